@@ -1,0 +1,33 @@
+// The application object: launch sequence, lifecycle, and the static platform
+// operations every screen uses. One instance per process, made by the start hook.
+#pragma once
+#include "engine/Engine.h"
+
+namespace lumora {
+
+class GameApp : public lum::Application {
+public:
+    GameApp();
+    ~GameApp() override;
+    bool didFinishLaunching() override;
+    void didEnterBackground() override;
+    void willEnterForeground() override;
+    void initGLContextAttrs() override;
+
+    // Platform calls by name on AndroidJniPackage ("()V"); a missing method does nothing.
+    static void ShowMore();
+    static void ShowInterstitial();
+    static void ShowRewardVideo();
+    // Banner adaptation: squeezes `layer` vertically by "scaleRate", pinned to the
+    // edge away from the banner ("banner_pos_top").
+    static void GetBannerHeight(lum::Node* layer);
+    // A platform call on AndroidJniPackage (the menus' direct calls use it too).
+    static void callPlatform(const char* method);
+};
+
+}  // namespace lumora
+
+// The start hook: called once by the platform layer with its JNI environment
+// (unused). Logs "kestrel_android_app_init" under the tag "main" and creates
+// the GameApp.
+extern "C" void lumora_app_init(void* jniEnv);

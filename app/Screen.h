@@ -1,0 +1,72 @@
+// The base of every screen (and of the settings panel and exit popup): the
+// common fields, the input switch, touch and key hooks and the layout log.
+//
+// A screen class:
+//   class Level9 : public Screen {
+//       LUMORA_SCREEN(Level9)
+//   public:
+//       bool init() override;                 // its creation routine
+//       void onTouchesBegan(const lum::Touches& t) override;
+//   };
+//   LUMORA_SCREEN_FACTORY(Level9)            // in the .cpp: create(), createScene()
+#pragma once
+#include "engine/Engine.h"
+
+namespace lumora {
+
+class setting_penal;
+
+class Screen : public lum::Layer {
+public:
+    // Common fields, read at creation (ScreenFrame::begin).
+    float width_ = 768, height_ = 1024;
+    float POSX = 1, POSY = 1, POSXY = 1;
+    int logCounter_ = 1;
+    setting_penal* settingPanel_ = nullptr;  // activities only; owned by the tree
+
+    // Enable / disable the app's one event dispatcher (keys included).
+    void TouchOn();
+    void TouchOff();
+    virtual void EntrySound() {}
+
+    // Touch hooks: the whole batch; firstTouchPoint() converts the first touch
+    // into this screen's space. A cancelled touch arrives at onTouchesEnded.
+    virtual void onTouchesBegan(const lum::Touches& touches) {}
+    virtual void onTouchesMoved(const lum::Touches& touches) {}
+    virtual void onTouchesEnded(const lum::Touches& touches) {}
+    // Every released key; only lum::kKeyBack is handled by the screens.
+    virtual void onKeyReleased(int keyCode) {}
+
+    lum::Vec2 firstTouchPoint(const lum::Touches& touches) const;
+    // printf with the layout-log format: "%d" takes the counter, the two
+    // "%2.0f" take x and y; then the counter goes up by one.
+    void layoutLog(const char* format, lum::Vec2 p);
+    void readWindowSize();  // width_, height_, POSX, POSY, POSXY
+
+    // Registers this screen's touch listener (began, moved, ended; cancelled ->
+    // ended) and key listener, calling the hooks above.
+    void listenForTouches();
+    void listenForKeys();
+};
+
+template <class T>
+lum::Scene* makeScreenScene()
+{
+    auto* scene = lum::Scene::create();
+    if (auto* screen = T::create()) scene->addChild(screen);
+    return scene;
+}
+
+}  // namespace lumora
+
+#define LUMORA_SCREEN(Class)                                     \
+public:                                                          \
+    static Class* create();                                      \
+    static lum::Scene* createScene();                            \
+    const char* className() const override { return #Class; }    \
+                                                                 \
+private:
+
+#define LUMORA_SCREEN_FACTORY(Class)                                        \
+    Class* Class::create() { return lum::Node::makeNode<Class>(); }         \
+    lum::Scene* Class::createScene() { return ::lumora::makeScreenScene<Class>(); }

@@ -1,0 +1,39 @@
+// The frame every screen shares, written once: "rectads" reset, key listener,
+// scale factors, settings panel, banner adaptation, tag, touch listener,
+// per-frame update, input on; and the activities' back key. Screens that leave
+// a step out or add one say so in their FrameOptions, not by copying the frame.
+//
+//   bool Level9::init()
+//   {
+//       if (!ScreenFrame::begin(*this, kActivityFrame)) return false;
+//       ...build the screen's own content...
+//       ScreenFrame::end(*this, kActivityFrame);
+//       return true;
+//   }
+#pragma once
+#include "Screen.h"
+
+namespace lumora {
+
+struct FrameOptions {
+    bool settingsPanel = true;    // activities carry the panel; menus do not
+    bool clearExitShow = true;
+    bool perFrameUpdate = true;   // Level2 and Level6 start it only for a video reward
+    bool hideMoreApps = false;    // Level2 blanks the panel's more-apps button
+    bool touchOn = true;          // the splash never switches input
+};
+
+inline constexpr FrameOptions kActivityFrame{};
+inline constexpr FrameOptions kRewardActivityFrame{.perFrameUpdate = false};
+
+namespace ScreenFrame {
+// Steps before the screen's own content. False when the layer cannot be made.
+bool begin(Screen& s, const FrameOptions& o);
+// Steps after it: touch listener, per-frame update, TouchOn.
+void end(Screen& s, const FrameOptions& o);
+// The activities' back key (code 6): stop effects, stop update and timers, and
+// open the exit popup unless it shows (or `mayOpenPopup` is false).
+void activityBackKey(Screen& s, int keyCode, bool mayOpenPopup = true);
+}  // namespace ScreenFrame
+
+}  // namespace lumora

@@ -1,0 +1,172 @@
+// Every interface the engine core needs from the outside world. The core never
+// includes SDL, GL or OS headers; a backend (engine/backends/*) implements these
+// and the platform layer (desktop/, or the phone's glue) hands them to the core
+// through Backends. Each interface has a real implementation and a headless one.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Types.h"
+
+namespace lum {
+
+// --- drawing ---------------------------------------------------------------
+
+// GL blend factors by value, so the core needs no GL header.
+namespace blend {
+inline constexpr uint32_t kZero = 0;
+inline constexpr uint32_t kOne = 1;
+inline constexpr uint32_t kSrcColor = 0x0300;
+inline constexpr uint32_t kOneMinusSrcColor = 0x0301;
+inline constexpr uint32_t kSrcAlpha = 0x0302;
+inline constexpr uint32_t kOneMinusSrcAlpha = 0x0303;
+inline constexpr uint32_t kDstAlpha = 0x0304;
+inline constexpr uint32_t kOneMinusDstAlpha = 0x0305;
+inline constexpr uint32_t kDstColor = 0x0306;
+inline constexpr uint32_t kOneMinusDstColor = 0x0307;
+}  // namespace blend
+
+struct BlendFunc {
+    uint32_t src = blend::kSrcAlpha;
+    uint32_t dst = blend::kOneMinusSrcAlpha;
+    constexpr bool operator==(const BlendFunc&) const = default;
+};
+// Straight-alpha images ("normal" blending; alpha accumulates as ONE, ONE_MINUS_SRC_ALPHA).
+inline constexpr BlendFunc kBlendNormal{blend::kSrcAlpha, blend::kOneMinusSrcAlpha};
+// Premultiplied content such as a render target's texture.
+inline constexpr BlendFunc kBlendPremultiplied{blend::kOne, blend::kOneMinusSrcAlpha};
+// The eraser: dst *= (1 - src.a) on all four channels.
+inline constexpr BlendFunc kBlendErase{blend::kZero, blend::kOneMinusSrcAlpha};
+
+// A texture known to the renderer. id 0 means "none": nothing is drawn.
+// A region of a shared page (atlas) is addressed by its uv rectangle.
+struct TextureInfo {
+    uint32_t id = 0;
+    int width = 0, height = 0;         // pixel size of the region
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // v0 is the top row of the image
+    explicit operator bool() const { return id != 0; }
+};
+
+// One textured quad in window (or target) pixels, corners in the order
+// bottom-left, bottom-right, top-left, top-right; uv per corner.
+struct QuadVertex {
+    float x, y, u, v;
+};
+struct Quad {
+    QuadVertex v[4];
+    Color4 color;  // tint rgb and opacity: source = texel * color / 255
+};
+
+struct RenderStats {
+    int drawCalls = 0;
+    int quads = 0;
+    double frameMs = 0;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    // Decodes an image file (a full path). id 0 when missing or undecodable; the
+    // caller logs. Straight alpha, as in the file.
+    virtual TextureInfo loadTexture(const std::string& path) = 0;
+    // Pixels of a label or other generated image, RGBA8 straight alpha, top row first.
+    virtual TextureInfo createTexture(int width, int height, const uint8_t* rgba) = 0;
+    virtual void destroyTexture(const TextureInfo& t) = 0;
+
+    // Off-screen targets of w x h RGBA8, premultiplied content. The returned
+    // texture shows the target's pixels (v0 top, as for images).
+    virtual TextureInfo createRenderTarget(int width, int height) = 0;
+    virtual void destroyRenderTarget(const TextureInfo& t) = 0;
+    // Between begin and end, drawQuad draws into the target in its own pixels.
+    virtual void beginTarget(const TextureInfo& target, bool clear, Color4 clearColor) = 0;
+    virtual void endTarget() = 0;
+
+    // The window frame: the design canvas (768 x 1024) is stretched to the window.
+    virtual void beginFrame(Color4 clearColor) = 0;
+    virtual void drawQuad(const TextureInfo& t, const Quad& q, BlendFunc blend) = 0;
+    // A solid rectangle (fade transition, debug boxes); colour is straight alpha.
+    virtual void drawRect(const Rect& r, Color4 color) = 0;
+    virtual void endFrame() = 0;  // flushes; presenting is the window's job
+
+    // The last frame's pixels at design size, RGBA8, top row first.
+    virtual bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
+    virtual RenderStats stats() const = 0;
+    // False for the headless renderer that draws nothing (it still knows sizes).
+    virtual bool drawsPixels() const = 0;
+};
+
+// --- text --------------------------------------------------------------------
+
+enum class TextAlign { Left, Center, Right };
+
+struct TextStyle {
+    std::string fontPath;      // full path of a TrueType/OpenType file
+    float size = 12;           // em in pixels
+    float lineHeight = 0;      // 0: the font's own line height
+    TextAlign align = TextAlign::Center;
+    bool strikethrough = false;
+    bool operator==(const TextStyle&) const = default;
+};
+
+// White text on transparent, top row first; the label's colour tints it.
+struct TextImage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+class TextRasterizer {
+public:
+    virtual ~TextRasterizer() = default;
+    // Size of the laid-out text ("\n" separates lines, each line laid out on its
+    // own line height). False when the font cannot be opened.
+    virtual bool measure(const TextStyle& style, const std::string& utf8, Size& out) = 0;
+    virtual bool render(const TextStyle& style, const std::string& utf8, TextImage& out) = 0;
+};
+
+// --- sound -------------------------------------------------------------------
+
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    // Returns an id >= 0, or -1 when the file cannot be played (the core logs).
+    virtual int playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) = 0;
+    virtual void stopAllEffects() = 0;
+    virtual void pauseAllEffects() = 0;
+    virtual void resumeAllEffects() = 0;
+    virtual void setEffectsVolume(float v) = 0;
+    virtual bool playMusic(const std::string& path, bool loop) = 0;
+    virtual void pauseMusic() = 0;
+    virtual void resumeMusic() = 0;
+    virtual void stopMusic() = 0;
+};
+
+// --- platform side -------------------------------------------------------------
+
+// Static methods of the app's platform classes, called by name with the
+// signature "()V". False when the class or method cannot be found: nothing runs.
+class PlatformCalls {
+public:
+    virtual ~PlatformCalls() = default;
+    virtual bool callStaticVoid(const std::string& classPath, const std::string& method) = 0;
+};
+
+// Where platform log lines go (logcat, stderr, nowhere).
+class LogSink {
+public:
+    virtual ~LogSink() = default;
+    virtual void write(const char* tag, const char* text) = 0;
+};
+
+// Everything the core is handed at start. Missing members get headless stand-ins.
+struct Backends {
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<TextRasterizer> text;
+    std::unique_ptr<AudioDevice> audio;
+    std::unique_ptr<PlatformCalls> platform;
+    std::unique_ptr<LogSink> log;
+};
+
+}  // namespace lum

@@ -1,0 +1,156 @@
+// The director: the running scene, scene replacement (at once or through a fade
+// to black and back), the frame loop, the clocks, and the engine's services.
+//
+// One frame (mainLoop), in order: deliver queued input, run per-frame updates
+// and timers, step actions, draw (when the backend draws), drain the autorelease
+// pool. Two clocks: time() is the trace's clock and always advances (also in the
+// background); runningTime() advances only while the loop animates, and drives
+// timers and actions.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "Backend.h"
+#include "core/Ref.h"
+#include "event/Events.h"
+#include "scene/Scene.h"
+
+namespace lum {
+
+class Scheduler;
+class ActionManager;
+class TextureCache;
+class RenderView;
+
+// The design canvas of the game.
+inline constexpr Size kDesignSize{768, 1024};
+
+class Director {
+public:
+    static Director& get();
+
+    // Hands the backends to the engine (the platform layer does this first).
+    void setBackends(Backends b);
+    Renderer& renderer();
+    TextRasterizer& text();
+    AudioDevice& audioDevice();
+    PlatformCalls& platformCalls();
+    LogSink& logSink();
+
+    // --- render view ---
+    RenderView* view() const { return view_.get(); }
+    void setView(std::unique_ptr<RenderView> v);
+    // The size every screen reads: the design resolution (exact fit).
+    Size winSize() const;
+    Size visibleSize() const { return winSize(); }
+
+    // --- scenes ---
+    void runWithScene(Scene* s);  // traced "scene CLASS none"
+    // fadeSeconds 0: at the next frame; otherwise out to black and in from black.
+    void replaceScene(Scene* s, float fadeSeconds = 0);  // traced "scene CLASS fade D"
+    Scene* runningScene() const { return running_.get(); }
+    // During a fade: the incoming scene (the dump shows it).
+    Scene* currentScene() const;
+    bool isTransitionRunning() const;
+
+    // --- loop ---
+    void mainLoop(double dt);
+    void setAnimationInterval(double seconds) { interval_ = seconds; }
+    double animationInterval() const { return interval_; }
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    void setDisplayStats(bool on) { displayStats_ = on; }
+    bool isDisplayStats() const { return displayStats_; }
+    // Closes the app: traced "end"; the platform layer stops at the next check.
+    void end();
+    bool hasEnded() const { return ended_; }
+    // Draws the current frame through the renderer (window: every frame;
+    // headless: for a screenshot).
+    void drawFrame();
+    // When false, mainLoop does not draw (headless without screenshots).
+    void setDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
+
+    double time() const { return time_; }
+    double runningTime() const { return runningTime_; }
+    uint64_t frameCount() const { return frames_; }
+
+    // --- services ---
+    InputQueue& input() { return input_; }
+    EventDispatcher& dispatcher() { return dispatcher_; }
+    Scheduler& scheduler() { return *scheduler_; }
+    ActionManager& actions() { return *actions_; }
+    TextureCache& textures() { return *textures_; }
+
+    // The asset folder; bare file names resolve inside it.
+    void setAssetRoot(std::string dir) { assetRoot_ = std::move(dir); }
+    const std::string& assetRoot() const { return assetRoot_; }
+    // Full path of an asset, or "" for a name that would leave the folder.
+    std::string assetPath(const std::string& file) const;
+
+    // Drops every scene and service state (tests, a fresh run in one process).
+    void reset();
+
+private:
+    Director();
+    ~Director();
+    void deliverInput();
+    void finishTransition();
+
+    Backends backends_;
+    std::unique_ptr<RenderView> view_;
+    Ref<Scene> running_;
+    Ref<Scene> next_;          // replacement waiting or fading in
+    float fadeDuration_ = 0;
+    float fadeElapsed_ = 0;
+    bool fading_ = false;
+    double interval_ = 1.0 / 60;
+    double time_ = 0, runningTime_ = 0;
+    uint64_t frames_ = 0;
+    bool animating_ = true;
+    bool displayStats_ = false;
+    bool ended_ = false;
+    bool drawEveryFrame_ = true;
+    std::string assetRoot_ = "assets";
+    InputQueue input_;
+    EventDispatcher dispatcher_;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<ActionManager> actions_;
+    std::unique_ptr<TextureCache> textures_;
+};
+
+// The render view: a name, the frame size of the window and the design
+// resolution with the exact-fit policy.
+class RenderView {
+public:
+    static std::unique_ptr<RenderView> create(std::string name) { return std::unique_ptr<RenderView>(new RenderView(std::move(name))); }
+    const std::string& name() const { return name_; }
+    enum class Policy { ExactFit };
+    void setDesignResolutionSize(float w, float h, Policy p) { design_ = {w, h}; policy_ = p; }
+    Size designResolutionSize() const { return design_; }
+    void setFrameSize(Size s) { frame_ = s; }
+    Size frameSize() const { return frame_; }
+    // View (window pixel, origin top left) -> design canvas (origin bottom left).
+    Vec2 windowToDesign(float px, float py) const;
+
+private:
+    explicit RenderView(std::string n) : name_(std::move(n)) {}
+    std::string name_;
+    Size design_ = kDesignSize;
+    Size frame_ = kDesignSize;
+    Policy policy_ = Policy::ExactFit;
+};
+
+// Textures by file name, loaded once. Missing files are logged once and give a
+// texture with id 0 and size zero.
+class TextureCache {
+public:
+    const TextureInfo& get(const std::string& file);
+    size_t size() const { return cache_.size(); }
+    void clear();
+
+private:
+    std::vector<std::pair<std::string, TextureInfo>> cache_;  // sorted by name
+};
+
+}  // namespace lum

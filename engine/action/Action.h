@@ -1,0 +1,303 @@
+// Timed actions on nodes. An action is created auto-released and run on a node
+// with node->runAction(a); it dies with the node or when it is done.
+//
+// Timing: an action's clock starts when it is run and advances with the frame
+// loop's running time (not while the loop is stopped), so a 1 s action run in a
+// touch handler ends exactly 1 s of running time later. Sequences hand leftover
+// time to their next step, so chained timings do not drift by a frame.
+// "To" actions start from the value the node has when they start. Moves add
+// displacements, so two moves running together on one node stack.
+//
+//   node->runAction(Sequence::create({
+//       DelayTime::create(0.5f),
+//       Spawn::create({JumpTo::create(0.5f, {417, 57}, 150, 1), ScaleTo::create(0.5f, 1.0f)}),
+//       CallFunc::create([this] { landed(); })}));
+#pragma once
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "../core/Ref.h"
+#include "../core/Types.h"
+
+namespace lum {
+
+class Node;
+
+class Action : public RefCounted {
+public:
+    // Called once when the action starts on `target`.
+    virtual void startWithTarget(Node* target) { target_ = target; }
+    // Advances by dt seconds of running time.
+    virtual void step(float dt) = 0;
+    virtual bool isDone() const = 0;
+    virtual void stop() { target_ = nullptr; }
+    // A copy ready to run again (Repeat restarts its inner action with it).
+    virtual Action* clone() const = 0;
+    virtual float duration() const { return 0; }
+    Node* target() const { return target_; }
+    void setTag(int t) { tag_ = t; }
+    int tag() const { return tag_; }
+
+protected:
+    Node* target_ = nullptr;
+    int tag_ = -1;
+};
+
+// An action that runs over a duration: update(t) with t from 0 to 1.
+class IntervalAction : public Action {
+public:
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    bool isDone() const override { return elapsed_ >= duration_ - 1e-6f && started_; }
+    float duration() const override { return duration_; }
+    float elapsed() const { return elapsed_; }
+    // t in [0, 1]; eased wrappers pass their curve's value (may leave [0, 1]).
+    virtual void update(float t) = 0;
+    // Leftover time past the end in the last step (handed on by Sequence).
+    float overshoot() const { return overshoot_; }
+
+protected:
+    explicit IntervalAction(float d) : duration_(d < 0 ? 0 : d) {}
+    float duration_;
+    float elapsed_ = 0;
+    float overshoot_ = 0;
+    bool started_ = false;
+};
+
+// --- movement ---
+class MoveBy : public IntervalAction {
+public:
+    static MoveBy* create(float d, Vec2 delta);
+    void startWithTarget(Node* t) override;
+    void update(float t) override;
+    Action* clone() const override;
+protected:
+    MoveBy(float d, Vec2 delta) : IntervalAction(d), delta_(delta) {}
+    Vec2 delta_;
+    Vec2 applied_;  // displacement given so far (moves stack)
+};
+class MoveTo : public MoveBy {
+public:
+    static MoveTo* create(float d, Vec2 target);
+    void startWithTarget(Node* t) override;
+    Action* clone() const override;
+private:
+    MoveTo(float d, Vec2 target) : MoveBy(d, {}), end_(target) {}
+    Vec2 end_;
+};
+class JumpBy : public IntervalAction {
+public:
+    static JumpBy* create(float d, Vec2 delta, float height, int jumps);
+    void startWithTarget(Node* t) override;
+    void update(float t) override;
+    Action* clone() const override;
+protected:
+    JumpBy(float d, Vec2 delta, float h, int j) : IntervalAction(d), delta_(delta), height_(h), jumps_(j) {}
+    Vec2 delta_;
+    float height_;
+    int jumps_;
+    Vec2 applied_;
+};
+class JumpTo : public JumpBy {
+public:
+    static JumpTo* create(float d, Vec2 target, float height, int jumps);
+    void startWithTarget(Node* t) override;
+    Action* clone() const override;
+private:
+    JumpTo(float d, Vec2 target, float h, int j) : JumpBy(d, {}, h, j), end_(target) {}
+    Vec2 end_;
+};
+// Instant move.
+class Place : public IntervalAction {
+public:
+    static Place* create(Vec2 p);
+    void update(float t) override;
+    Action* clone() const override;
+private:
+    explicit Place(Vec2 p) : IntervalAction(0), p_(p) {}
+    Vec2 p_;
+};
+
+// --- scale, rotation, opacity ---
+class ScaleTo : public IntervalAction {
+public:
+    static ScaleTo* create(float d, float s);
+    static ScaleTo* create(float d, float sx, float sy);
+    void startWithTarget(Node* t) override;
+    void update(float t) override;
+    Action* clone() const override;
+private:
+    ScaleTo(float d, float sx, float sy) : IntervalAction(d), endX_(sx), endY_(sy) {}
+    float startX_ = 1, startY_ = 1, endX_, endY_;
+};
+class RotateTo : public IntervalAction {
+public:
+    static RotateTo* create(float d, float degrees);
+    void startWithTarget(Node* t) override;
+    void update(float t) override;
+    Action* clone() const override;
+private:
+    RotateTo(float d, float deg) : IntervalAction(d), end_(deg) {}
+    float start_ = 0, end_;
+};
+class RotateBy : public IntervalAction {
+public:
+    static RotateBy* create(float d, float degrees);
+    void startWithTarget(Node* t) override;
+    void update(float t) override;
+    Action* clone() const override;
+private:
+    RotateBy(float d, float deg) : IntervalAction(d), delta_(deg) {}
+    float start_ = 0, delta_;
+};
+class FadeTo : public IntervalAction {
+public:
+    static FadeTo* create(float d, uint8_t opacity);
+    void startWithTarget(Node* t) override;
+    void update(float t) override;
+    Action* clone() const override;
+protected:
+    FadeTo(float d, uint8_t o) : IntervalAction(d), end_(o) {}
+    uint8_t start_ = 255, end_;
+};
+struct FadeIn { static FadeTo* create(float d) { return FadeTo::create(d, 255); } };
+struct FadeOut { static FadeTo* create(float d) { return FadeTo::create(d, 0); } };
+
+class DelayTime : public IntervalAction {
+public:
+    static DelayTime* create(float d);
+    void update(float) override {}
+    Action* clone() const override;
+private:
+    explicit DelayTime(float d) : IntervalAction(d) {}
+};
+
+// A whole-percentage change of a ProgressBar.
+class ProgressFromTo : public IntervalAction {
+public:
+    static ProgressFromTo* create(float d, float fromPercent, float toPercent);
+    void update(float t) override;
+    Action* clone() const override;
+private:
+    ProgressFromTo(float d, float f, float to) : IntervalAction(d), from_(f), to_(to) {}
+    float from_, to_;
+};
+
+// Frame animation: shows the pictures in turn, `delay` seconds each, on a Sprite.
+// With restoreFirst, the first picture is shown again when it ends.
+class Animate : public IntervalAction {
+public:
+    static Animate* create(std::vector<std::string> frames, float delayPerFrame, bool restoreFirst = false);
+    void startWithTarget(Node* t) override;
+    void update(float t) override;
+    void stop() override;
+    Action* clone() const override;
+private:
+    Animate(std::vector<std::string> f, float delay, bool restore);
+    std::vector<std::string> frames_;
+    float delay_;
+    bool restore_;
+    int shown_ = -1;
+};
+
+// --- composition ---
+class Sequence : public IntervalAction {
+public:
+    static Sequence* create(std::initializer_list<Action*> actions);
+    static Sequence* create(const std::vector<Action*>& actions);
+    ~Sequence() override;
+    void startWithTarget(Node* t) override;
+    void step(float dt) override;
+    bool isDone() const override;
+    void update(float) override {}
+    void stop() override;
+    Action* clone() const override;
+private:
+    explicit Sequence(std::vector<Action*> a);
+    std::vector<Action*> actions_;  // owned (one count each)
+    size_t current_ = 0;
+    bool done_ = false;
+};
+// Runs its actions together; lasts as long as the longest.
+class Spawn : public IntervalAction {
+public:
+    static Spawn* create(std::initializer_list<Action*> actions);
+    static Spawn* create(const std::vector<Action*>& actions);
+    ~Spawn() override;
+    void startWithTarget(Node* t) override;
+    void step(float dt) override;
+    bool isDone() const override;
+    void update(float) override {}
+    void stop() override;
+    Action* clone() const override;
+private:
+    explicit Spawn(std::vector<Action*> a);
+    std::vector<Action*> actions_;
+};
+class Repeat : public IntervalAction {
+public:
+    static Repeat* create(Action* action, unsigned times);
+    ~Repeat() override;
+    void startWithTarget(Node* t) override;
+    void step(float dt) override;
+    bool isDone() const override;
+    void update(float) override {}
+    void stop() override;
+    Action* clone() const override;
+private:
+    Repeat(Action* a, unsigned n);
+    Action* inner_;
+    unsigned times_, done_ = 0;
+};
+class RepeatForever : public Action {
+public:
+    static RepeatForever* create(Action* action);
+    ~RepeatForever() override;
+    void startWithTarget(Node* t) override;
+    void step(float dt) override;
+    bool isDone() const override { return false; }
+    void stop() override;
+    Action* clone() const override;
+private:
+    explicit RepeatForever(Action* a);
+    Action* inner_;
+};
+class CallFunc : public IntervalAction {
+public:
+    static CallFunc* create(std::function<void()> fn);
+    void update(float t) override;
+    Action* clone() const override;
+private:
+    explicit CallFunc(std::function<void()> fn) : IntervalAction(0), fn_(std::move(fn)) {}
+    std::function<void()> fn_;
+    bool called_ = false;
+};
+// Removes the node from its parent.
+class RemoveSelf : public IntervalAction {
+public:
+    static RemoveSelf* create();
+    void update(float t) override;
+    Action* clone() const override;
+private:
+    RemoveSelf() : IntervalAction(0) {}
+};
+
+// --- easing ---
+// Back-out: overshoots slightly past the end, then settles (s = 1.70158).
+class EaseBackOut : public IntervalAction {
+public:
+    static EaseBackOut* create(IntervalAction* inner);
+    ~EaseBackOut() override;
+    void startWithTarget(Node* t) override;
+    void update(float t) override;
+    void stop() override;
+    Action* clone() const override;
+    static float curve(float t);
+private:
+    explicit EaseBackOut(IntervalAction* inner);
+    IntervalAction* inner_;
+};
+
+}  // namespace lum

@@ -1,0 +1,50 @@
+// The desktop backends over SDL2 and OpenGL ES 2: the window with its GL
+// context, the GL renderer, text through SDL_ttf and sound through SDL_mixer.
+// Everything SDL/GL stays behind this header.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Backend.h"
+#include "engine/event/Events.h"
+
+namespace lum::sdl {
+
+struct WindowOptions {
+    std::string title = "Lumora";
+    int width = 768, height = 1024;  // the window's first size; it may be resized
+    bool offscreen = false;          // SDL's offscreen driver over EGL: no display needed
+    bool vsync = true;
+};
+
+// What one poll of the window's events brought besides touches and keys.
+struct WindowEvents {
+    bool quit = false;
+    bool background = false;   // minimised / hidden
+    bool foreground = false;   // restored
+    std::vector<int> functionKeys;  // 1 ... 12 for F1 ... F12 released
+};
+
+class Window {
+public:
+    // A window with a GL context from Application::glContextAttrs(); null and a
+    // message when it cannot be made.
+    static std::unique_ptr<Window> create(const WindowOptions& o, std::string& error);
+    virtual ~Window() = default;
+    // The GL renderer drawing into this window's context. Call once.
+    virtual std::unique_ptr<Renderer> createRenderer() = 0;
+    // Mouse = first touch in design units (origin bottom left, stretched window),
+    // Esc / Backspace = the back key (kKeyBack), into `input`.
+    virtual WindowEvents poll(InputQueue& input) = 0;
+    virtual void present() = 0;
+    virtual Size drawableSize() const = 0;
+};
+
+// Text through SDL_ttf (FreeType with HarfBuzz). Needs no window.
+std::unique_ptr<TextRasterizer> createTextRasterizer();
+// Sound through SDL_mixer; falls back to SDL's dummy driver (and says so once)
+// when no sound device opens.
+std::unique_ptr<AudioDevice> createAudioDevice();
+
+}  // namespace lum::sdl

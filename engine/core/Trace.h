@@ -1,0 +1,36 @@
+// The event trace: one line per thing the game did that a test can check (log
+// lines, sounds, platform calls, scene changes, settings writes, input switch,
+// lifecycle, end, node dumps). Written by the core itself, so the window and the
+// headless run produce the same lines. Off unless a sink is set.
+//
+// Line format: "[T] KIND PAYLOAD", T the clock in seconds with three decimals.
+#pragma once
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace lum {
+
+class Trace {
+public:
+    static Trace& get();
+    // FILE* sink, not owned; null switches tracing off.
+    void setSink(std::FILE* f) { sink_ = f; }
+    bool enabled() const { return sink_ != nullptr; }
+    // Time stamp source: the director's clock in seconds.
+    void setClock(double (*now)()) { now_ = now; }
+
+    void emit(std::string_view kind, std::string_view payload);
+    // A raw line without a time stamp (the dump's node lines).
+    void raw(std::string_view line);
+    void flush();
+
+private:
+    std::FILE* sink_ = nullptr;
+    double (*now_)() = nullptr;
+};
+
+// "%g" the way trace payloads print numbers.
+std::string traceNumber(double v);
+
+}  // namespace lum

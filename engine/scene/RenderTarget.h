@@ -1,0 +1,44 @@
+// An off-screen picture of w x h RGBA8 pixels (premultiplied), drawn on screen
+// as a node (centred on its position, blended ONE, ONE_MINUS_SRC_ALPHA).
+//
+// How to use, in order:
+//   canvas->begin();            // or beginWithClear(0, 0, 0, 0)
+//   canvas->drawNode(*stamp);   // as often as needed: the node in the target's
+//                               // pixels, with its own blend function
+//   canvas->end();              // every begin has an end (asserted)
+//   canvas->clear(0, 0, 0, 0);  // outside begin/end
+// Draws run at once on a renderer that draws pixels; headless without one they
+// are counted and dropped.
+#pragma once
+#include "Node.h"
+
+namespace lum {
+
+class RenderTarget : public Node {
+public:
+    static RenderTarget* create(int width, int height);
+    RenderTarget(int width, int height);
+    ~RenderTarget() override;
+    bool init() override;
+
+    void begin();
+    void beginWithClear(float r, float g, float b, float a);
+    void drawNode(Node& node);
+    void end();
+    void clear(float r, float g, float b, float a);
+    bool isDrawing() const { return drawing_; }
+    // Stamps drawn into this target since creation (tests, benchmarks).
+    uint64_t drawCount() const { return drawCount_; }
+    const TextureInfo& texture() const { return texture_; }
+
+    void draw(Renderer& r, const Affine& world, uint8_t opacity) override;
+    const char* typeName() const override { return "RenderTarget"; }
+
+private:
+    int width_, height_;
+    TextureInfo texture_;
+    bool drawing_ = false;
+    uint64_t drawCount_ = 0;
+};
+
+}  // namespace lum

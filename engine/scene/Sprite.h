@@ -1,0 +1,42 @@
+// A picture from an image file, by bare file name ("MS_Btn_1.png"), looked up in
+// the asset folder. An empty name shows nothing; a missing file is logged once
+// and the sprite has content size zero (nothing drawn, nothing hit).
+#pragma once
+#include <string>
+
+#include "Node.h"
+
+namespace lum {
+
+class Sprite : public Node {
+public:
+    static Sprite* create(const std::string& file = "");
+    // A sprite over an existing texture (a render target's picture).
+    static Sprite* createWithTexture(const TextureInfo& texture);
+    explicit Sprite(std::string file = "");
+    bool init() override;
+
+    // Changes the picture (frame animations); the content size follows it.
+    void setTexture(const std::string& file);
+    void setTexture(const TextureInfo& texture);
+    const std::string& file() const { return file_; }
+    const TextureInfo& texture() const { return texture_; }
+
+    void setBlendFunc(BlendFunc b) { blend_ = b; }
+    BlendFunc blendFunc() const { return blend_; }
+    // Mirror the picture inside its box (the box itself does not move).
+    void setFlippedX(bool f) { flipX_ = f; }
+    void setFlippedY(bool f) { flipY_ = f; }
+
+    void draw(Renderer& r, const Affine& world, uint8_t opacity) override;
+    const char* typeName() const override { return "Sprite"; }
+    std::string dumpContent() const override { return file_; }
+
+private:
+    std::string file_;
+    TextureInfo texture_;
+    BlendFunc blend_ = kBlendNormal;
+    bool flipX_ = false, flipY_ = false;
+};
+
+}  // namespace lum

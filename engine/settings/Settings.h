@@ -1,0 +1,54 @@
+// The persistent key-value store shared with the platform side: bool, float and
+// string values; an absent key (or one of another type) reads false, 0 or "".
+// The file is one flat JSON object, replaced atomically on flush (temporary
+// file, fsync, rename, fsync of the folder): a crash leaves the old or the new
+// file, never a torn one. A corrupt file is moved aside as NAME.corrupt, logged
+// in one line, and the store starts empty. A failed write keeps the old file and
+// is logged once; the game goes on.
+#pragma once
+#include <map>
+#include <string>
+#include <variant>
+
+namespace lum {
+
+class Settings {
+public:
+    static Settings& get();
+
+    // Opens (reads) the store at `path`; "" keeps it in memory only.
+    void open(const std::string& path);
+    const std::string& path() const { return path_; }
+
+    bool getBool(const std::string& key) const;
+    float getFloat(const std::string& key) const;
+    std::string getString(const std::string& key) const;
+
+    // The game's writes: traced "settings set KEY VALUE". Flush follows each.
+    void setBool(const std::string& key, bool v);
+    void setFloat(const std::string& key, float v);
+    void setString(const std::string& key, const std::string& v);
+    // Traced "settings flush"; writes the file. False when the write failed.
+    bool flush();
+
+    // Writes of the platform side: not traced, written to the file at once.
+    void platformSetBool(const std::string& key, bool v);
+    void platformSetFloat(const std::string& key, float v);
+    void platformSetString(const std::string& key, const std::string& v);
+
+    using Value = std::variant<bool, double, std::string>;
+    const std::map<std::string, Value>& values() const { return values_; }
+    void clear() { values_.clear(); }
+
+    // Parses a JSON object of flat values; false for anything else (fuzzed).
+    static bool parse(const std::string& text, std::map<std::string, Value>& out);
+    static std::string serialize(const std::map<std::string, Value>& values);
+
+private:
+    bool writeFile();
+    std::string path_;
+    std::map<std::string, Value> values_;
+    bool writeFailureLogged_ = false;
+};
+
+}  // namespace lum
