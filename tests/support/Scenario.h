@@ -1,0 +1,72 @@
+// Scenario tests: run the real `lumora` binary headless with a script, then look
+// at its trace and node dumps.
+//
+//   auto r = runScript("wait 5.2\ndump\n", {.scene = "LevelScreen", .seed = 7});
+//   EXPECT_TRUE(r.has("scene MainScreen fade 0.5"));
+//   auto* next = r.find("Sprite", "LS_Next.png");
+//   EXPECT_EQ(next->op, 255);
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace scenario {
+
+struct RunOptions {
+    std::string scene;            // --scene NAME: replace the splash at launch ("" = normal launch)
+    unsigned long long seed = 1;  // --seed
+    std::string settingsJson;     // initial content of the --settings file ("" = no file)
+    std::string banner = "none";  // --banner
+    float bannerScale = 0.9f;     // --banner-scale
+    std::optional<std::string> package;  // --package (nullopt = the default)
+    std::vector<std::string> extraArgs;
+};
+
+struct DumpNode {
+    int depth = 0;  // 0 for the scene
+    std::string type, content;
+    float x = 0, y = 0, ax = 0, ay = 0, sx = 1, sy = 1, rot = 0;
+    int op = 255;
+    bool vis = true;
+    int tag = -1, z = 0;
+    int r = 255, g = 255, b = 255;
+    float bx = 0, by = 0, bw = 0, bh = 0;  // box in the parent's space
+    float cx() const { return bx + bw / 2; }  // centre of the box
+    float cy() const { return by + bh / 2; }
+};
+
+struct TraceLine {
+    double time = 0;
+    std::string kind;     // "log", "sfx", "scene", ...
+    std::string payload;  // the rest of the line after the kind
+    std::string text;     // the whole line without the time stamp: "sfx play pop_13.mp3"
+};
+
+struct RunResult {
+    int exitCode = -1;
+    std::string trace;      // the whole trace file
+    std::string stderrText;
+    std::string settingsAfter;  // the settings file's content after the run
+    std::vector<TraceLine> lines;              // timed lines, in order
+    std::vector<std::vector<DumpNode>> dumps;  // one per `dump` command, in order
+
+    // Lines whose text (without the time stamp) contains `s`.
+    bool has(std::string_view s) const { return count(s) > 0; }
+    int count(std::string_view s) const;
+    // Time of the first line containing `s` at or after `from`; -1 when none.
+    double timeOf(std::string_view s, double from = 0) const;
+    // Texts of the lines of one kind, in order ("sfx" -> "sfx play a.mp3", ...).
+    std::vector<std::string> linesOf(std::string_view kind) const;
+    // The first node of dump `dumpIndex` (-1: the last dump) with that type and content.
+    const DumpNode* find(std::string_view type, std::string_view content, int dumpIndex = -1) const;
+    std::vector<const DumpNode*> findAll(std::string_view type, std::string_view content, int dumpIndex = -1) const;
+};
+
+RunResult runScript(const std::string& script, const RunOptions& options = {});
+
+// "tap X Y" for the centre of a dumped node's box (boxes of a screen's direct
+// children are in screen space = design units when the screen is unsqueezed).
+std::string tapOn(const DumpNode& n);
+
+}  // namespace scenario
