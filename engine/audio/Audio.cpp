@@ -1,0 +1,89 @@
+// The sound facade: traces every call, then hands it to the backend's device.
+// A sound that cannot be played is still traced as played (the game asked for
+// it) and is logged once, so a missing file shows up without flooding the log.
+#include "engine/audio/Audio.h"
+
+#include <filesystem>
+
+#include "engine/Director.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+
+namespace lum {
+
+namespace {
+
+void logUnplayable(const std::string& file, const std::string& path)
+{
+    std::error_code ec;
+    bool exists = !path.empty() && std::filesystem::exists(path, ec);
+    logOnce("asset", exists ? "unplayable" : "missing", file);
+}
+
+}  // namespace
+
+Audio& Audio::get()
+{
+    static Audio audio;
+    return audio;
+}
+
+int Audio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain)
+{
+    Trace::get().emit("sfx", "play " + file);
+    Director& d = Director::get();
+    std::string path = d.assetPath(file);
+    int id = path.empty() ? -1 : d.audioDevice().playEffect(path, loop, pitch, pan, gain);
+    if (id < 0) logUnplayable(file, path);
+    return id;
+}
+
+void Audio::stopAllEffects()
+{
+    Trace::get().emit("sfx", "stop-all");
+    Director::get().audioDevice().stopAllEffects();
+}
+
+void Audio::pauseAllEffects()
+{
+    Trace::get().emit("sfx", "pause-all");
+    Director::get().audioDevice().pauseAllEffects();
+}
+
+void Audio::resumeAllEffects()
+{
+    Trace::get().emit("sfx", "resume-all");
+    Director::get().audioDevice().resumeAllEffects();
+}
+
+void Audio::setEffectsVolume(float v)
+{
+    volume_ = v;
+    Trace::get().emit("sfx", "volume " + traceNumber(v));
+    Director::get().audioDevice().setEffectsVolume(v);
+}
+
+void Audio::playBackgroundMusic(const std::string& file, bool loop)
+{
+    Trace::get().emit("music", "play " + file + (loop ? " loop=1" : " loop=0"));
+    Director& d = Director::get();
+    std::string path = d.assetPath(file);
+    if (path.empty() || !d.audioDevice().playMusic(path, loop)) logUnplayable(file, path);
+}
+
+void Audio::pauseBackgroundMusic()
+{
+    Trace::get().emit("music", "pause");
+    Director::get().audioDevice().pauseMusic();
+}
+
+void Audio::resumeBackgroundMusic()
+{
+    Trace::get().emit("music", "resume");
+    Director::get().audioDevice().resumeMusic();
+}
+
+// Not part of the trace's vocabulary: nothing in the game stops the music.
+void Audio::stopBackgroundMusic() { Director::get().audioDevice().stopMusic(); }
+
+}  // namespace lum
