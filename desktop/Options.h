@@ -1,0 +1,39 @@
+// The command line of the `lumora` binary:
+//
+//   lumora [--headless] [--script FILE] [--trace FILE] [--settings FILE]
+//          [--assets DIR] [--seed N] [--banner none|top|bottom]
+//          [--banner-scale F] [--package PATH] [--scene NAME]
+//
+// Every option takes "--name VALUE" or "--name=VALUE". Anything unknown or
+// malformed is an error (exit status 2) before anything runs.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lumora::desktop {
+
+enum class BannerPos { None, Top, Bottom };
+
+struct Options {
+    bool headless = false;
+    std::string script;                  // "" = none
+    std::optional<std::string> trace;    // nullopt: stdout headless, none in a window
+    std::optional<std::string> settings; // nullopt: a fresh temp file headless, the user's config in a window
+    std::string assets;                  // "" = BUILD/assets beside the binary
+    std::optional<uint64_t> seed;        // nullopt: 1 headless, the clock in a window
+    BannerPos banner = BannerPos::None;
+    float bannerScale = 0.9f;
+    std::string package = "org/lumora/app";  // "" writes no "PackageNameKestrel"
+    std::string scene;                   // "" = the normal launch (splash first)
+    bool help = false;
+    // TODO(#10): --monkey N. TODO(#11): --platform jni --classpath DIR.
+};
+
+// False with a one-line message for a bad command line.
+bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+
+const char* usageText();
+
+}  // namespace lumora::desktop
