@@ -1,0 +1,226 @@
+// Colouring. A finger move stamps a row of brush sprites, one per point of
+// distance, into the canvas that lies under the outline picture; the eraser
+// stamps the same shapes with a blend that removes canvas alpha instead.
+#include "Level8.h"
+
+#include <cmath>
+
+#include "Level8Content.h"
+#include "app/GameState.h"
+#include "app/ScreenFrame.h"
+
+namespace lumora {
+
+using namespace colouring;
+using lum::Vec2;
+
+LUMORA_SCREEN_FACTORY(Level8)
+
+namespace {
+
+lum::Sprite* addSprite(lum::Node* parent, const std::string& file, Vec2 at, int z)
+{
+    auto* s = lum::Sprite::create(file);
+    s->setPosition(at);
+    parent->addChild(s, z);
+    return s;
+}
+
+}  // namespace
+
+bool Level8::init()
+{
+    if (!ScreenFrame::begin(*this, kActivityFrame)) return false;
+    addBackgroundAndPanels();
+    addToolButtons();
+    addColourButtons();
+    addPictureAndCanvas();
+    addSlider();
+    ScreenFrame::end(*this, kActivityFrame);
+    return true;
+}
+
+void Level8::addBackgroundAndPanels()
+{
+    addSprite(this, "Level8_Bg.png", {kBackground.x * POSX, kBackground.y * POSY}, 0);
+    addSprite(this, "Level8_Bg1.png", {kBackground.x * POSX, kBackground.y * POSY}, 10);
+}
+
+void Level8::addToolButtons()
+{
+    // Panels and tools interleave in the order they are stacked.
+    addSprite(this, "Level8_panel.png", {kPanel1.x * POSX, kPanel1.y * POSY}, 10);
+    auto tool = [&](int k) {
+        toolButtons_[k] = addSprite(this, lum::formatString("Level8_Btn_%d.png", k),
+                                    {kToolButtons[k].x * POSX, kToolButtons[k].y * POSY}, 10);
+    };
+    tool(1);
+    addSprite(this, "Level8_panel.png", {kPanel2.x * POSX, kPanel2.y * POSY}, 10);
+    tool(2);
+    tool(3);
+    tool(4);
+    colourMarker_ = addSprite(this, "choose_color.png", {kOffScreen, kOffScreen}, 12);
+    nextButton_ = addSprite(this, "NextBtn.png", {kNextButton.x * POSX, kNextButton.y * POSY}, 12);
+    nextButton_->setFlippedX(true);
+}
+
+void Level8::addColourButtons()
+{
+    for (int k = 1; k <= kColours; ++k)
+        colourButtons_[k] = addSprite(this, lum::formatString("Level8_Colors_%d.png", k),
+                                      {kColourButtons[k].x * POSX, kColourButtons[k].y * POSY}, 10);
+}
+
+void Level8::addPictureAndCanvas()
+{
+    pictureSprite_ = addSprite(this, lum::formatString("Color_Obj_%d.png", picture_), {384, 512}, 5);
+    canvas_ = lum::RenderTarget::create(768, 1024);
+    canvas_->setPosition({384, 512});
+    addChild(canvas_, 0);
+}
+
+void Level8::addSlider()
+{
+    slider_ = lum::Slider::create("sliderProgress.png", "sliderProgress2.png", "dot.png");
+    if (!slider_) return;
+    slider_->setPosition({kSlider.x * POSX, kSlider.y * POSY});
+    slider_->setColor(kSliderTint);
+    slider_->setScale(kSliderScale);
+    slider_->setRotation(kSliderRotation);
+    slider_->setPercent(kSliderStart);
+    slider_->addEventListener([this](lum::Slider* s, lum::Slider::EventType t) { sliderEvent(s, t); });
+    addChild(slider_, 0);
+    toolMarker_ = addSprite(this, "ToolSelect.png", {kOffScreen, kOffScreen}, 12);
+}
+
+void Level8::pulse(lum::Node* n)
+{
+    if (!n) return;
+    n->runAction(lum::Sequence::create({lum::ScaleTo::create(0.2f, 0.8f), lum::ScaleTo::create(0.2f, 1.0f)}));
+}
+
+// The three tests are independent: a point on two buttons presses both.
+void Level8::onTouchesBegan(const lum::Touches& touches)
+{
+    if (isExitShow) return;
+    Vec2 p = firstTouchPoint(touches);
+    if (lum::hit(nextButton_, p)) tapNext();
+    for (int k = 1; k <= kColours; ++k)
+        if (lum::hit(colourButtons_[k], p)) {
+            chooseColour(k);
+            break;
+        }
+    for (int k = 1; k <= kTools; ++k)
+        if (lum::hit(toolButtons_[k], p)) {
+            chooseTool(k);
+            break;
+        }
+}
+
+void Level8::tapNext()
+{
+    lum::Audio::get().playEffect("blub.mp3");
+    canvas_->clear(0, 0, 0, 0);
+    if (picture_ < kPictures) {
+        pulse(nextButton_);
+        ++picture_;
+    } else {
+        picture_ = 1;  // the book starts again, without the pulse
+    }
+    pictureSprite_->setTexture(lum::formatString("Color_Obj_%d.png", picture_));
+}
+
+void Level8::chooseColour(int k)
+{
+    colour_ = k;
+    lum::Audio::get().playEffect("playful_navigation_09.mp3");
+    colourMarker_->setPosition(colourButtons_[k]->position());
+    pulse(colourButtons_[k]);
+    pulse(colourMarker_);
+}
+
+void Level8::chooseTool(int k)
+{
+    lum::Audio::get().playEffect("playful_navigation_09.mp3");
+    pulse(toolButtons_[k]);
+    switch (k) {
+    case 1:
+    case 2:
+        if (toolMarker_) toolMarker_->setPosition(kToolMarks[k]);
+        eraser_ = false;
+        tool_ = k;
+        break;
+    case 3:  // the eraser keeps the brush shape last chosen
+        if (toolMarker_) toolMarker_->setPosition(kToolMarks[k]);
+        eraser_ = true;
+        break;
+    case 4:
+        canvas_->clear(0, 0, 0, 0);
+        break;
+    }
+}
+
+// A drag that began on a button paints as well: nothing else is checked.
+void Level8::onTouchesMoved(const lum::Touches& touches)
+{
+    if (isExitShow || touches.empty()) return;
+    paintStroke(convertToNodeSpace(touches[0].location), convertToNodeSpace(touches[0].previous));
+}
+
+lum::Sprite* Level8::stampAt(size_t i, const char* file)
+{
+    if (i == stampPool_.size()) stampPool_.emplace_back(lum::Sprite::create(file));
+    lum::Sprite* s = stampPool_[i].get();
+    if (s->file() != file) s->setTexture(file);
+    return s;
+}
+
+// Stamps one point apart from the current location L back towards the previous
+// one P: n = trunc(d) stamps at L + (P - L) * i / d.
+void Level8::paintStroke(Vec2 L, Vec2 P)
+{
+    canvas_->begin();
+    float d = L.distance(P);
+    if (d > 1) {
+        stamps_.clear();
+        size_t n = static_cast<size_t>(d);
+        const char* file = tool_ == 1 ? "Level8_Bru_1.png" : tool_ == 2 ? "Level8_Bru_2.png" : "dot.png";
+        for (size_t i = 0; i < n; ++i) {
+            lum::Sprite* s = stampAt(i, file);
+            s->setScale(brushScale_);
+            s->setOpacity(kStampOpacity);
+            if (eraser_) {
+                s->setColor(lum::colors::kWhite);
+                s->setBlendFunc(lum::kBlendErase);
+            } else {
+                s->setColor(kColourTable[colour_]);
+                s->setBlendFunc(lum::kBlendNormal);
+            }
+            stamps_.push_back(s);
+        }
+        for (size_t i = 0; i < n; ++i) {
+            stamps_[i]->setPosition(L + (P - L) * (static_cast<float>(i) / d));
+            canvas_->drawNode(*stamps_[i]);
+        }
+        stampCount_ = n;
+    }
+    canvas_->end();
+}
+
+void Level8::sliderEvent(lum::Slider* sender, lum::Slider::EventType type)
+{
+    if (type != lum::Slider::EventType::PercentChanged || !sender) return;
+    int p = sender->percent();
+    if (p >= kSmallestSizePercent) brushScale_ = static_cast<float>(p * kScalePerPercent);
+}
+
+// Logs also while the exit popup shows.
+void Level8::onTouchesEnded(const lum::Touches& touches)
+{
+    if (touches.empty()) return;
+    layoutLog(kLogFormat, firstTouchPoint(touches));
+}
+
+void Level8::onKeyReleased(int keyCode) { ScreenFrame::activityBackKey(*this, keyCode); }
+
+}  // namespace lumora

@@ -1,0 +1,69 @@
+// Colouring: twenty outline pictures painted with two brushes, an eraser and
+// sixteen colours. The paint lives in one canvas under the outline picture.
+#pragma once
+#include <vector>
+
+#include "app/Screen.h"
+
+namespace lumora {
+
+class Level8 : public Screen {
+    LUMORA_SCREEN(Level8)
+
+public:
+    bool init() override;
+    void onTouchesBegan(const lum::Touches& touches) override;
+    void onTouchesMoved(const lum::Touches& touches) override;
+    void onTouchesEnded(const lum::Touches& touches) override;
+    void onKeyReleased(int keyCode) override;
+
+    void sliderEvent(lum::Slider* sender, lum::Slider::EventType type);
+    void pathCapture() {}
+
+    // State a test can read.
+    int currentTool() const { return tool_; }
+    bool isErasing() const { return eraser_; }
+    int selectedColour() const { return colour_; }
+    int currentPicture() const { return picture_; }
+    float brushScale() const { return brushScale_; }
+    lum::RenderTarget* canvas() const { return canvas_; }
+    // The stamps of the last move, in drawing order.
+    const std::vector<lum::Sprite*>& lastStamps() const { return stamps_; }
+    size_t lastStampCount() const { return stampCount_; }
+
+private:
+    void addBackgroundAndPanels();
+    void addToolButtons();
+    void addColourButtons();
+    void addPictureAndCanvas();
+    void addSlider();
+    void tapNext();
+    void chooseColour(int k);
+    void chooseTool(int k);
+    void paintStroke(lum::Vec2 from, lum::Vec2 to);
+    lum::Sprite* stampAt(size_t i, const char* file);
+    void pulse(lum::Node* n);
+
+    int tool_ = 0;
+    bool eraser_ = false;
+    int colour_ = 1;
+    int picture_ = 1;
+    float brushScale_ = 0.5f;
+
+    lum::Sprite* toolButtons_[5] = {};
+    lum::Sprite* colourButtons_[17] = {};
+    lum::Sprite* colourMarker_ = nullptr;
+    lum::Sprite* toolMarker_ = nullptr;
+    lum::Sprite* nextButton_ = nullptr;
+    lum::Sprite* pictureSprite_ = nullptr;
+    lum::Slider* slider_ = nullptr;
+    lum::RenderTarget* canvas_ = nullptr;
+
+    // Stamp sprites are kept between moves and reused, so a fast stroke of
+    // hundreds of points allocates nothing; stamps_ holds the last move's.
+    std::vector<lum::Ref<lum::Sprite>> stampPool_;
+    std::vector<lum::Sprite*> stamps_;
+    size_t stampCount_ = 0;
+};
+
+}  // namespace lumora

@@ -1,0 +1,155 @@
+// Tracing. The finger erases the canvas that holds a copy of the path, so the
+// tinted under-line shows through where it passes; lifting it restores the path.
+#include "Level9.h"
+
+#include <cmath>
+
+#include "Level9Content.h"
+#include "app/GameState.h"
+#include "app/ScreenFrame.h"
+
+namespace lumora {
+
+using namespace tracing;
+using lum::Vec2;
+
+LUMORA_SCREEN_FACTORY(Level9)
+
+namespace {
+
+lum::Sprite* addSprite(lum::Node* parent, const std::string& file, Vec2 at)
+{
+    auto* s = lum::Sprite::create(file);
+    s->setPosition(at);
+    parent->addChild(s, 0);
+    return s;
+}
+
+}  // namespace
+
+bool Level9::init()
+{
+    if (!ScreenFrame::begin(*this, kActivityFrame)) return false;
+    for (int n = 1; n <= kPaths; ++n)
+        picturePositions_[n] = {kPathPictures[n].x * POSX, kPathPictures[n].y * POSY};
+    addPictures();
+    addStartMarkers();
+    addCanvases();
+    ScreenFrame::end(*this, kActivityFrame);
+    return true;
+}
+
+void Level9::addPictures()
+{
+    auto* bg = addSprite(this, "Level9_Bg.png", {kBackground.x * POSX, kBackground.y * POSY});
+    bg->setScale(POSX, POSY);
+    addSprite(this, "Level9_Char_1.png", {kCharacter1.x * POSX, kCharacter1.y * POSY});
+    for (int n = 1; n <= kPaths; ++n) {
+        if (n == 2) addSprite(this, "Level9_Char_2.png", {kCharacter2.x * POSX, kCharacter2.y * POSY});
+        const std::string line = lum::formatString("Level9_Line_%d.png", n);
+        underLines_[n] = addSprite(this, line, picturePositions_[n]);
+        underLines_[n]->setColor(kRed);
+        covers_[n] = addSprite(this, line, picturePositions_[n]);
+        // A dot left at the layer's origin, as the screen always had.
+        strayDots_[n] = lum::Sprite::create("dot.png");
+        addChild(strayDots_[n], 0);
+    }
+}
+
+void Level9::addStartMarkers()
+{
+    for (int n = 1; n <= kPaths; ++n) {
+        Vec2 at{kStartMarkers[n].x * POSX, kStartMarkers[n].y * POSY};
+        if (n == 1) at.y -= kPath1MarkerDrop;
+        auto* m = lum::Sprite::create("dot.png");
+        m->setPosition(at);
+        m->setScale(kMarkerScale);
+        m->setVisible(false);  // hidden for good: only its box counts
+        addChild(m, 10);
+        markers_[n] = m;
+    }
+}
+
+void Level9::addCanvases()
+{
+    for (int n = 1; n <= kPaths; ++n) {
+        canvases_[n] = lum::RenderTarget::create(768, 1024);
+        canvases_[n]->setPosition({384, 512});
+        addChild(canvases_[n], 0);
+    }
+}
+
+void Level9::onTouchesBegan(const lum::Touches& touches)
+{
+    Vec2 p = firstTouchPoint(touches);
+    if (isExitShow) return;
+    for (int n = 1; n <= kPaths; ++n) {
+        if (!lum::hit(markers_[n], p)) continue;
+        drawing_ = true;
+        whichLevel = n;
+        if (n == 2) underLines_[2]->setColor(kGreen);
+        pathCapture();
+        return;
+    }
+}
+
+void Level9::pathCapture()
+{
+    for (int n = 1; n <= kPaths; ++n) {
+        if (!covers_[n]->isVisible() || n != whichLevel) continue;
+        canvases_[n]->beginWithClear(0, 0, 0, 0);
+        canvases_[n]->drawNode(*covers_[n]);
+        canvases_[n]->end();
+        covers_[n]->setVisible(false);
+        return;
+    }
+}
+
+// The trace follows the touch in view coordinates, as the touch reports them.
+void Level9::onTouchesMoved(const lum::Touches& touches)
+{
+    if (isExitShow || !drawing_ || touches.empty()) return;
+    if (whichLevel < 1 || whichLevel > kPaths) return;
+    eraseAlong(touches[0].location, touches[0].previous);
+}
+
+// ceil(d) eraser stamps one point apart from L back towards P.
+void Level9::eraseAlong(Vec2 L, Vec2 P)
+{
+    lum::RenderTarget* canvas = canvases_[whichLevel];
+    canvas->begin();
+    float d = L.distance(P);
+    stamps_.clear();
+    for (size_t i = 0; static_cast<float>(i) < d; ++i) {
+        if (i == stampPool_.size()) stampPool_.emplace_back(lum::Sprite::create("dot.png"));
+        lum::Sprite* s = stampPool_[i].get();
+        s->setScale(POSX, POSY);
+        stamps_.push_back(s);
+    }
+    for (size_t i = 0; i < stamps_.size(); ++i) {
+        lum::Sprite* s = stamps_[i];
+        s->setBlendFunc(lum::kBlendErase);
+        s->setPosition(L + (P - L) * (static_cast<float>(i) / d));
+        canvas->drawNode(*s);
+    }
+    canvas->end();
+}
+
+// Every touch end logs, also while the exit popup shows; then the traced path
+// (or, for a touch that never traced, the current one) is restored.
+void Level9::onTouchesEnded(const lum::Touches& touches)
+{
+    if (touches.empty()) return;
+    layoutLog(kLogFormat, firstTouchPoint(touches));
+    if (isExitShow) return;
+    int n = whichLevel;
+    if (n < 1 || n > kPaths) return;
+    drawing_ = false;
+    if (n == 2) underLines_[2]->setColor(kGreen);
+    canvases_[n]->clear(0, 0, 0, 0);
+    covers_[n]->setVisible(true);
+}
+
+void Level9::onKeyReleased(int keyCode) { ScreenFrame::activityBackKey(*this, keyCode); }
+
+}  // namespace lumora

@@ -1,0 +1,49 @@
+// Tracing: three winding paths that change colour under the finger while it
+// stays down. Each path has a tinted under-line, a cover copy and a canvas:
+// a trace copies the cover into the canvas and erases it along the finger.
+#pragma once
+#include <vector>
+
+#include "app/Screen.h"
+
+namespace lumora {
+
+class Level9 : public Screen {
+    LUMORA_SCREEN(Level9)
+
+public:
+    bool init() override;
+    void onTouchesBegan(const lum::Touches& touches) override;
+    void onTouchesMoved(const lum::Touches& touches) override;
+    void onTouchesEnded(const lum::Touches& touches) override;
+    void onKeyReleased(int keyCode) override;
+
+    // Copies the traced path's cover picture into its canvas and hides the cover.
+    void pathCapture();
+
+    bool isDrawing() const { return drawing_; }
+    lum::RenderTarget* canvas(int n) const { return canvases_[n]; }
+    lum::Sprite* cover(int n) const { return covers_[n]; }
+    lum::Sprite* underLine(int n) const { return underLines_[n]; }
+    size_t lastStampCount() const { return stamps_.size(); }
+
+private:
+    void addPictures();
+    void addStartMarkers();
+    void addCanvases();
+    void eraseAlong(lum::Vec2 L, lum::Vec2 P);
+
+    bool drawing_ = false;
+    lum::Sprite* underLines_[4] = {};
+    lum::Sprite* covers_[4] = {};
+    lum::Sprite* strayDots_[4] = {};
+    lum::Sprite* markers_[4] = {};
+    lum::RenderTarget* canvases_[4] = {};
+    lum::Vec2 picturePositions_[21] = {};
+
+    // Reused between moves: a long quick drag allocates nothing.
+    std::vector<lum::Ref<lum::Sprite>> stampPool_;
+    std::vector<lum::Sprite*> stamps_;
+};
+
+}  // namespace lumora
