@@ -1,0 +1,145 @@
+// CardPager: page turns are not locked. A tap during a running slide starts, for
+// every card, a second slide computed from where the card stands at that moment;
+// the two run together, so two quick taps advance two pages.
+#include "CardPager.h"
+
+#include "app/GameState.h"
+#include "app/ScreenFrame.h"
+
+namespace lumora {
+
+using namespace pager;
+
+namespace {
+
+bool isActive(const lum::Node* button) { return button && button->opacity() == kActive; }
+
+}  // namespace
+
+bool CardPager::init()
+{
+    if (!ScreenFrame::begin(*this, kActivityFrame)) return false;
+    addBackground();
+    addButtons();
+    addCards();
+    onCardsAdded();
+    ScreenFrame::end(*this, kActivityFrame);
+    return true;
+}
+
+void CardPager::addBackground()
+{
+    background_ = lum::Sprite::create(def_.background);
+    background_->setPosition(384 * POSX, 512 * POSY);
+    background_->setScale(POSX, POSY);
+    addChild(background_, 0);
+
+    if (def_.title) {
+        title_ = lum::Sprite::create(def_.title);
+        title_->setPosition(def_.titlePos.x * POSX, def_.titlePos.y * POSY);
+        title_->setScale(POSX);
+        addChild(title_, 0);
+    }
+}
+
+void CardPager::addButtons()
+{
+    next_ = lum::Sprite::create(kNextImage);
+    next_->setPosition(kNextX * POSX, def_.buttonY);
+    next_->setScale(POSX);
+    next_->setOpacity(kActive);
+    addChild(next_, 10);
+
+    prev_ = lum::Sprite::create(kPrevImage);
+    prev_->setPosition(kPrevX * POSX, def_.buttonY);
+    prev_->setScale(POSX);
+    prev_->setOpacity(kInactive);
+    addChild(prev_, 10);
+}
+
+// Page 0 is on screen; the others wait to the right, a screen width apart.
+void CardPager::addCards()
+{
+    slots_.assign(1, {});
+    for (lum::Vec2 s : def_.slots) slots_.push_back({s.x * POSX, s.y * POSY});
+    const int perPage = static_cast<int>(def_.slots.size());
+
+    cards_.assign(1, nullptr);
+    for (int c = 1; c <= def_.cards; ++c) {
+        const int page = (c - 1) / perPage;
+        const lum::Vec2 slot = slots_[(c - 1) % perPage + 1];
+        auto* card = lum::Sprite::create(lum::formatString(def_.cardImage, c));
+        card->setPosition(slot.x + kPageWidth * page, slot.y);
+        card->setScale(POSX);
+        addChild(card, 0);
+        cards_.push_back(card);
+    }
+}
+
+void CardPager::onTouchesBegan(const lum::Touches& touches)
+{
+    if (isExitShow) return;
+    lum::Vec2 p = firstTouchPoint(touches);
+    if (lum::hit(next_, p) && isActive(next_)) {
+        turnPage(+1);
+        return;
+    }
+    if (lum::hit(prev_, p) && isActive(prev_)) {
+        turnPage(-1);
+        return;
+    }
+    // Cards of other pages lie off screen, so testing the whole strip is safe.
+    for (int c = 1; c <= def_.cards; ++c) {
+        if (lum::hit(cards_[c], p)) {
+            tapCard(c);
+            return;
+        }
+    }
+}
+
+void CardPager::onTouchesEnded(const lum::Touches& touches)
+{
+    layoutLog(kLogFormat, firstTouchPoint(touches));
+}
+
+void CardPager::onKeyReleased(int keyCode) { ScreenFrame::activityBackKey(*this, keyCode); }
+
+// step +1: next page, -1: previous page.
+void CardPager::turnPage(int step)
+{
+    lum::Sprite* pressed = step > 0 ? next_ : prev_;
+    lum::Sprite* other = step > 0 ? prev_ : next_;
+    const int endPage = step > 0 ? pageCount() - 1 : 0;
+
+    pulseButton(pressed);
+    lum::Audio::get().playEffect(kButtonSound);
+    if (pageIndex_ != endPage) {
+        pageIndex_ += step;
+        other->setOpacity(kActive);
+        for (int c = 1; c <= def_.cards; ++c) {
+            auto* card = cards_[c];
+            const lum::Vec2 at = card->position();
+            card->runAction(lum::MoveTo::create(kPageMoveSeconds, {at.x - step * kPageWidth, at.y}));
+        }
+    }
+    if (pageIndex_ == endPage) pressed->setOpacity(kInactive);
+}
+
+void CardPager::tapCard(int c)
+{
+    lum::Audio::get().playEffect(lum::formatString(def_.cardSound, c));
+    cards_[c]->runAction(lum::Sequence::create({
+        lum::ScaleTo::create(0.2f, 0.8f),
+        lum::EaseBackOut::create(lum::ScaleTo::create(0.2f, 1.0f)),
+    }));
+}
+
+void CardPager::pulseButton(lum::Node* button)
+{
+    button->runAction(lum::Sequence::create({
+        lum::ScaleTo::create(0.3f, 0.8f),
+        lum::ScaleTo::create(0.3f, 1.0f),
+    }));
+}
+
+}  // namespace lumora

@@ -1,0 +1,155 @@
+// Level1: the story reader. The pages turn at once (no animation); what moves is
+// the button pulse. A page turn never stops a narration, so entering a new story
+// while the last one still speaks lets both play together.
+#include "Level1.h"
+
+#include "Level1Content.h"
+#include "app/GameState.h"
+#include "app/ScreenFrame.h"
+
+namespace lumora {
+
+using namespace level1;
+
+LUMORA_SCREEN_FACTORY(Level1)
+
+namespace {
+
+const Story& storyOf(int page)
+{
+    for (const auto& s : kStories)
+        if (page >= s.firstPage && page <= s.lastPage) return s;
+    return kStories.front();
+}
+
+int storyNumber(const Story& s) { return static_cast<int>(&s - kStories.data()) + 1; }
+
+bool isActive(const lum::Node* button) { return button && button->opacity() == kActive; }
+
+}  // namespace
+
+bool Level1::init()
+{
+    if (!ScreenFrame::begin(*this, kActivityFrame)) return false;
+    for (int p = 1; p <= kPages; ++p) pages_[p] = kStoryPages[p - 1];
+    for (int s = 1; s <= 4; ++s) titles_[s] = kStoryTitles[s - 1];
+    page_ = 1;
+    addBackground();
+    addLabels();
+    addButtons();
+    ScreenFrame::end(*this, kActivityFrame);
+    return true;
+}
+
+void Level1::addBackground()
+{
+    background_ = lum::Sprite::create(kBackground);
+    background_->setPosition(kCentre.x * POSX, kCentre.y * POSY);
+    background_->setScale(POSX, POSY);
+    addChild(background_, 0);
+
+    frame_ = lum::Sprite::create(kFrame);
+    frame_->setPosition(kCentre.x * POSX, kCentre.y * POSY);
+    frame_->setScale(POSX, POSY);
+    addChild(frame_, 10);
+}
+
+void Level1::addLabels()
+{
+    lblStory_ = lum::Label::create(pages_[1], kFont, kStorySize);
+    lblStory_->setPosition(kStoryPos.x * POSX, kStoryPos.y * POSY);
+    lblStory_->setColor(kStoryColour);
+    lblStory_->setLineHeight(kLineHeight);
+    lblStory_->setAlignment(lum::TextAlign::Center);
+    addChild(lblStory_, 0);
+
+    lblTitle_ = lum::Label::create(titles_[1], kFont, kTitleSize);
+    lblTitle_->setPosition(kTitlePos.x * POSX, kTitlePos.y * POSY);
+    lblTitle_->setLineHeight(kLineHeight);
+    lblTitle_->setAlignment(lum::TextAlign::Center);
+    addChild(lblTitle_, 10);
+}
+
+void Level1::addButtons()
+{
+    next_ = lum::Sprite::create(kNextImage);
+    next_->setPosition(kNextPos.x * POSX, kNextPos.y * POSY);
+    next_->setScale(kButtonScale);
+    next_->setOpacity(kActive);
+    addChild(next_, 10);
+
+    prev_ = lum::Sprite::create(kPrevImage);
+    prev_->setPosition(kPrevPos.x * POSX, kPrevPos.y * POSY);
+    prev_->setScale(kButtonScale);
+    prev_->setOpacity(kDimmedAtStart);
+    addChild(prev_, 10);
+
+    // The first story's narration, once the fade has settled.
+    next_->runAction(lum::Sequence::create({
+        lum::DelayTime::create(kFirstNarrationDelay),
+        lum::CallFunc::create([] { lum::Audio::get().playEffect(kStories.front().narration); }),
+    }));
+}
+
+void Level1::onTouchesBegan(const lum::Touches& touches)
+{
+    if (isExitShow) return;
+    lum::Vec2 p = firstTouchPoint(touches);
+    if (lum::hit(next_, p) && isActive(next_))
+        turnForward();
+    else if (lum::hit(prev_, p) && isActive(prev_))
+        turnBack();
+}
+
+void Level1::onTouchesEnded(const lum::Touches& touches)
+{
+    layoutLog(kLogFormat, firstTouchPoint(touches));
+}
+
+void Level1::onKeyReleased(int keyCode) { ScreenFrame::activityBackKey(*this, keyCode); }
+
+void Level1::turnForward()
+{
+    lum::Audio::get().playEffect(kTapSound);
+    pulse(next_);
+    if (page_ < kPages) {
+        prev_->setOpacity(kActive);
+        ++page_;
+        showPage(storyOf(page_).firstPage == page_);
+    }
+    if (page_ == kPages) next_->setOpacity(kDimmed);
+}
+
+void Level1::turnBack()
+{
+    lum::Audio::get().playEffect(kTapSound);
+    pulse(prev_);
+    if (page_ > 1) {
+        next_->setOpacity(kActive);
+        --page_;
+        // Going back into a story lands on its last page; it is told from the start.
+        showPage(storyOf(page_).lastPage == page_);
+    }
+    if (page_ == 1) prev_->setOpacity(kDimmed);
+}
+
+void Level1::showPage(bool enteringStory)
+{
+    if (enteringStory) {
+        const Story& s = storyOf(page_);
+        lum::Audio::get().playEffect(s.narration);
+        lblTitle_->setString(titles_[storyNumber(s)]);
+    }
+    lblStory_->setString(pages_[page_]);
+}
+
+// Press feedback: it settles at full size, not the 0.9 the button starts at.
+void Level1::pulse(lum::Node* button)
+{
+    button->runAction(lum::Sequence::create({
+        lum::ScaleTo::create(0.2f, 0.8f),
+        lum::EaseBackOut::create(lum::ScaleTo::create(0.3f, 1.0f)),
+    }));
+}
+
+}  // namespace lumora

@@ -1,0 +1,205 @@
+// Level3: the prayers viewer. Each turn switches input off for a little longer
+// than the slide takes, so turns never overlap and the back key waits too.
+// Entering plays nothing: prayer 1 is heard only after turning back to it.
+#include "Level3.h"
+
+#include "app/GameState.h"
+#include "app/ScreenFrame.h"
+
+namespace lumora {
+
+using namespace level3;
+
+LUMORA_SCREEN_FACTORY(Level3)
+
+namespace {
+
+// This screen leaves "rectads" to its settings panel, which writes it too.
+constexpr FrameOptions kPrayersFrame{.writeRectAds = false};
+
+bool isActive(const lum::Node* button) { return button && button->opacity() == kActive; }
+
+}  // namespace
+
+bool Level3::init()
+{
+    if (!ScreenFrame::begin(*this, kPrayersFrame)) return false;
+    addBackground();
+    createPAObjects();
+    ScreenFrame::end(*this, kPrayersFrame);
+    return true;
+}
+
+void Level3::addBackground()
+{
+    background_ = lum::Sprite::create(kBackground);
+    background_->setPosition(384 * POSX, 512 * POSY);
+    background_->setScale(POSX, POSY);
+    addChild(background_, 0);
+}
+
+void Level3::createPAObjects()
+{
+    for (const auto& part : kSlotParts)
+        home_[part.part] = {kHomeX * POSX + kHomeXShift, yOnScreen(part.homeY, POSY)};
+
+    addPanels();
+    for (int n = 1; n <= kPrayers; ++n) addPrayer(n);
+
+    overlay_ = lum::Sprite::create(kOverlay);
+    overlay_->setPosition(384 * POSX, 512 * POSY);
+    overlay_->setScale(POSX, POSY);
+    addChild(overlay_, 0);
+
+    addArrows();
+}
+
+void Level3::addPanels()
+{
+    for (int i = 1; i <= 3; ++i) {
+        auto* panel = lum::Sprite::create(lum::formatString(kPanelImage, i));
+        const lum::Vec2 p = kPanels[i - 1].pos;
+        panel->setPosition(p.x * POSX, yOnScreen(p.y, POSY));
+        panel->setScale(POSX, POSY);
+        addChild(panel, 1);
+        panels_[i] = panel;
+    }
+}
+
+// Prayer 1 starts in its slots; the others wait beyond the right edge.
+void Level3::addPrayer(int n)
+{
+    const bool waiting = n > 1;
+    for (const auto& def : kSlotParts) {
+        auto* pic = lum::Sprite::create(lum::formatString(def.image, n));
+        if (def.textScale)
+            pic->setScale(POSX - kTextShrink, POSY - kTextShrink);
+        else
+            pic->setScale(POSX, POSY);
+        if (!waiting) {
+            pic->setPosition(homeOf(def.part));
+        } else if (def.part == Illustration) {
+            pic->setPosition(768 * POSX + kIllustrationSideOffset, yOnScreen(def.waitY, POSY));
+            pic->setScale(POSX - kAwayShrink, POSY - kAwayShrink);
+        } else {
+            pic->setPosition(768 * POSX + kSideOffset, yOnScreen(def.waitY, POSY));
+        }
+        addChild(pic, def.z);
+        pictures_[def.part][n] = pic;
+    }
+
+    auto* caption = lum::Sprite::create(kCaptionImage);
+    caption->setScale(POSX, POSY);
+    caption->setPosition(waiting ? lum::Vec2{768 * POSX + kSideOffset, yOnScreen(kCaptionHome.y, POSY)}
+                                 : homeOf(Caption));
+    addChild(caption, 1);
+    pictures_[Caption][n] = caption;
+}
+
+void Level3::addArrows()
+{
+    next_ = lum::Sprite::create(kArrowImage);
+    next_->setPosition(kNextPos.x * POSX, yOnScreen(kNextPos.y, POSY));
+    next_->setScale(POSX - kButtonShrink, POSY - kButtonShrink);
+    next_->setRotation(180);  // the picture points left
+    next_->setOpacity(kActive);
+    addChild(next_, 0);
+
+    prev_ = lum::Sprite::create(kArrowImage);
+    prev_->setPosition(kPrevPos.x * POSX, yOnScreen(kPrevPos.y, POSY));
+    prev_->setScale(POSX - kButtonShrink, POSY - kButtonShrink);
+    prev_->setOpacity(kInactive);
+    addChild(prev_, 0);
+}
+
+lum::Vec2 Level3::homeOf(Part part) const
+{
+    if (part == Caption) return {kCaptionHome.x * POSX, yOnScreen(kCaptionHome.y, POSY)};
+    return home_[part];
+}
+
+lum::Vec2 Level3::awayPoint(Part part, Side side) const
+{
+    const float offset = part == Illustration ? kIllustrationSideOffset : kSideOffset;
+    const float x = side == Side::Left ? -offset : 768 * POSX + offset;
+    return {x, homeOf(part).y};
+}
+
+void Level3::onTouchesBegan(const lum::Touches& touches)
+{
+    if (isExitShow) return;
+    lum::Vec2 p = firstTouchPoint(touches);
+    if (lum::hit(next_, p) && isActive(next_)) {
+        lum::Audio::get().stopAllEffects();
+        lum::Audio::get().playEffect(kClickSound);
+        NextImage();
+    } else if (lum::hit(prev_, p) && isActive(prev_)) {
+        lum::Audio::get().stopAllEffects();
+        lum::Audio::get().playEffect(kClickSound);
+        PreviousImage();
+    }
+}
+
+void Level3::onKeyReleased(int keyCode) { ScreenFrame::activityBackKey(*this, keyCode); }
+
+void Level3::NextImage()
+{
+    lockInputForTurn();
+    const int i = pageIndex_;
+    if (i >= kLastPage) return;
+    if (i == 0) prev_->setOpacity(kActive);
+    slideOut(i + 1, Side::Left);
+    slideIn(i + 2);
+    ++pageIndex_;
+    playNarration(pageIndex_ + 1);
+    if (pageIndex_ == kLastPage) next_->setOpacity(kInactive);
+}
+
+void Level3::PreviousImage()
+{
+    lockInputForTurn();
+    // Also silences the click just played: a backward turn is heard as the
+    // narration alone.
+    lum::Audio::get().stopAllEffects();
+    const int i = pageIndex_;
+    if (i == 0) return;
+    if (i == kLastPage) next_->setOpacity(kActive);
+    slideOut(i + 1, Side::Right);
+    slideIn(i);
+    playNarration(i);
+    --pageIndex_;
+    if (pageIndex_ == 0) prev_->setOpacity(kInactive);
+}
+
+void Level3::slideOut(int prayer, Side side)
+{
+    for (int part = Title; part <= Caption; ++part) {
+        auto* pic = pictures_[part][prayer];
+        pic->runAction(lum::Spawn::create({
+            lum::MoveTo::create(kSlideSeconds, awayPoint(Part(part), side)),
+            lum::EaseBackOut::create(lum::ScaleTo::create(kSlideSeconds, POSX - kAwayShrink, POSY - kAwayShrink)),
+        }));
+    }
+}
+
+// Every arriving picture ends at the full window scale, the texts included.
+void Level3::slideIn(int prayer)
+{
+    for (int part = Title; part <= Caption; ++part) {
+        auto* pic = pictures_[part][prayer];
+        pic->runAction(lum::Spawn::create({
+            lum::MoveTo::create(kSlideSeconds, homeOf(Part(part))),
+            lum::EaseBackOut::create(lum::ScaleTo::create(kArriveScaleSeconds, POSX, POSY)),
+        }));
+    }
+}
+
+void Level3::lockInputForTurn()
+{
+    TouchOff();
+    scheduleOnce([this](float) { TouchOn(); }, kTurnLockSeconds, "turnLock");
+}
+
+void Level3::playNarration(int prayer) { lum::Audio::get().playEffect(lum::formatString(kNarration, prayer)); }
+
+}  // namespace lumora

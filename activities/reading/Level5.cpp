@@ -1,0 +1,121 @@
+// Level5: the pillars. The drag follows the finger one event delta at a time,
+// but only while a test value stays in range: the finger's height less its
+// offset from the column at the start of the drag. Since the column has already
+// followed the finger, that value runs ahead at about twice the finger's travel,
+// so one drag carries the column about halfway to either bound and repeated
+// drags approach them.
+#include "Level5.h"
+
+#include "Level5Content.h"
+#include "app/GameState.h"
+#include "app/ScreenFrame.h"
+
+namespace lumora {
+
+using namespace level5;
+
+LUMORA_SCREEN_FACTORY(Level5)
+
+bool Level5::init()
+{
+    if (!ScreenFrame::begin(*this, kActivityFrame)) return false;
+    whichLevel = 5;  // tells the exit popup to silence this screen before leaving
+    addBackground();
+    addColumn();
+    ScreenFrame::end(*this, kActivityFrame);
+    return true;
+}
+
+void Level5::addBackground()
+{
+    background_ = lum::Sprite::create(kBackground);
+    background_->setPosition(kCentre.x * POSX, kCentre.y * POSY);
+    background_->setScale(POSX, POSY);
+    addChild(background_, 0);
+
+    frame_ = lum::Sprite::create(kFrame);
+    frame_->setPosition(kCentre.x * POSX, kCentre.y * POSY);
+    frame_->setScale(POSX);
+    addChild(frame_, kFrameZ);
+
+    title_ = lum::Sprite::create(kTitle);
+    title_->setPosition(kTitlePos.x * POSX, kTitlePos.y * POSY);
+    title_->setScale(POSX);
+    addChild(title_, kTitleZ);
+
+    quotes_ = lum::Sprite::create(kQuotes);
+    quotes_->setPosition(kQuotesPos.x * POSX, kQuotesPos.y * POSY);
+    quotes_->setScale(POSX);
+    addChild(quotes_, kTitleZ);
+}
+
+void Level5::addColumn()
+{
+    column_ = lum::Layer::create();
+    column_->setPosition(0, 0);
+    addChild(column_, 0);
+    for (int n = 1; n <= kPillars; ++n) {
+        auto* pillar = lum::Sprite::create(lum::formatString(kPillarImage, n));
+        const lum::Vec2 p = kPillarPos[n - 1];
+        pillar->setPosition(p.x * POSX, p.y * POSY);
+        pillar->setScale(POSX);
+        column_->addChild(pillar, 0);
+        pillars_[n] = pillar;
+    }
+}
+
+void Level5::onTouchesBegan(const lum::Touches& touches)
+{
+    if (isExitShow) return;
+    touchStart_ = firstTouchPoint(touches);
+}
+
+void Level5::onTouchesMoved(const lum::Touches& touches)
+{
+    if (isExitShow || touches.empty()) return;
+    const lum::Vec2 t = firstTouchPoint(touches);
+    const lum::Vec2 c = column_->position();
+    LyrX = t.y - (touchStart_.y - c.y);
+    if (t.y <= kDragTopLimit && LyrX >= 0 && LyrX <= kDragRange * POSX) {
+        const lum::Vec2 delta = t - convertToNodeSpace(touches.front().previous);
+        column_->setPosition(c + delta);
+        column_->setPositionX(0);  // the column only ever moves up and down
+    }
+    layoutLog(kLogFormat, column_->position());
+}
+
+void Level5::onTouchesEnded(const lum::Touches& touches)
+{
+    if (isExitShow || touches.empty()) return;
+    LyrX = column_->position().y;
+    // A drag that ends over a pillar plays it too.
+    const lum::Vec2 p = column_->convertToNodeSpace(touches.front().location);
+    for (int n = 1; n <= kPillars; ++n) {
+        if (lum::hit(pillars_[n], p)) {
+            playPillar(n);
+            return;
+        }
+    }
+}
+
+// While the exit popup shows, the back key does nothing here at all, not even
+// stopping a pillar's explanation.
+void Level5::onKeyReleased(int keyCode)
+{
+    if (isExitShow) return;
+    ScreenFrame::activityBackKey(*this, keyCode);
+}
+
+void Level5::StopSound() { lum::Audio::get().stopAllEffects(); }
+
+void Level5::playPillar(int n)
+{
+    pillars_[n]->runAction(lum::Sequence::create({
+        lum::ScaleTo::create(0.2f, 0.8f),
+        lum::EaseBackOut::create(lum::ScaleTo::create(0.2f, 1.0f)),
+    }));
+    StopSound();
+    lum::Audio::get().playEffect(lum::formatString(kPillarSound, n));
+}
+
+}  // namespace lumora
