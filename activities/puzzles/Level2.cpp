@@ -1,0 +1,360 @@
+// The word search: the drag, the check at the end of a touch, the hints and the
+// rewarded-video hand-shake.
+//
+// A drag collects cells in the order the finger reaches them and joins a cell only
+// beside one already collected, so a word is found only when dragged from its first
+// letter to its last; straightness is not checked, and a cell beside two collected
+// ones adds its letter twice.
+#include "Level2.h"
+
+#include "app/GameApp.h"
+#include "app/GameState.h"
+#include "app/ScreenFrame.h"
+
+namespace lumora {
+
+using namespace wordsearch;
+
+LUMORA_SCREEN_FACTORY(Level2)
+
+namespace {
+lum::Color3 wordColour(int n) { return kWordColours[n - 1]; }
+
+// The press feedback of the popup's buttons.
+lum::Action* buttonPress()
+{
+    return lum::Sequence::create({lum::ScaleTo::create(0.2f, 0.8f), lum::ScaleTo::create(0.3f, 1.0f)});
+}
+}  // namespace
+
+bool Level2::init()
+{
+    if (!ScreenFrame::begin(*this, kWordSearchFrame)) return false;  // panel, back key, banner
+    puzzle_ = &kPuzzles[Level2WhichNo == 2 ? 1 : 0];
+    addBackground();
+    addGrid();
+    addWordList();
+    addHints();
+    ScreenFrame::end(*this, kWordSearchFrame);  // touches, input on; no update yet
+    return true;
+}
+
+void Level2::addBackground()
+{
+    auto* bg = lum::Sprite::create(kBackgroundFile);
+    bg->setPosition(scaled(kBackgroundPos));
+    bg->setScale(POSX, POSY);
+    addChild(bg);
+    auto* gridPanel = lum::Sprite::create(kGridPanelFile);
+    gridPanel->setPosition(scaled(kGridPanelPos));
+    addChild(gridPanel);
+    auto* wordPanel = lum::Sprite::create(kWordPanelFile);
+    wordPanel->setPosition(scaled(kWordPanelPos));
+    addChild(wordPanel);
+}
+
+void Level2::addGrid()
+{
+    for (int r = 1; r <= kRows; ++r) {
+        for (int c = 1; c <= kCols; ++c) {
+            lum::Vec2 at{kColumnX[c - 1], kRowY[r - 1]};
+            for (const auto& n : kCellNudges)
+                if (n.row == r && n.col == c) at.y = n.y;
+            at = scaled(at);
+
+            auto* square = lum::Sprite::create(kSquareFile);
+            square->setScale(kSquareScale);
+            square->setColor(wordColour(kDragColour));
+            square->setOpacity(kSquareHidden);
+            square->setPosition(at);
+            square->setTag(kNoMark);
+            addChild(square, kSquareZ);
+            squares_[r][c] = square;
+
+            auto* letter = lum::Label::create(std::string(1, letterAt(r, c)), kFont, kLetterSize);
+            letter->setColor(kTextColour);
+            letter->setPosition(at);
+            letter->setTag(kNoMark);
+            addChild(letter, kLetterZ);
+            letters_[r][c] = letter;
+
+            lum::logPrint(lum::kGameLogTag, " Char %d at %d = %c ", r, c, letterAt(r, c));
+        }
+    }
+    // Each word's first letter carries the hint mark until a hint shows it.
+    for (const auto& w : puzzle_->words) {
+        squares_[w.row][w.col]->setTag(kHintMark);
+        letters_[w.row][w.col]->setTag(kHintMark);
+    }
+}
+
+void Level2::addWordList()
+{
+    for (int n = 1; n <= kWords; ++n) {
+        auto* label = lum::Label::create(std::string(puzzle_->words[n - 1].word), kFont, kWordSize);
+        label->setColor(kTextColour);
+        label->setPosition(scaled(kWordLabelPos[n - 1]));
+        addChild(label, kWordZ);
+        lblansWords[n] = label;
+    }
+}
+
+void Level2::addHints()
+{
+    hintButton_ = lum::Sprite::create(kHintButtonFile);
+    hintButton_->setPosition(scaled(kHintButtonPos));
+    addChild(hintButton_, kHintZ);
+    // Always the first picture on entry, even with hints used in an earlier visit.
+    hintCounter_ = lum::Sprite::create("Level2_HintNo_1.png");
+    hintCounter_->setPosition(scaled(kHintCounterPos));
+    addChild(hintCounter_, kHintZ);
+
+    moreHints_ = lum::Layer::create();
+    moreHints_->setPosition(0, 0);
+    moreHints_->setScale(0);
+    moreHints_->setOpacity(0);
+    addChild(moreHints_, kMoreHintsZ);
+    for (const char* file : {kMoreHintsBackdropFile, kMoreHintsPanelFile}) {
+        auto* s = lum::Sprite::create(file);
+        s->setPosition(kMoreHintsBackdropPos);
+        moreHints_->addChild(s);
+    }
+    closeButton_ = lum::Sprite::create(lum::formatString("MoreHintBtn_%d.png", 1));
+    closeButton_->setPosition(scaled(kCloseButtonPos));
+    moreHints_->addChild(closeButton_);
+    videoButton_ = lum::Sprite::create(lum::formatString("MoreHintBtn_%d.png", 2));
+    videoButton_->setPosition(scaled(kVideoButtonPos));
+    moreHints_->addChild(videoButton_);
+}
+
+// --- the drag ---
+
+void Level2::onTouchesMoved(const lum::Touches& touches)
+{
+    if (isExitShow) return;
+    const lum::Vec2 p = firstTouchPoint(touches);
+    for (int r = 1; r <= kRows; ++r)
+        for (int c = 1; c <= kCols; ++c)
+            if (hit(squares_[r][c], p) && letters_[r][c]->opacity() == kLetterFree) reachCell(r, c);
+}
+
+void Level2::reachCell(int row, int col)
+{
+    // The first cell of a drag may be anywhere; it counts twice so that every
+    // later one has to join a collected neighbour.
+    if (++dragCells_ < 2) {
+        ++dragCells_;
+        collectCell(row, col);
+        return;
+    }
+    for (const auto& n : kNeighbours) {
+        lum::Label* next = letters_[row + n.dr][col + n.dc];
+        if (!next || next->opacity() != kLetterCollected) continue;
+        squares_[row][col]->setScale(n.joinedScale.x, n.joinedScale.y);
+        squares_[row + n.dr][col + n.dc]->setScale(n.joinedScale.x, n.joinedScale.y);
+        collectCell(row, col);  // once per collected neighbour: a U-turn doubles a letter
+    }
+}
+
+void Level2::collectCell(int row, int col)
+{
+    dragWord_ += letterAt(row, col);
+    if (squares_[row][col]->opacity() != kSquareFound) squares_[row][col]->setOpacity(kSquareCollected);
+    letters_[row][col]->setOpacity(kLetterCollected);
+}
+
+// --- the check ---
+
+void Level2::onTouchesEnded(const lum::Touches& touches)
+{
+    layoutLog(kLayoutLogFormat, firstTouchPoint(touches));
+    dragCells_ = 0;
+    if (isExitShow) return;
+    lum::logPrint(lum::kGameLogTag, "'%s'", dragWord_.c_str());
+    checkDragWord();
+    // Asked at every touch end: a solved second puzzle cheers again each time.
+    if (foundWords_ == kWords) celebrate();
+}
+
+void Level2::checkDragWord()
+{
+    for (int n = 1; n <= kWords; ++n) {
+        if (dragWord_ != puzzle_->words[n - 1].word) continue;
+        lum::Audio::get().playEffect(kFoundSound);
+        if (lblansWords[n]->opacity() == kWordOpen) {
+            markFound(n);
+            return;
+        }
+        break;  // found before: the sound, and nothing else
+    }
+    releaseDrag();
+}
+
+void Level2::markFound(int wordNo)
+{
+    ++colourNo_;
+    dragWord_.clear();
+    lum::Label* label = lblansWords[wordNo];
+    label->setOpacity(kWordFound);
+    ++foundWords_;
+    // The struck-through style: the list font and size, strikethrough, nothing else.
+    label->setFont(kFont, kWordSize);
+    label->setLineHeight(0);
+    label->setAlignment(lum::TextAlign::Center);
+    label->setStrikethrough(true);
+    for (int r = 1; r <= kRows; ++r) {
+        for (int c = 1; c <= kCols; ++c) {
+            letters_[r][c]->setOpacity(kLetterFree);
+            // A square already coloured keeps the colour of the word found first.
+            if (squares_[r][c]->opacity() == kSquareCollected) {
+                squares_[r][c]->setOpacity(kSquareFound);
+                squares_[r][c]->setColor(wordColour(colourNo_));
+            }
+        }
+    }
+}
+
+void Level2::releaseDrag()
+{
+    dragWord_.clear();
+    for (int r = 1; r <= kRows; ++r) {
+        for (int c = 1; c <= kCols; ++c) {
+            if (letters_[r][c]->opacity() != kLetterCollected) continue;
+            letters_[r][c]->setOpacity(kLetterFree);
+            if (squares_[r][c]->opacity() != kSquareFound) squares_[r][c]->setOpacity(kSquareHidden);
+        }
+    }
+}
+
+void Level2::celebrate()
+{
+    lum::Audio::get().playEffect(kSolvedSound);
+    if (auto* stars = lum::ParticleSystem::create(kStarsFile)) {
+        stars->setPosition(kStarsPos);
+        stars->setDuration(kStarsSeconds);
+        addChild(stars, 0);
+    }
+    if (Level2WhichNo == 1) {
+        Level2WhichNo = 2;
+        lum::Director::get().replaceScene(Level2::createScene(), kNextPuzzleFade);
+    }
+}
+
+// --- hints ---
+
+void Level2::onTouchesBegan(const lum::Touches& touches)
+{
+    if (isExitShow) return;
+    const lum::Vec2 p = firstTouchPoint(touches);
+    if (!moreHintsOpen_ && hit(hintButton_, p)) {
+        if (HintCount < kHintsBeforeVideo)
+            giveHint();
+        else
+            openMoreHints();
+    }
+    if (!moreHintsOpen_) return;
+    // While the popup is open only its buttons answer, the close button first.
+    const lum::Vec2 q = moreHints_->convertToNodeSpace(touches.front().location);
+    if (hit(closeButton_, q)) {
+        lum::Audio::get().playEffect(kHintSound);
+        pressPopupButton(closeButton_);
+        closeMoreHints();
+    } else if (hit(videoButton_, q)) {
+        lum::Audio::get().playEffect(kHintSound);
+        pressPopupButton(videoButton_);
+        showVideoAd();  // the popup stays open while the video runs
+    }
+}
+
+void Level2::giveHint()
+{
+    lum::Audio::get().playEffect(kHintSound);
+    // A draw that lands on a found word gives nothing: the fuller the list, the
+    // more presses come up empty.
+    const int drawn = lum::Random::get().intIn(1, kWords);
+    if (lblansWords[drawn]->opacity() == kWordFound) return;
+    // The hint goes to the first marked cell in reading order, not to the word
+    // drawn; a cell whose square belongs to a found word is passed over.
+    bool given = false;
+    for (int r = 1; r <= kRows; ++r) {
+        for (int c = 1; c <= kCols; ++c) {
+            lum::Label* letter = letters_[r][c];
+            lum::logPrint(lum::kGameLogTag, ":->  %d ", letter->tag());
+            if (!given && letter->tag() == kHintMark && squares_[r][c]->opacity() != kSquareFound) {
+                showHintAt(r, c);
+                given = true;
+                break;
+            }
+        }
+    }
+}
+
+void Level2::showHintAt(int row, int col)
+{
+    lum::Label* letter = letters_[row][col];
+    lum::Sprite* square = squares_[row][col];
+    letter->setTag(kNoMark);
+    ++HintCount;
+    showHintCounter();
+    letter->runAction(lum::Repeat::create(
+        lum::Sequence::create({lum::ScaleTo::create(0.3f, 1.2f), lum::ScaleTo::create(0.3f, 1.0f)}), 3));
+    // Three flashes of 0.6 s; the square ends hidden and keeps the flash colour.
+    square->setColor(wordColour(kHintColour));
+    square->runAction(lum::Repeat::create(
+        lum::Sequence::create({lum::FadeIn::create(0), lum::DelayTime::create(0.6f), lum::FadeOut::create(0)}),
+        3));
+}
+
+void Level2::showHintCounter()
+{
+    // Picture n shows n - 1 hints used.
+    hintCounter_->setTexture(lum::formatString("Level2_HintNo_%d.png", HintCount + 1));
+}
+
+void Level2::openMoreHints()
+{
+    moreHintsOpen_ = true;
+    moreHints_->runAction(lum::Sequence::create({lum::ScaleTo::create(0, 1.0f), lum::FadeIn::create(0.3f)}));
+}
+
+void Level2::closeMoreHints()
+{
+    moreHintsOpen_ = false;
+    moreHints_->runAction(lum::Sequence::create({lum::FadeOut::create(0.3f), lum::ScaleTo::create(0, 0.0f)}));
+}
+
+void Level2::pressPopupButton(lum::Node* button) { button->runAction(buttonPress()); }
+
+bool Level2::isMoreHintsClosed() const { return moreHints_->scaleX() == 0; }
+
+// --- the rewarded video ---
+
+void Level2::showVideoAd()
+{
+    TouchOn();
+    GameApp::ShowRewardVideo();
+    scheduleUpdate();
+}
+
+void Level2::update(float)
+{
+    // The platform side writes true once the video has paid out; a value left
+    // from an earlier video counts as well.
+    auto& store = lum::Settings::get();
+    if (!store.getBool("AllowApplovin")) return;
+    HintCount = kHintCountAfterVideo;
+    showHintCounter();
+    closeMoreHints();
+    store.setBool("AllowApplovin", false);
+    store.flush();
+    unscheduleUpdate();
+}
+
+void Level2::onKeyReleased(int keyCode)
+{
+    // The stopping comes first: back while a video is awaited ends the polling
+    // and leaves the more-hints popup open, with no exit popup over it.
+    ScreenFrame::activityBackKey(*this, keyCode, isMoreHintsClosed());
+}
+
+}  // namespace lumora
