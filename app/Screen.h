@@ -47,6 +47,11 @@ public:
     // ended) and key listener, calling the hooks above.
     void listenForTouches();
     void listenForKeys();
+
+    // A particle effect at `pos` (this screen's space) emitting for `seconds`,
+    // added at `z`; null, and nothing shown, when its file cannot be loaded.
+    lum::ParticleSystem* addParticles(const std::string& file, lum::Vec2 pos, float seconds, int z,
+                                      float scale = 1.0f);
 };
 
 template <class T>

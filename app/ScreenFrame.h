@@ -10,6 +10,12 @@
 //       ScreenFrame::end(*this, kActivityFrame);
 //       return true;
 //   }
+//
+// begin(), in order: layer init, "rectads" false + flush, "cacheInterstitial",
+// key listener, window size and scale factors (layout-log counter 1), settings
+// panel at z 100 (and its blanked more-apps picture), isExitShow cleared,
+// banner adaptation now and every second, tag 100, all sound effects stopped.
+// end(), in order: touch listener, per-frame update, TouchOn().
 #pragma once
 #include "Screen.h"
 
@@ -21,10 +27,15 @@ struct FrameOptions {
     bool perFrameUpdate = true;   // Level2 and Level6 start it only for a video reward
     bool hideMoreApps = false;    // Level2 blanks the panel's more-apps button
     bool touchOn = true;          // the splash never switches input
+    bool writeRectAds = true;     // Level3 leaves it to its panel
+    bool cacheInterstitial = false;  // the title menu and the selection screen preload an ad
+    bool stopEffects = false;     // the selection screen silences the title music
 };
 
 inline constexpr FrameOptions kActivityFrame{};
 inline constexpr FrameOptions kRewardActivityFrame{.perFrameUpdate = false};
+// Level2 and Level6: no more-apps button, update only while waiting for a video.
+inline constexpr FrameOptions kRewardActivityNoMoreAppsFrame{.perFrameUpdate = false, .hideMoreApps = true};
 
 namespace ScreenFrame {
 // Steps before the screen's own content. False when the layer cannot be made.
@@ -34,6 +45,8 @@ void end(Screen& s, const FrameOptions& o);
 // The activities' back key (code 6): stop effects, stop update and timers, and
 // open the exit popup unless it shows (or `mayOpenPopup` is false).
 void activityBackKey(Screen& s, int keyCode, bool mayOpenPopup = true);
+// "rectads" false and a flush: every screen's creation leaves it so.
+void writeRectAds(bool showing);
 }  // namespace ScreenFrame
 
 }  // namespace lumora

@@ -1,0 +1,179 @@
+// The title menu.
+#include "MainScreen.h"
+
+#include "LevelScreen.h"
+#include "MainScreenContent.h"
+#include "app/GameApp.h"
+#include "app/GameState.h"
+#include "app/ScreenFrame.h"
+
+namespace lumora {
+
+using namespace titlemenu;
+using namespace lum;
+
+LUMORA_SCREEN_FACTORY(MainScreen)
+
+namespace {
+// No panel and isExitShow left alone; the interstitial is preloaded here.
+constexpr FrameOptions kTitleFrame{.settingsPanel = false, .clearExitShow = false, .cacheInterstitial = true};
+}  // namespace
+
+bool MainScreen::init()
+{
+    if (!ScreenFrame::begin(*this, kTitleFrame)) return false;
+    frogStep_ = 1;
+    addLayout();
+    rideIn();
+    scheduleOnce([this](float) { EntrySound(); }, kEntrySoundDelay, "EntrySound");
+    scheduleOnce([this](float) { IdealEffect(); }, kIdleEffectDelay, "IdealEffect");
+    schedule([this](float) { FrogAnim(); }, kFrogInterval, kFrogFirstHop, "FrogAnim");
+    ScreenFrame::end(*this, kTitleFrame);
+    return true;
+}
+
+void MainScreen::addLayout()
+{
+    background_ = Sprite::create(kBackgroundImage);
+    background_->setPosition(kBackgroundPos.x * POSX, kBackgroundPos.y * POSY);
+    background_->setScale(POSX, POSY);
+    addChild(background_, 0);
+
+    title_ = Sprite::create(kTitleImage);
+    title_->setPosition(kTitleStart.x * POSX, kTitleStart.y * POSY);
+    title_->setScale(POSX, POSY);
+    addChild(title_, kTitleZ);
+
+    character_ = Sprite::create(kCharacterImage);
+    character_->setPosition(kCharacterEnd.x * POSX - kOffLeft, kCharacterEnd.y * POSY);
+    character_->setScale(POSX, POSY);
+    addChild(character_, kCharacterZ);
+
+    for (int i = 1; i <= 2; ++i) {
+        ridePos_[i] = {kRidePos[i].x * POSX, kRidePos[i].y * POSY};
+        buttonPlace_[i] = {kButtonPlace[i].x * POSX, kButtonPlace[i].y * POSY};
+    }
+    for (int i = 1; i <= 2; ++i) {
+        buttons_[i] = Sprite::create(formatString(kButtonFormat, i));
+        buttons_[i]->setPosition(ridePos_[i].x - kOffLeft, ridePos_[i].y);
+        buttons_[i]->setScale(kButtonScale);
+        buttons_[i]->setAnchorPoint(kButtonAnchor);
+        addChild(buttons_[i], kButtonZ);
+    }
+    // Frogs wait at the origin until their hop; wheels turn on the character.
+    for (int i = 1; i <= 3; ++i) {
+        frogs_[i] = Sprite::create(formatString(kFrogFormat, i));
+        frogs_[i]->setScale(kFrogScale);
+        addChild(frogs_[i], 0);
+        if (i > 2) continue;
+        wheels_[i] = Sprite::create(kWheelImage);
+        wheels_[i]->setPosition(kWheelPos[i].x * POSX, kWheelPos[i].y * POSY);
+        character_->addChild(wheels_[i], kWheelZ);
+    }
+}
+
+void MainScreen::rideIn()
+{
+    character_->runAction(MoveTo::create(kRideTime, {kCharacterEnd.x * POSX, kCharacterEnd.y * POSY}));
+    for (int i = 1; i <= 2; ++i) {
+        // Ride in, jump down to the place, then squash and bounce on landing.
+        buttons_[i]->runAction(Sequence::create({
+            MoveTo::create(kRideTime, ridePos_[i]),
+            DelayTime::create(kJumpOffDelay[i]),
+            Spawn::create({JumpTo::create(kJumpTime, buttonPlace_[i], kJumpHeight, 1),
+                           ScaleTo::create(kJumpTime, 1.0f)}),
+            Spawn::create({Sequence::create({ScaleTo::create(kSquashTime, 1.0f, kSquashY),
+                                             ScaleTo::create(kSquashTime, 1.0f)}),
+                           JumpTo::create(kBounceTime, buttonPlace_[i], kBounceHeight, 1)}),
+        }));
+    }
+    for (int i = 1; i <= 2; ++i)
+        wheels_[i]->runAction(Repeat::create(RotateBy::create(kWheelTurnTime, 360), kWheelTurns));
+    title_->runAction(EaseBackOut::create(MoveTo::create(kTitleDropTime, {kTitleEnd.x * POSX, kTitleEnd.y * POSY})));
+}
+
+// The title music is a sound effect: stopping all effects silences it.
+void MainScreen::EntrySound() { Audio::get().playEffect(kTitleMusic, false, 1.0f, 0.0f, 1.0f); }
+
+void MainScreen::IdealEffect()
+{
+    title_->runAction(RepeatForever::create(Sequence::create({
+        ScaleTo::create(kPulseStepTime, kPulseStretch, 1.0f),
+        ScaleTo::create(kPulseStepTime, 1.0f),
+        ScaleTo::create(kPulseStepTime, 1.0f, kPulseStretch),
+        DelayTime::create(kPulsePause),
+    })));
+}
+
+void MainScreen::FrogAnim()
+{
+    if (frogStep_ == 1) {
+        frogStep_ = 2;
+        Vec2 start{kFrog1Start.x * POSX, kFrog1Start.y * POSY};
+        frogs_[1]->setPosition(start);
+        frogs_[1]->runAction(Sequence::create({
+            DelayTime::create(kFrog1Wait),
+            MoveTo::create(kFrogHopTime, {kFrog1Hop.x * POSX, kFrog1Hop.y * POSY}),
+            EaseBackOut::create(MoveTo::create(kFrogHopTime, start)),
+        }));
+    } else if (frogStep_ == 2) {
+        frogStep_ = 3;
+        frogs_[3]->setPosition(kFrog3Start.x * POSX, kFrog3Start.y * POSY);
+        frogs_[3]->runAction(Sequence::create({
+            MoveTo::create(kFrogHopTime, {kFrog3Hop.x * POSX, kFrog3Hop.y * POSY}),
+            EaseBackOut::create(MoveTo::create(kFrogHopTime, {kFrog3End.x * POSX, kFrog3End.y * POSY})),
+        }));
+    }
+}
+
+void MainScreen::redirectToLevel() { Director::get().replaceScene(LevelScreen::createScene(), kFadeTime); }
+
+void MainScreen::moreapp() { GameApp::callPlatform("showMore"); }
+
+void MainScreen::pressButton(int i)
+{
+    buttons_[i]->runAction(Sequence::create({
+        EaseBackOut::create(ScaleTo::create(kPressDown, kPressScale)),
+        ScaleTo::create(kPressUp, 1.0f),
+    }));
+}
+
+void MainScreen::playPressed()
+{
+    pressButton(1);
+    scheduleOnce([this](float) { redirectToLevel(); }, kButtonActionDelay, "redirectToLevel");
+    addParticles(kPlayParticles, buttonPlace_[1], kPlayParticlesTime, kParticlesZ);
+    // The engine's effects volume is global: it stays at 0.4 from here on.
+    Audio::get().setEffectsVolume(kEffectsVolume);
+    Audio::get().playEffect(kPlaySound);
+}
+
+void MainScreen::morePressed()
+{
+    pressButton(2);
+    scheduleOnce([this](float) { moreapp(); }, kButtonActionDelay, "moreapp");
+    addParticles(kMoreParticles, buttonPlace_[2], kMoreParticlesTime, kParticlesZ, 1.0f);
+    Audio::get().setEffectsVolume(kEffectsVolume);
+    Audio::get().playEffect(kMoreSound);
+}
+
+// Both buttons are tested, where they are drawn now (also while riding in).
+void MainScreen::onTouchesBegan(const Touches& touches)
+{
+    if (isExitShow) return;
+    Vec2 p = firstTouchPoint(touches);
+    if (hit(buttons_[1], p)) playPressed();
+    if (hit(buttons_[2], p)) morePressed();
+}
+
+void MainScreen::onTouchesEnded(const Touches& touches) { layoutLog(kLayoutLog, firstTouchPoint(touches)); }
+
+void MainScreen::onKeyReleased(int keyCode)
+{
+    if (keyCode != kKeyBack) return;
+    Audio::get().stopAllEffects();
+    unscheduleAllCallbacks();
+    Director::get().end();
+}
+
+}  // namespace lumora
