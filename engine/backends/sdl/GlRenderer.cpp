@@ -1,0 +1,708 @@
+// The batching GL renderer: one shader (texel x colour), one streamed vertex
+// buffer, GLES2 calls only so the same code runs on a phone.
+//
+// Quads are queued per pass (the window frame, or one begin/end of a render
+// target) and sent with one buffer upload when the pass ends; consecutive quads
+// with the same texture and blend share one draw call. Label pictures are packed
+// into shared atlas pages, so a screen full of labels costs one draw call, not
+// one per label.
+//
+// Two shortcuts that leave every pixel as it would be:
+//  - a quad of a fully opaque image, drawn at full opacity with normal blending,
+//    is drawn with blending off (its result is the source either way);
+//  - when a frame's first quad is such a quad covering the whole canvas (the
+//    usual full-screen background), the frame's clear is skipped.
+#include "GlRenderer.h"
+
+#include <GLES2/gl2.h>
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "SdlText.h"
+#include "engine/Director.h"
+
+namespace lum::sdl {
+
+namespace {
+
+constexpr int kPageSize = 1024;         // atlas page edge, pixels
+constexpr int kMaxAtlasEdge = 512;      // bigger pictures get their own texture
+constexpr int kMaxQuadsPerPass = 16384; // 16-bit indices: 65536 vertices
+constexpr const char* kStatsFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+struct Vertex {
+    float x, y, u, v;
+    uint8_t r, g, b, a;
+};
+
+// Blending state of a draw: a factor pair, or off.
+struct BlendState {
+    uint32_t src = blend::kSrcAlpha, dst = blend::kOneMinusSrcAlpha;
+    bool off = false;
+    bool operator==(const BlendState&) const = default;
+};
+
+struct Command {
+    GLuint texture;
+    BlendState blend;
+    int firstQuad, quads;
+};
+
+const char* kVertexShader = R"(#version 100
+attribute vec2 a_pos;
+attribute vec2 a_uv;
+attribute vec4 a_col;
+uniform vec2 u_scale;
+varying mediump vec2 v_uv;
+varying lowp vec4 v_col;
+void main() {
+    v_uv = a_uv;
+    v_col = a_col;
+    gl_Position = vec4(a_pos * u_scale - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kFragmentShader = R"(#version 100
+precision mediump float;
+uniform sampler2D u_tex;
+varying mediump vec2 v_uv;
+varying lowp vec4 v_col;
+void main() {
+    gl_FragColor = texture2D(u_tex, v_uv) * v_col;
+}
+)";
+
+GLuint compileShader(GLenum kind, const char* src)
+{
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        SDL_Log("renderer: shader does not compile: %s", log);
+    }
+    return s;
+}
+
+void setTextureParams()
+{
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+double nowMs()
+{
+    return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// --- atlas pages -------------------------------------------------------------
+
+// A slot holds one picture with a one-pixel transparent border, so linear
+// filtering at a picture's edge never reaches its neighbour.
+struct Slot {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+struct Shelf {
+    int y, h, x;
+};
+
+struct Page {
+    GLuint texture = 0;
+    std::vector<Shelf> shelves;
+    std::vector<Slot> freeSlots;
+    int nextY = 0;
+    int live = 0;  // pictures in use; at 0 the page starts over
+    bool permanent = false;
+
+    bool allocate(int w, int h, Slot& out)
+    {
+        for (size_t i = 0; i < freeSlots.size(); ++i) {
+            Slot s = freeSlots[i];
+            if (s.w >= w && s.h >= h && s.w * s.h <= 2 * w * h + 64) {
+                freeSlots.erase(freeSlots.begin() + static_cast<long>(i));
+                out = s;
+                return true;
+            }
+        }
+        for (auto& sh : shelves) {
+            if (sh.h >= h && sh.h <= h + h / 2 + 2 && sh.x + w <= kPageSize) {
+                out = {sh.x, sh.y, w, sh.h};
+                sh.x += w;
+                return true;
+            }
+        }
+        if (nextY + h <= kPageSize) {
+            shelves.push_back({nextY, h, w});
+            out = {0, nextY, w, h};
+            nextY += h;
+            return true;
+        }
+        return false;
+    }
+    void reset()
+    {
+        shelves.clear();
+        freeSlots.clear();
+        nextY = 0;
+    }
+};
+
+uint64_t regionKey(GLuint tex, int x, int y)
+{
+    return (static_cast<uint64_t>(tex) << 32) | (static_cast<uint64_t>(y) << 16) | static_cast<uint64_t>(x);
+}
+
+// --- the renderer --------------------------------------------------------------
+
+class GlRenderer : public Renderer {
+public:
+    explicit GlRenderer(SDL_Window* w);
+    ~GlRenderer() override;
+
+    TextureInfo loadTexture(const std::string& path) override;
+    TextureInfo createTexture(int width, int height, const uint8_t* rgba) override;
+    void destroyTexture(const TextureInfo& t) override;
+    TextureInfo createRenderTarget(int width, int height) override;
+    void destroyRenderTarget(const TextureInfo& t) override;
+    void beginTarget(const TextureInfo& target, bool clear, Color4 clearColor) override;
+    void endTarget() override;
+    void beginFrame(Color4 clearColor) override;
+    void drawQuad(const TextureInfo& t, const Quad& q, BlendFunc blend) override;
+    void drawRect(const Rect& r, Color4 color) override;
+    void endFrame() override;
+    bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
+    RenderStats stats() const override { return stats_; }
+    bool drawsPixels() const override { return true; }
+
+private:
+    struct Target {
+        GLuint fbo = 0, texture = 0;
+        int width = 0, height = 0;
+    };
+    struct Pass {
+        GLuint fbo;
+        int width, height;           // viewport
+        float unitsX, unitsY;        // canvas units across the viewport
+    };
+
+    void flushPass();
+    void applyPass(const Pass& p);
+    void bindTexture(GLuint t);
+    void applyBlend(const BlendState& b);
+    bool isOpaque(GLuint t);
+    TextureInfo uploadStandalone(int w, int h, const uint8_t* rgba, bool opaque);
+    TextureInfo atlasAllocate(int w, int h, const uint8_t* rgba);
+    void drawStats();
+
+    SDL_Window* window_;
+    GLuint program_ = 0, vbo_ = 0, ibo_ = 0;
+    GLint scaleLoc_ = -1;
+    std::vector<Vertex> verts_;
+    std::vector<Command> cmds_;
+    std::vector<Pass> passes_;       // targets begun, innermost last
+    Pass window_pass_{0, 768, 1024, kDesignSize.width, kDesignSize.height};
+    bool pendingClear_ = false;
+    Color4 clearColor_{};
+
+    GLuint boundTexture_ = 0;
+    BlendState blend_;
+    bool blendKnown_ = false;
+
+    std::unordered_set<GLuint> opaque_;
+    GLuint lastTex_ = 0;
+    bool lastOpaque_ = false;
+    std::vector<Page> pages_;
+    std::unordered_map<uint64_t, Slot> regions_;  // live atlas pictures by page and slot corner
+    std::unordered_map<GLuint, Target> targets_;
+    std::unordered_set<GLuint> standalone_;
+    TextureInfo white_;
+
+    RenderStats stats_;
+    int drawCalls_ = 0, quads_ = 0;
+    double lastFrameEnd_ = 0;
+
+    // The statistics display: its text is rebuilt twice a second.
+    std::unique_ptr<SdlText> statsText_;
+    TextureInfo statsTexture_;
+    double statsBuiltAt_ = -1e9;
+    double smoothedMs_ = 0;
+};
+
+GlRenderer::GlRenderer(SDL_Window* w) : window_(w)
+{
+    program_ = glCreateProgram();
+    GLuint vs = compileShader(GL_VERTEX_SHADER, kVertexShader);
+    GLuint fs = compileShader(GL_FRAGMENT_SHADER, kFragmentShader);
+    glAttachShader(program_, vs);
+    glAttachShader(program_, fs);
+    glBindAttribLocation(program_, 0, "a_pos");
+    glBindAttribLocation(program_, 1, "a_uv");
+    glBindAttribLocation(program_, 2, "a_col");
+    glLinkProgram(program_);
+    GLint ok = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (!ok) SDL_Log("renderer: shader program does not link");
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    glUseProgram(program_);
+    glUniform1i(glGetUniformLocation(program_, "u_tex"), 0);
+    scaleLoc_ = glGetUniformLocation(program_, "u_scale");
+
+    std::vector<uint16_t> idx(kMaxQuadsPerPass * 6);
+    for (int q = 0; q < kMaxQuadsPerPass; ++q) {
+        auto b = static_cast<uint16_t>(q * 4);
+        uint16_t* p = &idx[q * 6];
+        // corners: bottom-left, bottom-right, top-left, top-right
+        p[0] = b; p[1] = b + 1; p[2] = b + 2; p[3] = b + 2; p[4] = b + 1; p[5] = b + 3;
+    }
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ibo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(uint16_t)), idx.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    glActiveTexture(GL_TEXTURE0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    verts_.reserve(4096);
+
+    // Solid rectangles sample a white block kept on the first atlas page.
+    std::vector<uint8_t> white(4 * 4 * 4, 255);
+    white_ = createTexture(4, 4, white.data());
+    for (auto& p : pages_) p.permanent = true;
+    float cu = (white_.u0 + white_.u1) / 2, cv = (white_.v0 + white_.v1) / 2;
+    white_.u0 = white_.u1 = cu;
+    white_.v0 = white_.v1 = cv;
+    lastFrameEnd_ = nowMs();
+}
+
+GlRenderer::~GlRenderer()
+{
+    for (auto& p : pages_) glDeleteTextures(1, &p.texture);
+    for (GLuint t : standalone_) glDeleteTextures(1, &t);
+    for (auto& [id, t] : targets_) {
+        glDeleteFramebuffers(1, &t.fbo);
+        glDeleteTextures(1, &t.texture);
+    }
+    glDeleteBuffers(1, &vbo_);
+    glDeleteBuffers(1, &ibo_);
+    glDeleteProgram(program_);
+}
+
+// --- textures ----------------------------------------------------------------
+
+void GlRenderer::bindTexture(GLuint t)
+{
+    if (t != boundTexture_) {
+        glBindTexture(GL_TEXTURE_2D, t);
+        boundTexture_ = t;
+    }
+}
+
+bool GlRenderer::isOpaque(GLuint t)
+{
+    if (t != lastTex_) {
+        lastTex_ = t;
+        lastOpaque_ = opaque_.count(t) != 0;
+    }
+    return lastOpaque_;
+}
+
+TextureInfo GlRenderer::uploadStandalone(int w, int h, const uint8_t* rgba, bool opaque)
+{
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    bindTexture(t);
+    setTextureParams();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    standalone_.insert(t);
+    if (opaque) opaque_.insert(t);
+    lastTex_ = 0;
+    TextureInfo info;
+    info.id = t;
+    info.width = w;
+    info.height = h;
+    return info;
+}
+
+TextureInfo GlRenderer::loadTexture(const std::string& path)
+{
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return {};
+    // ABGR8888 is the byte order R, G, B, A in memory on little-endian machines.
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!s) return {};
+    std::vector<uint8_t> packed;
+    const uint8_t* px = static_cast<const uint8_t*>(s->pixels);
+    if (s->pitch != s->w * 4) {
+        packed.resize(static_cast<size_t>(s->w) * s->h * 4);
+        for (int y = 0; y < s->h; ++y) std::memcpy(&packed[static_cast<size_t>(y) * s->w * 4], px + y * s->pitch, s->w * 4);
+        px = packed.data();
+    }
+    bool opaque = true;
+    size_t n = static_cast<size_t>(s->w) * s->h;
+    for (size_t i = 0; i < n && opaque; ++i) opaque = px[i * 4 + 3] == 255;
+    TextureInfo info = uploadStandalone(s->w, s->h, px, opaque);
+    SDL_FreeSurface(s);
+    return info;
+}
+
+TextureInfo GlRenderer::atlasAllocate(int w, int h, const uint8_t* rgba)
+{
+    int sw = w + 2, sh = h + 2;
+    Slot slot;
+    Page* page = nullptr;
+    for (auto& p : pages_)
+        if (p.allocate(sw, sh, slot)) { page = &p; break; }
+    if (!page) {
+        Page p;
+        glGenTextures(1, &p.texture);
+        bindTexture(p.texture);
+        setTextureParams();
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kPageSize, kPageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        pages_.push_back(std::move(p));
+        page = &pages_.back();
+        page->allocate(sw, sh, slot);
+    }
+    // The picture inside a border of transparent white (labels are white, so
+    // filtering into the border fades alpha without darkening).
+    std::vector<uint8_t> buf(static_cast<size_t>(sw) * sh * 4);
+    for (size_t i = 0; i < buf.size(); i += 4) { buf[i] = buf[i + 1] = buf[i + 2] = 255; buf[i + 3] = 0; }
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&buf[(static_cast<size_t>(y + 1) * sw + 1) * 4], rgba + static_cast<size_t>(y) * w * 4, w * 4);
+    bindTexture(page->texture);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, slot.x, slot.y, sw, sh, GL_RGBA, GL_UNSIGNED_BYTE, buf.data());
+    page->live++;
+    regions_[regionKey(page->texture, slot.x, slot.y)] = slot;
+
+    TextureInfo info;
+    info.id = page->texture;
+    info.width = w;
+    info.height = h;
+    info.u0 = static_cast<float>(slot.x + 1) / kPageSize;
+    info.v0 = static_cast<float>(slot.y + 1) / kPageSize;
+    info.u1 = static_cast<float>(slot.x + 1 + w) / kPageSize;
+    info.v1 = static_cast<float>(slot.y + 1 + h) / kPageSize;
+    return info;
+}
+
+TextureInfo GlRenderer::createTexture(int width, int height, const uint8_t* rgba)
+{
+    if (width <= 0 || height <= 0 || !rgba) return {};
+    if (width > kMaxAtlasEdge || height > kMaxAtlasEdge) return uploadStandalone(width, height, rgba, false);
+    return atlasAllocate(width, height, rgba);
+}
+
+void GlRenderer::destroyTexture(const TextureInfo& t)
+{
+    if (!t.id) return;
+    if (standalone_.erase(t.id)) {
+        flushPass();  // queued quads may still sample it
+        glDeleteTextures(1, &t.id);
+        opaque_.erase(t.id);
+        if (boundTexture_ == t.id) boundTexture_ = 0;
+        lastTex_ = 0;
+        return;
+    }
+    for (auto& p : pages_) {
+        if (p.texture != t.id) continue;
+        int x = static_cast<int>(std::lround(t.u0 * kPageSize)) - 1;
+        int y = static_cast<int>(std::lround(t.v0 * kPageSize)) - 1;
+        auto it = regions_.find(regionKey(p.texture, x, y));
+        if (it == regions_.end()) return;
+        p.freeSlots.push_back(it->second);
+        regions_.erase(it);
+        if (--p.live == 0 && !p.permanent) p.reset();
+        return;
+    }
+}
+
+// --- render targets --------------------------------------------------------------
+
+TextureInfo GlRenderer::createRenderTarget(int width, int height)
+{
+    if (width <= 0 || height <= 0 || width > 8192 || height > 8192) return {};
+    flushPass();
+    Target t;
+    t.width = width;
+    t.height = height;
+    glGenTextures(1, &t.texture);
+    bindTexture(t.texture);
+    setTextureParams();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, passes_.empty() ? 0 : passes_.back().fbo);
+    if (!complete) {
+        glDeleteFramebuffers(1, &t.fbo);
+        glDeleteTextures(1, &t.texture);
+        boundTexture_ = 0;
+        return {};
+    }
+    targets_[t.texture] = t;
+    TextureInfo info;
+    info.id = t.texture;
+    info.width = width;
+    info.height = height;
+    // Row 0 of the texture is the bottom row of the target.
+    info.v0 = 1;
+    info.v1 = 0;
+    return info;
+}
+
+void GlRenderer::destroyRenderTarget(const TextureInfo& t)
+{
+    auto it = targets_.find(t.id);
+    if (it == targets_.end()) return;
+    flushPass();
+    glDeleteFramebuffers(1, &it->second.fbo);
+    glDeleteTextures(1, &it->second.texture);
+    if (boundTexture_ == t.id) boundTexture_ = 0;
+    targets_.erase(it);
+}
+
+void GlRenderer::applyPass(const Pass& p)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, p.fbo);
+    glViewport(0, 0, p.width, p.height);
+    glUniform2f(scaleLoc_, 2.0f / p.unitsX, 2.0f / p.unitsY);
+}
+
+void GlRenderer::beginTarget(const TextureInfo& target, bool clear, Color4 c)
+{
+    auto it = targets_.find(target.id);
+    if (it == targets_.end()) return;
+    flushPass();
+    const Target& t = it->second;
+    passes_.push_back({t.fbo, t.width, t.height, static_cast<float>(t.width), static_cast<float>(t.height)});
+    applyPass(passes_.back());
+    if (clear) {
+        glClearColor(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+}
+
+void GlRenderer::endTarget()
+{
+    if (passes_.empty()) return;
+    flushPass();
+    passes_.pop_back();
+    applyPass(passes_.empty() ? window_pass_ : passes_.back());
+}
+
+// --- frames --------------------------------------------------------------------
+
+void GlRenderer::beginFrame(Color4 clearColor)
+{
+    flushPass();
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    window_pass_.width = std::max(w, 1);
+    window_pass_.height = std::max(h, 1);
+    if (passes_.empty()) applyPass(window_pass_);
+    pendingClear_ = true;
+    clearColor_ = clearColor;
+}
+
+void GlRenderer::drawQuad(const TextureInfo& t, const Quad& q, BlendFunc blend)
+{
+    if (!t.id) return;
+    BlendState b{blend.src, blend.dst, false};
+    if (blend == kBlendNormal && q.color.a == 255 && isOpaque(t.id)) {
+        b.off = true;
+        // A full-canvas opaque first quad paints every pixel: no clear needed.
+        if (pendingClear_ && cmds_.empty() && passes_.empty()) {
+            float x0 = std::min({q.v[0].x, q.v[1].x, q.v[2].x, q.v[3].x});
+            float x1 = std::max({q.v[0].x, q.v[1].x, q.v[2].x, q.v[3].x});
+            float y0 = std::min({q.v[0].y, q.v[1].y, q.v[2].y, q.v[3].y});
+            float y1 = std::max({q.v[0].y, q.v[1].y, q.v[2].y, q.v[3].y});
+            bool axisAligned = q.v[0].y == q.v[1].y && q.v[0].x == q.v[2].x;
+            if (axisAligned && x0 <= 0 && y0 <= 0 && x1 >= window_pass_.unitsX && y1 >= window_pass_.unitsY)
+                pendingClear_ = false;
+        }
+    }
+    int quads = static_cast<int>(verts_.size() / 4);
+    if (quads >= kMaxQuadsPerPass) {
+        flushPass();
+        quads = 0;
+    }
+    if (!cmds_.empty() && cmds_.back().texture == t.id && cmds_.back().blend == b)
+        cmds_.back().quads++;
+    else
+        cmds_.push_back({t.id, b, quads, 1});
+    const Color4 c = q.color;
+    for (const QuadVertex& v : q.v) verts_.push_back({v.x, v.y, v.u, v.v, c.r, c.g, c.b, c.a});
+}
+
+void GlRenderer::drawRect(const Rect& r, Color4 color)
+{
+    Quad q;
+    q.v[0] = {r.minX(), r.minY(), white_.u0, white_.v0};
+    q.v[1] = {r.maxX(), r.minY(), white_.u0, white_.v0};
+    q.v[2] = {r.minX(), r.maxY(), white_.u0, white_.v0};
+    q.v[3] = {r.maxX(), r.maxY(), white_.u0, white_.v0};
+    q.color = color;
+    drawQuad(white_, q, kBlendNormal);
+}
+
+void GlRenderer::applyBlend(const BlendState& b)
+{
+    if (blendKnown_ && b == blend_) return;
+    if (b.off) {
+        if (!blendKnown_ || !blend_.off) glDisable(GL_BLEND);
+    } else {
+        if (!blendKnown_ || blend_.off) glEnable(GL_BLEND);
+        if (!blendKnown_ || blend_.off || blend_.src != b.src || blend_.dst != b.dst) {
+            // Straight-alpha images accumulate alpha as ONE, ONE_MINUS_SRC_ALPHA;
+            // any other pair applies to all four channels, as GL defines it.
+            if (b.src == blend::kSrcAlpha && b.dst == blend::kOneMinusSrcAlpha)
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            else
+                glBlendFunc(b.src, b.dst);
+        }
+    }
+    blend_ = b;
+    blendKnown_ = true;
+}
+
+void GlRenderer::flushPass()
+{
+    if (pendingClear_ && passes_.empty() && !cmds_.empty()) {
+        glClearColor(clearColor_.r / 255.0f, clearColor_.g / 255.0f, clearColor_.b / 255.0f, clearColor_.a / 255.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        pendingClear_ = false;
+    }
+    if (cmds_.empty()) return;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(Vertex)), verts_.data(),
+                 GL_STREAM_DRAW);
+    for (const Command& c : cmds_) {
+        bindTexture(c.texture);
+        applyBlend(c.blend);
+        glDrawElements(GL_TRIANGLES, c.quads * 6, GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(static_cast<uintptr_t>(c.firstQuad) * 6 * sizeof(uint16_t)));
+        drawCalls_++;
+        quads_ += c.quads;
+    }
+    cmds_.clear();
+    verts_.clear();
+}
+
+void GlRenderer::endFrame()
+{
+    // A frame with nothing drawn still shows its clear colour.
+    if (pendingClear_ && passes_.empty()) {
+        glClearColor(clearColor_.r / 255.0f, clearColor_.g / 255.0f, clearColor_.b / 255.0f, clearColor_.a / 255.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        pendingClear_ = false;
+    }
+    flushPass();
+    double now = nowMs();
+    stats_.drawCalls = drawCalls_;
+    stats_.quads = quads_;
+    stats_.frameMs = now - lastFrameEnd_;
+    lastFrameEnd_ = now;
+    drawCalls_ = quads_ = 0;
+    if (Director::get().isDisplayStats()) drawStats();
+}
+
+void GlRenderer::drawStats()
+{
+    smoothedMs_ = smoothedMs_ == 0 ? stats_.frameMs : smoothedMs_ * 0.9 + stats_.frameMs * 0.1;
+    double now = nowMs();
+    if (now - statsBuiltAt_ >= 500 || !statsTexture_) {
+        statsBuiltAt_ = now;
+        if (!statsText_) statsText_ = std::make_unique<SdlText>();
+        char line[128];
+        std::snprintf(line, sizeof line, "%.1f fps  %d draws  %.2f ms", smoothedMs_ > 0 ? 1000.0 / smoothedMs_ : 0.0,
+                      stats_.drawCalls, smoothedMs_);
+        TextStyle style;
+        style.fontPath = kStatsFont;
+        style.size = 18;
+        style.align = TextAlign::Left;
+        TextImage img;
+        destroyTexture(statsTexture_);
+        statsTexture_ = {};
+        if (statsText_->render(style, line, img)) statsTexture_ = createTexture(img.width, img.height, img.rgba.data());
+    }
+    if (!statsTexture_) return;
+    float w = static_cast<float>(statsTexture_.width), h = static_cast<float>(statsTexture_.height);
+    drawRect({0, 0, w + 8, h + 4}, {0, 0, 0, 160});
+    Quad q;
+    const TextureInfo& t = statsTexture_;
+    q.v[0] = {4, 2, t.u0, t.v1};
+    q.v[1] = {4 + w, 2, t.u1, t.v1};
+    q.v[2] = {4, 2 + h, t.u0, t.v0};
+    q.v[3] = {4 + w, 2 + h, t.u1, t.v0};
+    q.color = {255, 255, 255, 255};
+    drawQuad(t, q, kBlendNormal);
+    int calls = drawCalls_, quads = quads_;
+    flushPass();
+    drawCalls_ = calls;  // the display does not count itself
+    quads_ = quads;
+}
+
+bool GlRenderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height)
+{
+    flushPass();
+    int dw = window_pass_.width, dh = window_pass_.height;
+    if (!passes_.empty()) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    std::vector<uint8_t> raw(static_cast<size_t>(dw) * dh * 4);
+    glReadPixels(0, 0, dw, dh, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    if (!passes_.empty()) glBindFramebuffer(GL_FRAMEBUFFER, passes_.back().fbo);
+    width = static_cast<int>(kDesignSize.width);
+    height = static_cast<int>(kDesignSize.height);
+    rgba.resize(static_cast<size_t>(width) * height * 4);
+    // GL rows run bottom-up; a resized window is sampled back to the design size.
+    for (int y = 0; y < height; ++y) {
+        int sy = dh - 1 - static_cast<int>((static_cast<int64_t>(y) * dh) / height);
+        const uint8_t* src = &raw[static_cast<size_t>(sy) * dw * 4];
+        uint8_t* dst = &rgba[static_cast<size_t>(y) * width * 4];
+        if (dw == width) {
+            std::memcpy(dst, src, static_cast<size_t>(width) * 4);
+        } else {
+            for (int x = 0; x < width; ++x) {
+                int sx = static_cast<int>((static_cast<int64_t>(x) * dw) / width);
+                std::memcpy(dst + x * 4, src + sx * 4, 4);
+            }
+        }
+        for (int x = 0; x < width; ++x) dst[x * 4 + 3] = 255;  // the window shows no alpha
+    }
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> createGlRenderer(SDL_Window* window) { return std::make_unique<GlRenderer>(window); }
+
+}  // namespace lum::sdl

@@ -1,0 +1,15 @@
+// The GL renderer over an SDL window's OpenGL ES 2 context (private to the SDL
+// backend; the window hands it out through Window::createRenderer()).
+#pragma once
+#include <memory>
+
+#include "engine/Backend.h"
+
+struct SDL_Window;
+
+namespace lum::sdl {
+
+// The context of `window` must be current; it stays current for the renderer's life.
+std::unique_ptr<Renderer> createGlRenderer(SDL_Window* window);
+
+}  // namespace lum::sdl

@@ -1,0 +1,157 @@
+// Sound through SDL_mixer: effects on mixing channels (the channel is the id a
+// play returns), one music track. Decoded effects are kept by path, so a sound
+// tapped again starts at once. SDL_mixer has no pitch control: effects play at
+// their own pitch whatever is asked. With no sound device (a machine without a
+// sound card) it falls back to SDL's dummy driver, says so once, and everything
+// behaves as usual, silently.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "SdlPlatform.h"
+#include "engine/core/Log.h"
+
+namespace lum::sdl {
+
+namespace {
+
+constexpr int kChannels = 32;
+constexpr int kMaxChannels = 256;
+
+class SdlAudio : public AudioDevice {
+public:
+    SdlAudio()
+    {
+        open_ = openDevice();
+        if (!open_) {
+            std::string why = SDL_GetError();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            open_ = openDevice();
+            logPrint(kGameLogTag, "audio: no sound device (%s); playing on the silent dummy driver", why.c_str());
+        }
+        if (open_) {
+            Mix_AllocateChannels(kChannels);
+            gains_.assign(kChannels, 1.0f);
+        }
+    }
+
+    ~SdlAudio() override
+    {
+        if (open_) {
+            Mix_HaltChannel(-1);
+            Mix_HaltMusic();
+            for (auto& [path, c] : chunks_)
+                if (c) Mix_FreeChunk(c);
+            if (music_) Mix_FreeMusic(music_);
+            Mix_CloseAudio();
+            Mix_Quit();
+        }
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    int playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) override
+    {
+        if (!open_) return -1;
+        Mix_Chunk* chunk = load(path);
+        if (!chunk) return -1;
+        int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        if (ch < 0) {
+            // Every channel busy: add more rather than drop the sound.
+            int n = Mix_AllocateChannels(-1);
+            if (n >= kMaxChannels) return -1;
+            Mix_AllocateChannels(std::min(n * 2, kMaxChannels));
+            gains_.resize(static_cast<size_t>(std::min(n * 2, kMaxChannels)), 1.0f);
+            ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+            if (ch < 0) return -1;
+        }
+        if (static_cast<size_t>(ch) >= gains_.size()) gains_.resize(static_cast<size_t>(ch) + 1, 1.0f);
+        gains_[static_cast<size_t>(ch)] = std::clamp(gain, 0.0f, 1.0f);
+        applyVolume(ch);
+        float p = std::clamp(std::isfinite(pan) ? pan : 0.0f, -1.0f, 1.0f);
+        auto left = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1.0f - p)));
+        auto right = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1.0f + p)));
+        Mix_SetPanning(ch, left, right);  // 255, 255 removes the effect left by an earlier sound
+        (void)pitch;
+        return ch;
+    }
+
+    void stopAllEffects() override
+    {
+        if (open_) Mix_HaltChannel(-1);
+    }
+    void pauseAllEffects() override
+    {
+        if (open_) Mix_Pause(-1);
+    }
+    void resumeAllEffects() override
+    {
+        if (open_) Mix_Resume(-1);
+    }
+    void setEffectsVolume(float v) override
+    {
+        volume_ = std::clamp(std::isfinite(v) ? v : 1.0f, 0.0f, 1.0f);
+        if (!open_) return;
+        for (int ch = 0; ch < static_cast<int>(gains_.size()); ++ch) applyVolume(ch);
+    }
+
+    bool playMusic(const std::string& path, bool loop) override
+    {
+        if (!open_) return false;
+        Mix_Music* m = Mix_LoadMUS(path.c_str());
+        if (!m) return false;
+        Mix_HaltMusic();
+        if (music_) Mix_FreeMusic(music_);
+        music_ = m;
+        return Mix_PlayMusic(music_, loop ? -1 : 1) == 0;
+    }
+    void pauseMusic() override
+    {
+        if (open_) Mix_PauseMusic();
+    }
+    void resumeMusic() override
+    {
+        if (open_) Mix_ResumeMusic();
+    }
+    void stopMusic() override
+    {
+        if (open_) Mix_HaltMusic();
+    }
+
+private:
+    static bool openDevice()
+    {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        Mix_Init(MIX_INIT_MP3);
+        return Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+    }
+
+    Mix_Chunk* load(const std::string& path)
+    {
+        auto it = chunks_.find(path);
+        if (it != chunks_.end()) return it->second;
+        Mix_Chunk* c = Mix_LoadWAV(path.c_str());  // any format SDL_mixer decodes, MP3 included
+        chunks_.emplace(path, c);
+        return c;
+    }
+
+    void applyVolume(int ch) { Mix_Volume(ch, static_cast<int>(std::lround(gains_[static_cast<size_t>(ch)] * volume_ * MIX_MAX_VOLUME))); }
+
+    bool open_ = false;
+    float volume_ = 1.0f;
+    std::vector<float> gains_;
+    std::unordered_map<std::string, Mix_Chunk*> chunks_;  // failures stay as null
+    Mix_Music* music_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<AudioDevice> createAudioDevice() { return std::make_unique<SdlAudio>(); }
+
+}  // namespace lum::sdl

@@ -1,0 +1,34 @@
+// Text through SDL_ttf (FreeType, HarfBuzz shaping): private to the SDL backend,
+// shared by the public createTextRasterizer() and the statistics display.
+//
+// Layout: every line is shaped and rendered by SDL_ttf on its own; the label
+// stacks the lines itself, one line advance apart (its line height, or the
+// font's line skip when that is 0). A line's box is SDL_ttf's: advance width by
+// TTF_FontHeight, so a one-line label is exactly the rendered surface.
+#pragma once
+#include <map>
+#include <string>
+#include <utility>
+
+#include "engine/Backend.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace lum::sdl {
+
+class SdlText : public TextRasterizer {
+public:
+    SdlText();
+    ~SdlText() override;
+    bool measure(const TextStyle& style, const std::string& utf8, Size& out) override;
+    bool render(const TextStyle& style, const std::string& utf8, TextImage& out) override;
+
+private:
+    struct Layout;
+    TTF_Font* font(const TextStyle& style);
+    bool layout(const TextStyle& style, const std::string& utf8, Layout& out);
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;  // failures stay as null
+    bool ok_ = false;
+};
+
+}  // namespace lum::sdl

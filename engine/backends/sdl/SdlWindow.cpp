@@ -1,0 +1,164 @@
+// The desktop window: SDL2 with an OpenGL ES 2 context of the app's attributes.
+// The 768 x 1024 design canvas is stretched over the whole drawable (exact fit),
+// so the mouse is mapped back through the same stretch. With no display (or when
+// asked) it runs on SDL's offscreen driver over an EGL pbuffer, where presenting
+// costs nothing and screenshots read the same pixels a window would show.
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+
+#include "GlRenderer.h"
+#include "SdlPlatform.h"
+#include "engine/Director.h"
+#include "engine/platform/Application.h"
+
+namespace lum::sdl {
+
+namespace {
+
+bool hasDisplay()
+{
+    const char* d = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (d && *d) || (w && *w);
+}
+
+class SdlWindow : public Window {
+public:
+    SdlWindow(SDL_Window* w, SDL_GLContext c) : window_(w), context_(c) {}
+    ~SdlWindow() override
+    {
+        SDL_GL_DeleteContext(context_);
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    std::unique_ptr<Renderer> createRenderer() override { return createGlRenderer(window_); }
+
+    WindowEvents poll(InputQueue& input) override
+    {
+        WindowEvents out;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+            case SDL_QUIT:
+                out.quit = true;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT && !down_) {
+                    down_ = true;
+                    input.pushTouch(TouchPhase::Began, 0, toDesign(e.button.x, e.button.y));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (down_) input.pushTouch(TouchPhase::Moved, 0, toDesign(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && down_) {
+                    down_ = false;
+                    input.pushTouch(TouchPhase::Ended, 0, toDesign(e.button.x, e.button.y));
+                }
+                break;
+            case SDL_KEYUP: {
+                SDL_Keycode k = e.key.keysym.sym;
+                if (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK) input.pushKey(kKeyBack);
+                else if (k >= SDLK_F1 && k <= SDLK_F12) out.functionKeys.push_back(static_cast<int>(k - SDLK_F1) + 1);
+                break;
+            }
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    if (!background_) { background_ = true; out.background = true; }
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    if (background_) { background_ = false; out.foreground = true; }
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    // A finger cannot leave the screen half-way: a drag out of the window ends.
+                    if (down_) {
+                        down_ = false;
+                        int x = 0, y = 0;
+                        SDL_GetMouseState(&x, &y);
+                        input.pushTouch(TouchPhase::Cancelled, 0, toDesign(x, y));
+                    }
+                    break;
+                default:
+                    break;
+                }
+                break;
+            default:
+                break;
+            }
+        }
+        return out;
+    }
+
+    void present() override { SDL_GL_SwapWindow(window_); }
+
+    Size drawableSize() const override
+    {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window_, &w, &h);
+        return {static_cast<float>(w), static_cast<float>(h)};
+    }
+
+private:
+    // Window pixels (origin top left) -> design canvas (origin bottom left).
+    Vec2 toDesign(int x, int y) const
+    {
+        int w = 1, h = 1;
+        SDL_GetWindowSize(window_, &w, &h);
+        return {static_cast<float>(x) * kDesignSize.width / static_cast<float>(w > 0 ? w : 1),
+                kDesignSize.height - static_cast<float>(y) * kDesignSize.height / static_cast<float>(h > 0 ? h : 1)};
+    }
+
+    SDL_Window* window_;
+    SDL_GLContext context_;
+    bool down_ = false;
+    bool background_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Window> Window::create(const WindowOptions& o, std::string& error)
+{
+    if (o.offscreen || !hasDisplay()) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("SDL video: ") + SDL_GetError();
+        return nullptr;
+    }
+    const GLContextAttrs a = Application::glContextAttrs();
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, a.red);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, a.green);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, a.blue);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, a.alpha);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depth);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencil);
+    SDL_Window* w = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                                     o.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    if (!w) {
+        error = std::string("SDL window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_GLContext c = SDL_GL_CreateContext(w);
+    if (!c) {
+        error = std::string("GL context: ") + SDL_GetError();
+        SDL_DestroyWindow(w);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(w, c);
+    SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+    return std::make_unique<SdlWindow>(w, c);
+}
+
+}  // namespace lum::sdl
