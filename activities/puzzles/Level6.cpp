@@ -1,0 +1,442 @@
+// The spelling board: keyboard, drops, the word check, hints and the video reward.
+#include "Level6.h"
+
+#include <cmath>
+#include <string>
+
+#include "app/GameApp.h"
+#include "app/GameState.h"
+
+namespace lumora {
+
+using namespace spelling;
+using lum::Audio;
+using lum::Vec2;
+
+LUMORA_SCREEN_FACTORY(Level6)
+
+// The board: word list, background, keyboard, cells with a random starting
+// letter each, hint button and counter, the closed more-hints popup.
+bool Level6::init()
+{
+    if (!ScreenFrame::begin(*this, kSpellingFrame))  // panel without more-apps, back key, banner
+        return false;
+    whichLevel = 6;
+    Audio::get().playBackgroundMusic(kMusic, false);
+    Audio::get().setEffectsVolume(kQuietEffects);
+    addWordList();
+    addBackground();
+    addKeyboard();
+    spellPosition();
+    addBoard();
+    showStartingLetters();
+    addHintButton();
+    addMoreHintsPopup();
+    schedule([this](float) { wordCheck(); }, kCheckEvery, kFirstCheck, "wordCheck");
+    ScreenFrame::end(*this, kSpellingFrame);  // touches, input on; no update yet
+    return true;
+}
+
+Vec2 Level6::design(Vec2 p) const { return {p.x * POSX, p.y * POSY}; }
+
+int Level6::wordLength(int w) const { return static_cast<int>(kWords[w - 1].word.size()); }
+
+// --- building the board ---
+
+void Level6::addWordList()
+{
+    for (int i = 1; i <= kListSlots; ++i) {
+        const ListSlot& slot = kWordList[i - 1];
+        std::string text = i <= kWordCount ? std::string(kWords[i - 1].word) : std::string();
+        auto* label = lum::Label::create(text, kBoardFont, kListFontSize);
+        label->setColor(kLetterColour);
+        label->setPosition(slot.x * POSX, slot.yPoints + slot.yDesign * POSY);
+        addChild(label, kZLetters);
+        wordList_[i] = label;
+    }
+}
+
+void Level6::addBackground()
+{
+    auto* bg = lum::Sprite::create(kBackground);
+    bg->setPosition(design(kBackgroundAt));
+    bg->setScale(POSX, POSY);
+    addChild(bg, 0);
+}
+
+void Level6::addKeyboard()
+{
+    auto addArea = [this](Vec2 at) {
+        auto* area = lum::Sprite::create(kKeyArea);
+        area->setPosition(at);
+        area->setScale(kKeyAreaScale);
+        area->setOpacity(kHidden);
+        area->setVisible(false);
+        addChild(area, kZKeyArea);
+        return area;
+    };
+    auto addLetter = [this](const std::string& letter, Vec2 at) {
+        auto* label = lum::Label::create(letter, kKeyFont, kKeyFontSize);
+        label->setColor(lum::colors::kWhite);
+        label->setPosition(at);
+        addChild(label, kZLetters);
+        return label;
+    };
+    for (int i = 1; i <= kKeyCount; ++i) {
+        Vec2 at = design(spelling::kKeys[i - 1]);
+        std::string letter(1, static_cast<char>(64 + i));
+        keyArea_[i] = addArea(at);
+        keyShadow_[i] = addArea(at);
+        keyLetter_[i] = addLetter(letter, at);
+        keyHeld_[i] = addLetter(letter, at);
+    }
+}
+
+void Level6::spellPosition()
+{
+    for (int w = 1; w <= kWordCount; ++w)
+        for (int k = 1; k <= wordLength(w); ++k) Pos_Spells[w][k] = design(kWords[w - 1].cells[k - 1]);
+}
+
+void Level6::addBoard()
+{
+    for (int w = 1; w <= kWordCount; ++w) {
+        for (int k = 1; k <= wordLength(w); ++k) {
+            auto* cell = lum::Label::create(std::string(1, kWords[w - 1].word[k - 1]), kBoardFont, kBoardFontSize);
+            cell->setColor(kLetterColour);
+            cell->setOpacity(kHidden);
+            cell->setPosition(Pos_Spells[w][k]);
+            addChild(cell, kZLetters);
+            cells_[w][k] = cell;
+        }
+        cells_[w][lum::Random::get().intIn(1, wordLength(w))]->setOpacity(kShown);
+    }
+}
+
+// A starting letter on a shared cell shows for both words; only one of the two
+// labels is drawn, the one visited last.
+void Level6::showStartingLetters()
+{
+    forEachCell([this](int, int, lum::Label* shown) {
+        if (shown->opacity() != kShown) return;
+        forEachCell([&](int, int, lum::Label* other) {
+            if (other == shown || !isSamePlace(other, shown)) return;
+            other->setOpacity(kShown);
+            other->setVisible(false);
+        });
+        shown->setVisible(true);
+    });
+}
+
+void Level6::addHintButton()
+{
+    hintButton_ = lum::Sprite::create(kHintButton);
+    hintButton_->setPosition(design(kHintButtonAt));
+    addChild(hintButton_, 0);
+    hintCounter_ = lum::Label::create(lum::formatString("%d", totalHint), kCounterFont, kCounterFontSize);
+    hintCounter_->setColor(lum::colors::kBlack);
+    hintCounter_->setPosition(design(kCounterAt));
+    addChild(hintCounter_, 0);
+}
+
+void Level6::addMoreHintsPopup()
+{
+    popup_ = lum::Layer::create();
+    popup_->setAnchorPoint({0.5f, 0.5f});  // opens and closes about the centre
+    popup_->setScale(0);
+    addChild(popup_, kZPopup);
+    auto* bg = lum::Sprite::create(kPopupBg);
+    bg->setPosition(kPopupBgAt);
+    popup_->addChild(bg);
+    popupClose_ = lum::Sprite::create(lum::formatString(kPopupButtonFormat, 1));
+    popupClose_->setPosition(design(kPopupCloseAt));
+    popup_->addChild(popupClose_);
+    popupVideo_ = lum::Sprite::create(lum::formatString(kPopupButtonFormat, 2));
+    popupVideo_->setPosition(design(kPopupVideoAt));
+    popup_->addChild(popupVideo_);
+}
+
+// --- cells ---
+
+bool Level6::isSamePlace(const lum::Node* a, const lum::Node* b) const
+{
+    Vec2 d = a->position() - b->position();
+    return std::fabs(d.x) <= kSamePlace && std::fabs(d.y) <= kSamePlace;
+}
+
+bool Level6::isAnyLetterHidden() const
+{
+    for (int w = 1; w <= kWordCount; ++w)
+        for (int k = 1; k <= wordLength(w); ++k)
+            if (cells_[w][k]->opacity() == kHidden) return true;
+    return false;
+}
+
+// --- touches ---
+
+void Level6::onTouchesBegan(const lum::Touches& touches)
+{
+    if (isExitShow) return;
+    Vec2 p = firstTouchPoint(touches);
+    if (popupOpen_) {
+        answerPopup(p);
+        return;
+    }
+    if (lum::hit(hintButton_, p)) {
+        pressHintButton();
+        return;
+    }
+    for (int i = 1; i <= kKeyCount; ++i) {
+        if (lum::hit(keyArea_[i], p)) {
+            pickKey(i);
+            return;
+        }
+    }
+}
+
+void Level6::onTouchesMoved(const lum::Touches& touches)
+{
+    if (isExitShow || !dragging_) return;
+    Vec2 p = firstTouchPoint(touches) + Vec2{0, kLiftAboveFinger};
+    keyHeld_[heldKey_]->setLocalZOrder(kZHeldLetter);
+    keyShadow_[heldKey_]->setLocalZOrder(kZHeldShadow);
+    keyHeld_[heldKey_]->setPosition(p);
+    keyShadow_[heldKey_]->setPosition(p);
+}
+
+void Level6::onTouchesEnded(const lum::Touches& touches)
+{
+    layoutLog(kLayoutLog, firstTouchPoint(touches));
+    if (isExitShow || !dragging_) return;
+    dropHeldLetter();
+    if (dragging_) {  // let go where no hidden cell is: back to the key, silently
+        sendHeldLetterHome();
+        dragging_ = false;
+    }
+}
+
+void Level6::onKeyReleased(int keyCode)
+{
+    // A letter held when the exit popup opens would hang over the board for good.
+    if (keyCode == lum::kKeyBack) releaseHeldLetter();
+    // The exit popup waits while the more-hints popup is open (or still closing).
+    ScreenFrame::activityBackKey(*this, keyCode, popup_->scaleX() == 0);
+}
+
+void Level6::pickKey(int key)
+{
+    releaseHeldLetter();
+    Audio::get().setEffectsVolume(kLoudEffects);
+    Audio::get().playEffect(kSoundPick);
+    dragging_ = true;
+    heldKey_ = key;
+    heldHome_ = keyLetter_[key]->position();  // the fixed letter never leaves its key
+}
+
+// --- dropping a letter ---
+
+// Each word takes the drop on its first hidden letter under the held one, so a
+// letter let go across two words is tried on both.
+void Level6::dropHeldLetter()
+{
+    lum::Label* held = keyHeld_[heldKey_];
+    const lum::Rect where = held->boundingBox();
+    const char letter = held->string().empty() ? '\0' : held->string()[0];
+    for (int w = 1; w <= kWordCount; ++w) {
+        for (int k = 1; k <= wordLength(w); ++k) {
+            lum::Label* cell = cells_[w][k];
+            if (cell->opacity() != kHidden || !cell->boundingBox().intersectsRect(where)) continue;
+            Audio::get().playEffect(kSoundPut);
+            dragging_ = false;
+            if (cell->string()[0] == letter)
+                acceptDrop(cell);
+            else
+                sendHeldLetterHome();
+            break;
+        }
+    }
+}
+
+void Level6::acceptDrop(lum::Label* target)
+{
+    auto fadeHome = [this](lum::Node* n, int z) {
+        n->setLocalZOrder(z);
+        n->runAction(lum::Sequence::create(
+            {lum::FadeOut::create(kDropFade), lum::Place::create(heldHome_), lum::FadeIn::create(0)}));
+    };
+    fadeHome(keyHeld_[heldKey_], kZLetters);
+    fadeHome(keyShadow_[heldKey_], 0);
+    // A shared cell shows through the word it was filled in; the other word's
+    // label counts as shown but is not drawn.
+    for (int w = 1; w <= kWordCount; ++w) {
+        for (int k = 1; k <= wordLength(w); ++k) {
+            lum::Label* cell = cells_[w][k];
+            if (!isSamePlace(cell, target)) continue;
+            cell->runAction(lum::FadeIn::create(kDropFade));
+            cell->setOpacity(kDropped);
+            cell->setVisible(cell == target);
+            break;
+        }
+    }
+    refreshHintButton();
+}
+
+void Level6::sendHeldLetterHome()
+{
+    lum::Label* held = keyHeld_[heldKey_];
+    lum::Sprite* shadow = keyShadow_[heldKey_];
+    held->stopAllActions();
+    shadow->stopAllActions();
+    held->setOpacity(kShown);  // a fade cut short must not leave the key pale
+    held->setPosition(heldHome_);
+    shadow->setPosition(heldHome_);
+    held->setLocalZOrder(kZLetters);
+    shadow->setLocalZOrder(0);
+}
+
+void Level6::releaseHeldLetter()
+{
+    if (!dragging_) return;
+    sendHeldLetterHome();
+    dragging_ = false;
+}
+
+// --- word check ---
+
+void Level6::wordCheck()
+{
+    for (int w = 1; w <= kWordCount; ++w) {
+        bool complete = true;
+        for (int k = 1; k <= wordLength(w); ++k) complete = complete && cells_[w][k]->opacity() == kShown;
+        if (complete) markWordComplete(w);
+    }
+}
+
+void Level6::markWordComplete(int w)
+{
+    for (int k = 1; k <= wordLength(w); ++k) {
+        lum::Label* own = cells_[w][k];
+        forEachCell([&](int, int, lum::Label* cell) {
+            if (!isSamePlace(cell, own) || cell->color() != kLetterColour) return;
+            cell->setLocalZOrder(0);
+            cell->setColor(kDoneColour);
+        });
+        own->setLocalZOrder(kZDoneLetter);
+        own->setColor(kDoneColour);  // hint letters too
+    }
+    lum::Label* listed = wordList_[w];
+    if (listed->isStrikethrough()) return;  // already struck through at an earlier check
+    listed->setFont(kDoneListFont, kDoneListFontSize);
+    listed->setStrikethrough(true);
+}
+
+// --- hints ---
+
+void Level6::pressHintButton()
+{
+    releaseHeldLetter();
+    Audio::get().playEffect(kSoundHint);
+    if (!isAnyLetterHidden()) return;  // the board is full: nothing to reveal or to buy
+    if (totalHint <= 0) {
+        openMoreHintsPopup();
+        return;
+    }
+    Audio::get().playEffect(kSoundPop);
+    giveHint();
+}
+
+void Level6::openMoreHintsPopup()
+{
+    Audio::get().setEffectsVolume(kLoudEffects);
+    Audio::get().playEffect(kSoundHint);
+    popupOpen_ = true;
+    runPopupScale(kPopupOpen, 1);
+}
+
+// Reveals a random hidden letter in white. Only called while one is hidden, so
+// the draw ends.
+void Level6::giveHint()
+{
+    lum::Label* cell = nullptr;
+    auto& random = lum::Random::get();
+    do {
+        int w = random.intIn(1, kWordCount);
+        cell = cells_[w][random.intIn(1, wordLength(w))];
+    } while (cell->opacity() != kHidden);
+    cell->setOpacity(kShown);
+    cell->setColor(kHintColour);
+    Audio::get().setEffectsVolume(kLoudEffects);
+    Audio::get().playEffect(kSoundReveal);
+    --totalHint;
+    showHintCount();
+    // The other word's label of a shared cell shows too; visibility stays as it is.
+    forEachCell([&](int, int, lum::Label* other) {
+        if (!isSamePlace(other, cell)) return;
+        other->setOpacity(kShown);
+        other->setColor(kHintColour);
+    });
+    refreshHintButton();
+}
+
+void Level6::showHintCount() { hintCounter_->setString(lum::formatString("%d", totalHint)); }
+
+void Level6::refreshHintButton() { hintButton_->setOpacity(isAnyLetterHidden() ? kShown : kHintSpent); }
+
+// --- more-hints popup and the video reward ---
+
+void Level6::answerPopup(Vec2 screenPoint)
+{
+    // The buttons are hit where they are drawn, also while the popup grows.
+    Vec2 p = popup_->nodeToParentTransform().inverse().apply(screenPoint);
+    lum::Sprite* button = lum::hit(popupClose_, p) ? popupClose_ : lum::hit(popupVideo_, p) ? popupVideo_ : nullptr;
+    if (!button) return;
+    Audio::get().setEffectsVolume(kLoudEffects);
+    Audio::get().playEffect(kSoundPop);
+    pulse(button);
+    if (button == popupClose_) {
+        popupOpen_ = false;
+        runPopupScale(kPopupClose, 0);
+    } else {
+        showVideoAd();
+    }
+}
+
+// One scale at a time: a close still running would otherwise shrink a popup
+// that was opened again, leaving it invisible but open.
+void Level6::runPopupScale(float seconds, float scale)
+{
+    popup_->stopAllActions();
+    popup_->runAction(lum::ScaleTo::create(seconds, scale));
+}
+
+void Level6::pulse(lum::Node* button)
+{
+    button->runAction(lum::Sequence::create({lum::EaseBackOut::create(lum::ScaleTo::create(kPulseHalf, kPulseScale)),
+                                             lum::ScaleTo::create(kPulseHalf, 1)}));
+}
+
+void Level6::showVideoAd()
+{
+    TouchOn();
+    GameApp::ShowRewardVideo();
+    scheduleUpdate();
+}
+
+void Level6::update(float)
+{
+    if (lum::Settings::get().getBool("AllowApplovin")) grantReward();
+}
+
+void Level6::grantReward()
+{
+    totalHint += kRewardHints;
+    popupOpen_ = false;
+    showHintCount();
+    runPopupScale(kPopupRewardClose, 0);
+    auto& store = lum::Settings::get();
+    store.setBool("AllowApplovin", false);
+    store.flush();
+    unscheduleUpdate();
+}
+
+}  // namespace lumora
