@@ -1,0 +1,226 @@
+// Runs the real binary headless (posix_spawn, no shell) with the script and the
+// settings file in a fresh temporary folder, then parses the trace it wrote.
+// A dump line that does not parse is reported in stderrText, so a change of
+// the dump format fails loudly instead of reading as default values.
+#include "support/Scenario.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#ifndef LUMORA_BINARY
+#error "LUMORA_BINARY must name the lumora executable"
+#endif
+
+extern char** environ;
+
+namespace scenario {
+
+namespace {
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void writeFile(const std::string& path, const std::string& text)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+std::string number(double v)
+{
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
+// `"CONTENT"` with \n, \" and \\ escaped; `pos` is at the opening quote and
+// ends after the closing one.
+bool readQuoted(const std::string& line, size_t& pos, std::string& out)
+{
+    if (pos >= line.size() || line[pos] != '"') return false;
+    for (++pos; pos < line.size(); ++pos) {
+        char c = line[pos];
+        if (c == '"') {
+            ++pos;
+            return true;
+        }
+        if (c == '\\' && pos + 1 < line.size()) {
+            char e = line[++pos];
+            out.push_back(e == 'n' ? '\n' : e);
+        } else {
+            out.push_back(c);
+        }
+    }
+    return false;
+}
+
+bool parseNode(const std::string& line, DumpNode& n)
+{
+    size_t indent = line.find_first_not_of(' ');
+    if (indent == std::string::npos || indent % 2 != 0) return false;
+    n.depth = static_cast<int>(indent / 2);
+    size_t space = line.find(' ', indent);
+    if (space == std::string::npos) return false;
+    n.type = line.substr(indent, space - indent);
+    size_t pos = space + 1;
+    if (!readQuoted(line, pos, n.content)) return false;
+    int vis = 1, consumed = 0;
+    int got = std::sscanf(line.c_str() + pos,
+                          " pos=(%f,%f) anchor=(%f,%f) scale=(%f,%f) rot=%f op=%d vis=%d tag=%d z=%d"
+                          " color=(%d,%d,%d) box=(%f,%f,%f,%f)%n",
+                          &n.x, &n.y, &n.ax, &n.ay, &n.sx, &n.sy, &n.rot, &n.op, &vis, &n.tag, &n.z, &n.r, &n.g,
+                          &n.b, &n.bx, &n.by, &n.bw, &n.bh, &consumed);
+    n.vis = vis != 0;
+    return got == 18 && line.find_first_not_of(' ', pos + static_cast<size_t>(consumed)) == std::string::npos;
+}
+
+void parseTrace(RunResult& r)
+{
+    std::istringstream in(r.trace);
+    std::string line;
+    bool inDump = false;
+    while (std::getline(in, line)) {
+        if (line.empty()) continue;
+        if (line[0] == '[') {
+            TraceLine t;
+            size_t close = line.find("] ");
+            if (close == std::string::npos) {
+                r.stderrText += "scenario: unparsed trace line: " + line + "\n";
+                continue;
+            }
+            t.time = std::strtod(line.c_str() + 1, nullptr);
+            t.text = line.substr(close + 2);
+            size_t space = t.text.find(' ');
+            t.kind = t.text.substr(0, space);
+            t.payload = space == std::string::npos ? "" : t.text.substr(space + 1);
+            inDump = t.kind == "dump";
+            if (inDump) r.dumps.emplace_back();
+            r.lines.push_back(std::move(t));
+            continue;
+        }
+        DumpNode n;
+        if (!inDump || !parseNode(line, n)) {
+            r.stderrText += "scenario: unparsed dump line: " + line + "\n";
+            continue;
+        }
+        r.dumps.back().push_back(std::move(n));
+    }
+}
+
+const std::vector<DumpNode>* dumpAt(const std::vector<std::vector<DumpNode>>& dumps, int index)
+{
+    if (dumps.empty()) return nullptr;
+    if (index < 0) return &dumps.back();
+    return static_cast<size_t>(index) < dumps.size() ? &dumps[static_cast<size_t>(index)] : nullptr;
+}
+
+}  // namespace
+
+int RunResult::count(std::string_view s) const
+{
+    int n = 0;
+    for (const auto& l : lines)
+        if (l.text.find(s) != std::string::npos) ++n;
+    return n;
+}
+
+double RunResult::timeOf(std::string_view s, double from) const
+{
+    for (const auto& l : lines)
+        if (l.time >= from - 1e-9 && l.text.find(s) != std::string::npos) return l.time;
+    return -1;
+}
+
+std::vector<std::string> RunResult::linesOf(std::string_view kind) const
+{
+    std::vector<std::string> out;
+    for (const auto& l : lines)
+        if (l.kind == kind) out.push_back(l.text);
+    return out;
+}
+
+const DumpNode* RunResult::find(std::string_view type, std::string_view content, int dumpIndex) const
+{
+    auto all = findAll(type, content, dumpIndex);
+    return all.empty() ? nullptr : all.front();
+}
+
+std::vector<const DumpNode*> RunResult::findAll(std::string_view type, std::string_view content, int dumpIndex) const
+{
+    std::vector<const DumpNode*> out;
+    if (const auto* dump = dumpAt(dumps, dumpIndex))
+        for (const auto& n : *dump)
+            if (n.type == type && n.content == content) out.push_back(&n);
+    return out;
+}
+
+RunResult runScript(const std::string& script, const RunOptions& options)
+{
+    RunResult r;
+    const char* tmp = std::getenv("TMPDIR");
+    std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/lumora-scenario-XXXXXX";
+    if (!::mkdtemp(folder.data())) {
+        r.stderrText = std::string("scenario: mkdtemp: ") + std::strerror(errno);
+        return r;
+    }
+    const std::string scriptPath = folder + "/script.txt", tracePath = folder + "/trace.txt",
+                      settingsPath = folder + "/settings.json", outPath = folder + "/stdout.txt",
+                      errPath = folder + "/stderr.txt";
+    writeFile(scriptPath, script);
+    if (!options.settingsJson.empty()) writeFile(settingsPath, options.settingsJson);
+
+    std::vector<std::string> args = {LUMORA_BINARY, "--headless",       "--script", scriptPath,
+                                     "--trace",     tracePath,          "--settings", settingsPath,
+                                     "--seed",      std::to_string(options.seed), "--banner", options.banner,
+                                     "--banner-scale", number(options.bannerScale)};
+    if (options.package) args.insert(args.end(), {"--package", *options.package});
+    if (!options.scene.empty()) args.insert(args.end(), {"--scene", options.scene});
+    args.insert(args.end(), options.extraArgs.begin(), options.extraArgs.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    int spawnError = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawnError != 0) {
+        r.stderrText = std::string("scenario: cannot start ") + LUMORA_BINARY + ": " + std::strerror(spawnError);
+    } else {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        // A crash reads as 128 + the signal, as a shell would report it.
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        r.trace = readFile(tracePath);
+        r.stderrText = readFile(errPath);
+        r.settingsAfter = readFile(settingsPath);
+        parseTrace(r);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    return r;
+}
+
+std::string tapOn(const DumpNode& n) { return "tap " + number(n.cx()) + " " + number(n.cy()); }
+
+}  // namespace scenario
