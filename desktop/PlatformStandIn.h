@@ -1,9 +1,22 @@
 // The desktop stand-in for the app's platform side: the AppActivity class with
 // its static methods (interstitial, rewarded video, more apps), registered into
 // the runner's platform registry before launch.
+//
+// Headless the methods only exist (the core traces every call; a script plays
+// the platform side with `setting`). In a window they show what a phone would:
+//   showInterstitial   a full-window ad card for 2 s, the game in the background
+//   ShowRewardedVideo  a 3 s video card with a countdown, then "AllowApplovin" true
+//   showMore           a more-apps card that a click closes
+// and the banner strip is drawn in the room "scaleRate" frees, top or bottom.
+//
+// A window run calls, once a frame, in order:
+//   poll the window's events -> platformStandInTakesInput(queue)
+//   -> Director::mainLoop -> drawPlatformStandIn(renderer) -> present
 #pragma once
+#include <functional>
 #include <string>
 
+#include "engine/Engine.h"
 #include "engine/backends/headless/Headless.h"
 
 namespace lumora::desktop {
@@ -11,8 +24,20 @@ namespace lumora::desktop {
 struct StandInOptions {
     bool window = false;   // draw what the platform side shows (a window run)
     std::string package;   // the package path written under "PackageNameKestrel"
+    // How an ad sends the game to the background and brings it back: the
+    // runner's own lifecycle calls (traced as on a phone). Window runs only.
+    std::function<void()> enterBackground, enterForeground;
 };
 
+// An empty package registers nothing: every call is then "missing".
 void installPlatformStandIn(lum::headless::PlatformRegistry& registry, const StandInOptions& options);
+
+// Window runs: advances the cards and draws the banner strip and any card over
+// the frame just drawn (design units); ends with the renderer's endFrame().
+void drawPlatformStandIn(lum::Renderer& r);
+
+// Window runs: while a card covers the game it takes the queued input (a click
+// closes the more-apps card) and returns true; the game then gets none.
+bool platformStandInTakesInput(lum::InputQueue& input);
 
 }  // namespace lumora::desktop

@@ -225,7 +225,10 @@ private:
         if (!o_.package.empty()) store.platformSetString(kPlatformPackageKey, o_.package);
         store.platformSetFloat("scaleRate", o_.banner == BannerPos::None ? 1.0f : o_.bannerScale);
         store.platformSetBool("banner_pos_top", o_.banner == BannerPos::Top);
-        installPlatformStandIn(*registry_, {.window = !o_.headless, .package = o_.package});
+        installPlatformStandIn(*registry_, {.window = !o_.headless,
+                                            .package = o_.package,
+                                            .enterBackground = [this] { goBackground(); },
+                                            .enterForeground = [this] { goForeground(); }});
 
         lumora_app_init(nullptr);
         app_ = lum::Application::get();
@@ -293,10 +296,14 @@ private:
         if (window_ && !o_.headless) {
             handleWindowEvents(window_->poll(d.input()));
             if (quit_) return false;
+            platformStandInTakesInput(d.input());  // an ad card on top hears the clicks
             d.view()->setFrameSize(window_->drawableSize());
         }
         d.mainLoop(dt);
-        if (window_ && !o_.headless) window_->present();
+        if (window_ && !o_.headless) {
+            drawPlatformStandIn(d.renderer());  // banner strip, ad cards
+            window_->present();
+        }
         lum::Trace::get().flush();
         return !d.hasEnded();
     }

@@ -1,0 +1,190 @@
+// The desktop stand-in for the platform side. Headless it only answers the
+// calls; in a window it draws the ad cards and the banner the way a phone's
+// platform side would show them, on the director's clock.
+#include "PlatformStandIn.h"
+
+#include <map>
+
+namespace lumora::desktop {
+
+namespace {
+
+constexpr double kInterstitialSeconds = 2.0;
+constexpr double kVideoSeconds = 3.0;
+constexpr const char* kCardFont = "Heavitas.ttf";
+
+constexpr lum::Color4 kShade{0, 0, 0, 255};
+constexpr lum::Color4 kAdCard{250, 214, 92, 255};
+constexpr lum::Color4 kVideoCard{92, 170, 240, 255};
+constexpr lum::Color4 kMoreCard{140, 210, 120, 255};
+constexpr lum::Color4 kBanner{40, 40, 48, 255};
+constexpr lum::Color4 kBannerInk{255, 255, 255, 255};
+constexpr lum::Color4 kCardInk{30, 30, 40, 255};
+
+enum class Card { None, Interstitial, Video, MoreApps };
+
+struct StandIn {
+    StandInOptions options;
+    Card card = Card::None;
+    double shownAt = 0;
+    bool backgroundPending = false;  // an interstitial sends the game away after this frame
+    std::map<std::string, lum::TextureInfo> labels;
+};
+
+StandIn& standIn()
+{
+    static StandIn s;
+    return s;
+}
+
+double now() { return lum::Director::get().time(); }
+
+void show(Card c)
+{
+    StandIn& s = standIn();
+    if (!s.options.window || s.card != Card::None) return;  // one card at a time, as on a phone
+    s.card = c;
+    s.shownAt = now();
+    s.backgroundPending = c == Card::Interstitial;
+}
+
+void finishCards()
+{
+    StandIn& s = standIn();
+    if (s.backgroundPending) {
+        s.backgroundPending = false;
+        if (s.options.enterBackground) s.options.enterBackground();
+    }
+    double shown = now() - s.shownAt;
+    if (s.card == Card::Interstitial && shown >= kInterstitialSeconds) {
+        s.card = Card::None;
+        if (s.options.enterForeground) s.options.enterForeground();
+    } else if (s.card == Card::Video && shown >= kVideoSeconds) {
+        s.card = Card::None;
+        // The reward has paid out; the platform side's writes reach the file at once.
+        lum::Settings::get().platformSetBool("AllowApplovin", true);
+    }
+}
+
+// A line of text, rasterised once per string.
+const lum::TextureInfo& label(lum::Renderer& r, const std::string& text, float size)
+{
+    StandIn& s = standIn();
+    std::string key = std::to_string(static_cast<int>(size)) + ":" + text;
+    if (auto it = s.labels.find(key); it != s.labels.end()) return it->second;
+    lum::TextureInfo t;
+    lum::TextStyle style;
+    style.fontPath = lum::Director::get().assetPath(kCardFont);
+    style.size = size;
+    lum::TextImage image;
+    if (lum::Director::get().text().render(style, text, image) && image.width > 0)
+        t = r.createTexture(image.width, image.height, image.rgba.data());
+    return s.labels.emplace(key, t).first->second;
+}
+
+void drawText(lum::Renderer& r, const std::string& text, float size, lum::Vec2 centre, lum::Color4 ink)
+{
+    const lum::TextureInfo& t = label(r, text, size);
+    if (!t) return;
+    float x0 = centre.x - t.width / 2.0f, x1 = centre.x + t.width / 2.0f;
+    float y0 = centre.y - t.height / 2.0f, y1 = centre.y + t.height / 2.0f;
+    lum::Quad q;
+    q.v[0] = {x0, y0, t.u0, t.v1};
+    q.v[1] = {x1, y0, t.u1, t.v1};
+    q.v[2] = {x0, y1, t.u0, t.v0};
+    q.v[3] = {x1, y1, t.u1, t.v0};
+    q.color = ink;
+    r.drawQuad(t, q, lum::kBlendNormal);
+}
+
+void drawCard(lum::Renderer& r, Card card)
+{
+    const float w = lum::kDesignSize.width, h = lum::kDesignSize.height;
+    r.beginFrame(kShade);
+    r.drawRect({0, 0, w, h}, kShade);
+    lum::Rect panel{64, 224, w - 128, h - 448};
+    switch (card) {
+    case Card::Interstitial:
+        r.drawRect(panel, kAdCard);
+        drawText(r, "Advertisement", 56, {w / 2, h / 2 + 60}, kCardInk);
+        drawText(r, "back to the game in a moment", 28, {w / 2, h / 2 - 40}, kCardInk);
+        break;
+    case Card::Video: {
+        r.drawRect(panel, kVideoCard);
+        int left = static_cast<int>(kVideoSeconds - (now() - standIn().shownAt)) + 1;
+        if (left > static_cast<int>(kVideoSeconds)) left = static_cast<int>(kVideoSeconds);
+        drawText(r, "Reward video", 56, {w / 2, h / 2 + 80}, kCardInk);
+        drawText(r, std::to_string(left), 120, {w / 2, h / 2 - 40}, kCardInk);
+        break;
+    }
+    case Card::MoreApps:
+        r.drawRect(panel, kMoreCard);
+        drawText(r, "More apps", 56, {w / 2, h / 2 + 60}, kCardInk);
+        drawText(r, "click to close", 28, {w / 2, h / 2 - 40}, kCardInk);
+        break;
+    case Card::None: break;
+    }
+    r.endFrame();
+}
+
+// The strip the game leaves free for the banner: the same rule as the game's
+// own banner adaptation (outside (0.7, 1.0] there is no room).
+bool bannerRect(lum::Rect& out)
+{
+    auto& store = lum::Settings::get();
+    double scale = store.getFloat("scaleRate");
+    if (scale > 1.0 || scale <= 0.7 || scale == 1.0) return false;
+    float room = static_cast<float>((1.0 - scale) * lum::kDesignSize.height);
+    float y = store.getBool("banner_pos_top") ? lum::kDesignSize.height - room : 0;
+    out = {0, y, lum::kDesignSize.width, room};
+    return true;
+}
+
+void drawBanner(lum::Renderer& r, const lum::Rect& strip)
+{
+    r.drawRect(strip, kBanner);
+    drawText(r, "banner", 24, {strip.midX(), strip.midY()}, kBannerInk);
+    r.endFrame();
+}
+
+}  // namespace
+
+void installPlatformStandIn(lum::headless::PlatformRegistry& registry, const StandInOptions& options)
+{
+    StandIn& s = standIn();
+    s.options = options;
+    s.card = Card::None;
+    s.backgroundPending = false;
+    // No package: the platform side left it absent, and no class answers.
+    if (options.package.empty()) return;
+    const std::string activity = options.package + "/AppActivity";
+    registry.add(activity, "cacheInterstitial", [] {});  // nothing to preload here
+    registry.add(activity, "showInterstitial", [] { show(Card::Interstitial); });
+    registry.add(activity, "ShowRewardedVideo", [] { show(Card::Video); });
+    registry.add(activity, "showMore", [] { show(Card::MoreApps); });
+}
+
+void drawPlatformStandIn(lum::Renderer& r)
+{
+    StandIn& s = standIn();
+    if (!s.options.window) return;
+    finishCards();
+    if (s.card != Card::None) {
+        drawCard(r, s.card);
+        return;
+    }
+    if (lum::Rect strip; bannerRect(strip)) drawBanner(r, strip);
+}
+
+bool platformStandInTakesInput(lum::InputQueue& input)
+{
+    StandIn& s = standIn();
+    if (!s.options.window || s.card == Card::None) return false;
+    for (const lum::InputEvent& e : input.events())
+        if (s.card == Card::MoreApps && e.kind == lum::InputEvent::Kind::Touch && e.phase == lum::TouchPhase::Ended)
+            s.card = Card::None;
+    input.clear();
+    return true;
+}
+
+}  // namespace lumora::desktop
