@@ -1,0 +1,161 @@
+// Stories: paging through the twelve pages, the narrations at story boundaries,
+// the buttons' states by opacity.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "activities/reading/StoryText.h"
+#include "support/Scenario.h"
+
+using namespace scenario;
+
+namespace {
+
+constexpr const char* kNextTap = "tap 740 400\n";
+constexpr const char* kPrevTap = "tap 30 400\n";
+
+// Sound lines heard between dump k-1 and dump k, for every dump k.
+std::vector<std::vector<std::string>> soundsBeforeEachDump(const RunResult& r)
+{
+    std::vector<std::vector<std::string>> out(1);
+    for (const auto& l : r.lines) {
+        if (l.kind == "dump")
+            out.emplace_back();
+        else if (l.kind == "sfx")
+            out.back().push_back(l.payload);
+    }
+    return out;
+}
+
+bool has(const std::vector<std::string>& v, const std::string& s)
+{
+    for (const auto& x : v)
+        if (x == s) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(Level1, PagingForwardAndBackNarratesEachStoryOnTheRightPage)
+{
+    std::string script = "wait 1\ndump\n";
+    for (int i = 0; i < 11; ++i) script += std::string(kNextTap) + "wait 0.6\ndump\n";
+    for (int i = 0; i < 11; ++i) script += std::string(kPrevTap) + "wait 0.6\ndump\n";
+    auto r = runScript(script, {.scene = "Level1"});
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    ASSERT_EQ(r.dumps.size(), 23u);
+
+    auto sounds = soundsBeforeEachDump(r);
+    ASSERT_EQ(sounds.size(), 24u);  // the last group follows the last dump
+    EXPECT_TRUE(has(sounds[0], "play Story_1.mp3"));
+
+    // Dump k follows tap k: taps 1 ... 11 forward, 12 ... 22 back.
+    struct Step {
+        int page;              // shown after the tap
+        const char* story;     // narration started by the tap, or ""
+        const char* title;
+    };
+    const Step kSteps[23] = {
+        {1, "", "GREAT SADNESS AND JOY"},
+        {2, "", "GREAT SADNESS AND JOY"},
+        {3, "Story_2.mp3", "TOUCHED BY THE TRUTH"},
+        {4, "", "TOUCHED BY THE TRUTH"},
+        {5, "", "TOUCHED BY THE TRUTH"},
+        {6, "", "TOUCHED BY THE TRUTH"},
+        {7, "Story_3.mp3", "IBRAHIM (AS) & THE KA'BAH"},
+        {8, "", "IBRAHIM (AS) & THE KA'BAH"},
+        {9, "", "IBRAHIM (AS) & THE KA'BAH"},
+        {10, "Story_4.mp3", "THE STORY OF THE QURAN"},
+        {11, "", "THE STORY OF THE QURAN"},
+        {12, "", "THE STORY OF THE QURAN"},
+        {11, "", "THE STORY OF THE QURAN"},
+        {10, "", "THE STORY OF THE QURAN"},
+        {9, "Story_3.mp3", "IBRAHIM (AS) & THE KA'BAH"},
+        {8, "", "IBRAHIM (AS) & THE KA'BAH"},
+        {7, "", "IBRAHIM (AS) & THE KA'BAH"},
+        {6, "Story_2.mp3", "TOUCHED BY THE TRUTH"},
+        {5, "", "TOUCHED BY THE TRUTH"},
+        {4, "", "TOUCHED BY THE TRUTH"},
+        {3, "", "TOUCHED BY THE TRUTH"},
+        {2, "Story_1.mp3", "GREAT SADNESS AND JOY"},
+        {1, "", "GREAT SADNESS AND JOY"},
+    };
+    for (int k = 0; k < 23; ++k) {
+        SCOPED_TRACE("after tap " + std::to_string(k));
+        const Step& s = kSteps[k];
+        EXPECT_NE(r.find("Label", lumora::kStoryPages[s.page - 1], k), nullptr) << "page " << s.page;
+        EXPECT_NE(r.find("Label", s.title, k), nullptr);
+        if (k == 0) continue;
+        EXPECT_TRUE(has(sounds[k], "play pop_13.mp3"));
+        int narrations = 0;
+        for (const auto& snd : sounds[k])
+            if (snd.rfind("play Story_", 0) == 0) ++narrations;
+        if (*s.story) {
+            EXPECT_EQ(narrations, 1);
+            EXPECT_TRUE(has(sounds[k], std::string("play ") + s.story));
+        } else {
+            EXPECT_EQ(narrations, 0);
+        }
+        // A page turn never stops a narration.
+        EXPECT_FALSE(has(sounds[k], "stop-all"));
+    }
+
+    struct Buttons {
+        int dump, next, prev;
+    };
+    const Buttons kButtons[] = {
+        {0, 255, 140},   // previous dimmed at the start
+        {1, 255, 255},
+        {11, 150, 255},  // page 12: next dimmed
+        {12, 255, 255},
+        {22, 255, 150},  // back at page 1: previous dimmed, now at 150
+    };
+    for (const auto& b : kButtons) {
+        SCOPED_TRACE("dump " + std::to_string(b.dump));
+        auto* next = r.find("Sprite", "LS_Next.png", b.dump);
+        auto* prev = r.find("Sprite", "LS_Prev.png", b.dump);
+        ASSERT_TRUE(next && prev);
+        EXPECT_EQ(next->op, b.next);
+        EXPECT_EQ(prev->op, b.prev);
+    }
+}
+
+TEST(Level1, DimmedButtonsIgnoreTapsAndAPressedButtonSettlesAtFullSize)
+{
+    std::string script = "wait 1\n";
+    script += kPrevTap;  // dimmed at the start
+    script += "wait 0.6\ndump\n";
+    for (int i = 0; i < 11; ++i) script += std::string(kNextTap) + "wait 0.1\n";
+    script += "wait 0.6\n";
+    script += kNextTap;  // dimmed at page 12
+    script += "wait 0.6\ndump\n";
+    auto r = runScript(script, {.scene = "Level1"});
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    ASSERT_EQ(r.dumps.size(), 2u);
+
+    auto sounds = soundsBeforeEachDump(r);
+    EXPECT_FALSE(has(sounds[0], "play pop_13.mp3"));
+    EXPECT_EQ(r.count("sfx play pop_13.mp3"), 11);
+    // Every touch end logs where it landed, dimmed button or not.
+    EXPECT_EQ(r.count("log lumora: lblStory->setPosition(Vec2(POSX*30,POSY*400));"), 1);
+    EXPECT_EQ(r.count("log lumora: lblStory->setPosition(Vec2(POSX*740,POSY*400));"), 12);
+
+    auto* prevAtStart = r.find("Sprite", "LS_Prev.png", 0);
+    ASSERT_NE(prevAtStart, nullptr);
+    EXPECT_FLOAT_EQ(prevAtStart->sx, 0.9f);  // no pulse
+
+    auto* next = r.find("Sprite", "LS_Next.png", 1);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->op, 150);
+    EXPECT_NEAR(next->sx, 1.0f, 1e-3);  // pressed: back to 1.0, not 0.9
+    EXPECT_NE(r.find("Label", lumora::kStoryPages[11], 1), nullptr);
+}
+
+TEST(Level1, BackKeyStopsTheNarrationAndOpensOnePopup)
+{
+    auto r = runScript("wait 1\nkey 6\nwait 0.3\nkey 6\nwait 0.5\ndump\n", {.scene = "Level1"});
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_GT(r.timeOf("sfx stop-all"), r.timeOf("sfx play Story_1.mp3"));
+    EXPECT_EQ(r.findAll("Layer", "ExitPopoupView").size(), 1u);
+}
