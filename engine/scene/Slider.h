@@ -5,6 +5,7 @@
 #pragma once
 #include <functional>
 
+#include "ProgressBar.h"
 #include "Sprite.h"
 
 namespace lum {
@@ -30,7 +31,7 @@ private:
     void onTouch(Vec2 worldPoint, EventType phase);
     std::string barFile_, filledFile_, thumbFile_;
     Sprite* bar_ = nullptr;
-    Sprite* filled_ = nullptr;
+    ProgressBar* filled_ = nullptr;  // the bar's filled part: percent of its width
     Sprite* thumb_ = nullptr;
     int percent_ = 0;
     bool dragging_ = false;

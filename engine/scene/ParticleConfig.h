@@ -1,0 +1,62 @@
+// A particle effect's description, read from an XML property list: a <dict> of
+// <key>s, each followed by its value (<real>, <integer>, <string>, <true/>,
+// <false/>). Keys that are absent keep the defaults below; unknown keys are
+// ignored, so files written by particle editors load as they are.
+//
+// How to use, in order:
+//   ParticleConfig c;
+//   if (!parseParticleConfig(xmlText, c)) { ... the file is unusable ... }
+//
+// A file is refused (false, `out` unspecified) when the XML does not parse, the
+// root is not a property list <dict>, a known key holds a value of the wrong
+// type or a number that is not finite, a blend factor is not a GL factor, or
+// the particle count is negative or absurd (above kMaxParticles).
+#pragma once
+#include <string>
+
+#include "../Backend.h"
+#include "../core/Types.h"
+
+namespace lum {
+
+struct ParticleColor {
+    float r = 0, g = 0, b = 0, a = 0;  // 0 ... 1
+};
+
+struct ParticleConfig {
+    enum class Emitter { Gravity = 0, Radius = 1 };
+    static constexpr int kMaxParticles = 10000;
+
+    int maxParticles = 0;
+    float duration = -1;  // seconds of emission; -1 for ever
+    float lifespan = 0, lifespanVariance = 0;
+    float angle = 0, angleVariance = 0;  // degrees, counter-clockwise from +x
+    Emitter emitter = Emitter::Gravity;
+    Vec2 sourcePosition, sourcePositionVariance;
+
+    // gravity emitter
+    Vec2 gravity;
+    float speed = 0, speedVariance = 0;
+    float radialAcceleration = 0, radialAccelVariance = 0;
+    float tangentialAcceleration = 0, tangentialAccelVariance = 0;
+    bool rotationIsDir = false;
+
+    // radius emitter: particles circle the source, from maxRadius to minRadius
+    float maxRadius = 0, maxRadiusVariance = 0;
+    float minRadius = 0, minRadiusVariance = 0;
+    float rotatePerSecond = 0, rotatePerSecondVariance = 0;  // degrees
+
+    float startSize = 0, startSizeVariance = 0;
+    float finishSize = -1, finishSizeVariance = 0;  // -1: keeps the start size
+    float rotationStart = 0, rotationStartVariance = 0;
+    float rotationEnd = 0, rotationEndVariance = 0;
+    ParticleColor startColor, startColorVariance, finishColor, finishColorVariance;
+
+    BlendFunc blend = kBlendNormal;
+    std::string textureFileName;
+};
+
+// Never throws.
+bool parseParticleConfig(const std::string& xml, ParticleConfig& out);
+
+}  // namespace lum
