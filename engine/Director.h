@@ -7,6 +7,7 @@
 // background); runningTime() advances only while the loop animates, and drives
 // timers and actions.
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 
@@ -28,6 +29,8 @@ inline constexpr Size kDesignSize{768, 1024};
 class Director {
 public:
     static Director& get();
+    // False once the director is being torn down at exit (late node destructors).
+    static bool isAlive();
 
     // Hands the backends to the engine (the platform layer does this first).
     void setBackends(Backends b);
@@ -103,6 +106,7 @@ private:
     Ref<Scene> next_;          // replacement waiting or fading in
     float fadeDuration_ = 0;
     float fadeElapsed_ = 0;
+    double fadeStart_ = 0;     // running time of the request
     bool fading_ = false;
     double interval_ = 1.0 / 60;
     double time_ = 0, runningTime_ = 0;
@@ -150,7 +154,7 @@ public:
     void clear();
 
 private:
-    std::vector<std::pair<std::string, TextureInfo>> cache_;  // sorted by name
+    std::map<std::string, TextureInfo> cache_;  // references stay valid as it grows
 };
 
 }  // namespace lum

@@ -52,17 +52,18 @@ public:
     void step(float dt) override;
     bool isDone() const override { return elapsed_ >= duration_ - 1e-6f && started_; }
     float duration() const override { return duration_; }
-    float elapsed() const { return elapsed_; }
+    float elapsed() const { return static_cast<float>(elapsed_); }
     // t in [0, 1]; eased wrappers pass their curve's value (may leave [0, 1]).
     virtual void update(float t) = 0;
-    // Leftover time past the end in the last step (handed on by Sequence).
-    float overshoot() const { return overshoot_; }
+    // Leftover time past the end in the last step (handed on by Sequence). It
+    // may be a hair below zero when the end was reached within the tolerance.
+    double overshoot() const { return overshoot_; }
 
 protected:
     explicit IntervalAction(float d) : duration_(d < 0 ? 0 : d) {}
     float duration_;
-    float elapsed_ = 0;
-    float overshoot_ = 0;
+    double elapsed_ = 0;  // double: long sequences must not drift by a frame
+    double overshoot_ = 0;
     bool started_ = false;
 };
 
@@ -267,6 +268,7 @@ private:
 class CallFunc : public IntervalAction {
 public:
     static CallFunc* create(std::function<void()> fn);
+    void startWithTarget(Node* t) override;
     void update(float t) override;
     Action* clone() const override;
 private:

@@ -7,6 +7,7 @@
 //   Ref<Scene> keep(scene);             // hold an object beyond its place in the tree
 // Nothing outside engine/ calls retain()/release().
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>

@@ -82,6 +82,8 @@ public:
     size_t listenerCount() const;
     // Forgets touch ids (a scene change, a cancelled stream).
     void resetTouches();
+    // Enabled again and no touch ids, untraced (Director::reset).
+    void reset();
 
     EventDispatcher();
     ~EventDispatcher();

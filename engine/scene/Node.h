@@ -176,8 +176,10 @@ private:
     uint8_t opacity_ = 255;
     Color3 color_;
     bool visible_ = true;
+    uint32_t listeners_ = 0;  // kept by the dispatcher: a quick "has any" test
 
     friend class Scene;
+    friend class EventDispatcher;
 };
 
 template <class T, class... A>
@@ -193,7 +195,13 @@ T* Node::makeNode(A&&... args)
 }
 
 // True when the node exists and its bounding box contains p (in its parent's
-// space). Screens hit-test through this so a missing picture never crashes.
-inline bool hit(const Node* node, Vec2 p) { return node && node->boundingBox().containsPoint(p); }
+// space). Screens hit-test through this so a missing picture never crashes;
+// a box of no area (a missing picture) is never hit.
+inline bool hit(const Node* node, Vec2 p)
+{
+    if (!node) return false;
+    Rect b = node->boundingBox();
+    return b.size.width > 0 && b.size.height > 0 && b.containsPoint(p);
+}
 
 }  // namespace lum

@@ -9,6 +9,7 @@ namespace lum {
 class Scene : public Node {
 public:
     static Scene* create();
+    Scene();
     bool init() override;
     const char* typeName() const override { return "Scene"; }
     // The class of the screen this scene holds: its first child's dump content.
@@ -20,6 +21,7 @@ public:
 class Layer : public Node {
 public:
     static Layer* create();
+    Layer();
     bool init() override;
     const char* typeName() const override { return "Layer"; }
     std::string dumpContent() const override { return className(); }

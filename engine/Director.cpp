@@ -1,0 +1,321 @@
+// The director: scenes and their replacement, the frame loop and the clocks,
+// the services, and the texture cache.
+//
+// A replacement without a fade takes effect at the start of the next frame. A
+// fade of d seconds draws the outgoing scene under black rising 0 -> 255 for
+// d/2, then the incoming one under black falling 255 -> 0; the incoming scene
+// becomes the running one when the fade ends. No touch reaches either scene
+// meanwhile; keys still go to the running (outgoing) scene.
+#include "Director.h"
+
+#include <algorithm>
+
+#include "action/Action.h"
+#include "core/Log.h"
+#include "core/Trace.h"
+#include "scene/Scheduler.h"
+
+namespace lum {
+
+namespace {
+
+bool g_alive = false;
+
+// Stand-ins for backends the platform layer did not hand over, so the core
+// never dereferences a missing one: nothing loads, nothing draws, nothing plays.
+class NoRenderer : public Renderer {
+public:
+    TextureInfo loadTexture(const std::string&) override { return {}; }
+    TextureInfo createTexture(int, int, const uint8_t*) override { return {}; }
+    void destroyTexture(const TextureInfo&) override {}
+    TextureInfo createRenderTarget(int, int) override { return {}; }
+    void destroyRenderTarget(const TextureInfo&) override {}
+    void beginTarget(const TextureInfo&, bool, Color4) override {}
+    void endTarget() override {}
+    void beginFrame(Color4) override {}
+    void drawQuad(const TextureInfo&, const Quad&, BlendFunc) override {}
+    void drawRect(const Rect&, Color4) override {}
+    void endFrame() override {}
+    bool readPixels(std::vector<uint8_t>&, int&, int&) override { return false; }
+    RenderStats stats() const override { return {}; }
+    bool drawsPixels() const override { return false; }
+};
+class NoText : public TextRasterizer {
+public:
+    bool measure(const TextStyle&, const std::string&, Size&) override { return false; }
+    bool render(const TextStyle&, const std::string&, TextImage&) override { return false; }
+};
+class NoAudio : public AudioDevice {
+public:
+    int playEffect(const std::string&, bool, float, float, float) override { return -1; }
+    void stopAllEffects() override {}
+    void pauseAllEffects() override {}
+    void resumeAllEffects() override {}
+    void setEffectsVolume(float) override {}
+    bool playMusic(const std::string&, bool) override { return false; }
+    void pauseMusic() override {}
+    void resumeMusic() override {}
+    void stopMusic() override {}
+};
+class NoPlatform : public PlatformCalls {
+public:
+    bool callStaticVoid(const std::string&, const std::string&) override { return false; }
+};
+class NoLog : public LogSink {
+public:
+    void write(const char*, const char*) override {}
+};
+
+void fillMissing(Backends& b)
+{
+    if (!b.renderer) b.renderer = std::make_unique<NoRenderer>();
+    if (!b.text) b.text = std::make_unique<NoText>();
+    if (!b.audio) b.audio = std::make_unique<NoAudio>();
+    if (!b.platform) b.platform = std::make_unique<NoPlatform>();
+    if (!b.log) b.log = std::make_unique<NoLog>();
+}
+
+double traceClock() { return Director::get().time(); }
+
+}  // namespace
+
+Director& Director::get()
+{
+    static Director d;
+    return d;
+}
+
+bool Director::isAlive() { return g_alive; }
+
+Director::Director()
+    : scheduler_(std::make_unique<Scheduler>()),
+      actions_(std::make_unique<ActionManager>()),
+      textures_(std::make_unique<TextureCache>())
+{
+    // Made first so they outlive the director at exit.
+    AutoreleasePool::get();
+    Trace::get();
+    fillMissing(backends_);
+    g_alive = true;
+    Trace::get().setClock(&traceClock);
+}
+
+Director::~Director()
+{
+    // Scenes go while the services their nodes unregister from still exist.
+    running_.reset();
+    next_.reset();
+    AutoreleasePool::get().drain();
+    textures_->clear();
+    g_alive = false;
+    Trace::get().setClock(nullptr);
+}
+
+void Director::setBackends(Backends b)
+{
+    textures_->clear();  // ids of the old renderer mean nothing to the new one
+    backends_ = std::move(b);
+    fillMissing(backends_);
+}
+
+Renderer& Director::renderer() { return *backends_.renderer; }
+TextRasterizer& Director::text() { return *backends_.text; }
+AudioDevice& Director::audioDevice() { return *backends_.audio; }
+PlatformCalls& Director::platformCalls() { return *backends_.platform; }
+LogSink& Director::logSink() { return *backends_.log; }
+
+void Director::setView(std::unique_ptr<RenderView> v) { view_ = std::move(v); }
+
+Size Director::winSize() const { return view_ ? view_->designResolutionSize() : kDesignSize; }
+
+// --- scenes ---
+
+void Director::runWithScene(Scene* s)
+{
+    if (!s) return;
+    Trace::get().emit("scene", s->screenClass() + " none");
+    fading_ = false;
+    next_.reset();
+    running_ = Ref<Scene>(s);
+    dispatcher_.resetTouches();
+}
+
+void Director::replaceScene(Scene* s, float fadeSeconds)
+{
+    if (!s) return;
+    if (fadeSeconds > 0)
+        Trace::get().emit("scene", s->screenClass() + " fade " + traceNumber(fadeSeconds));
+    else
+        Trace::get().emit("scene", s->screenClass() + " none");
+    // A second request replaces a waiting or fading one; a new fade starts
+    // from the running scene.
+    next_ = Ref<Scene>(s);
+    if (fadeSeconds > 0) {
+        fading_ = true;
+        fadeDuration_ = fadeSeconds;
+        fadeElapsed_ = 0;
+        fadeStart_ = runningTime_;
+    } else {
+        fading_ = false;
+    }
+}
+
+Scene* Director::currentScene() const { return next_ ? next_.get() : running_.get(); }
+
+bool Director::isTransitionRunning() const { return fading_; }
+
+void Director::finishTransition()
+{
+    fading_ = false;
+    Ref<Scene> old = running_;
+    running_ = next_;
+    next_.reset();
+    dispatcher_.resetTouches();
+    // `old` goes here: the outgoing screen and everything it owns end now.
+}
+
+// --- loop ---
+
+void Director::deliverInput()
+{
+    // Only what was queued before this frame: a handler's own pushes wait.
+    size_t n = input_.events().size();
+    for (size_t i = 0; i < n && !input_.events().empty(); ++i) {
+        InputEvent e = std::move(input_.events().front());
+        input_.events().pop_front();
+        if (e.kind == InputEvent::Kind::Touch && fading_) continue;
+        if (Ref<Scene> target = running_) dispatcher_.dispatch(target.get(), e);
+    }
+}
+
+void Director::mainLoop(double dt)
+{
+    time_ += dt;
+    if (!animating_) {
+        auto& q = input_.events();
+        q.erase(std::remove_if(q.begin(), q.end(), [](const InputEvent& e) { return e.kind == InputEvent::Kind::Touch; }),
+                q.end());
+        return;
+    }
+    runningTime_ += dt;
+    ++frames_;
+    if (next_ && !fading_) {
+        Ref<Scene> old = running_;
+        running_ = next_;
+        next_.reset();
+        dispatcher_.resetTouches();
+    }
+    deliverInput();
+    scheduler_->tick(static_cast<float>(dt));
+    actions_->tick(static_cast<float>(dt));
+    if (fading_) {
+        // Timed like an action: a request made during this frame has had no time yet.
+        fadeElapsed_ = static_cast<float>(runningTime_ - fadeStart_);
+        if (fadeElapsed_ >= fadeDuration_ - 1e-6f) finishTransition();
+    }
+    if (drawEveryFrame_ && renderer().drawsPixels()) drawFrame();
+    AutoreleasePool::get().drain();
+}
+
+void Director::end()
+{
+    if (ended_) return;
+    ended_ = true;
+    Trace::get().emit("end", "");
+}
+
+void Director::drawFrame()
+{
+    Renderer& r = renderer();
+    r.beginFrame({0, 0, 0, 255});
+    Scene* shown = running_.get();
+    float overlay = 0;
+    if (fading_ && fadeDuration_ > 0) {
+        float p = std::clamp(fadeElapsed_ / fadeDuration_, 0.0f, 1.0f);
+        if (p < 0.5f) {
+            overlay = p * 2;
+        } else {
+            shown = next_.get();
+            overlay = 2 - p * 2;
+        }
+    }
+    // Design units throughout: the renderer stretches the canvas to the window.
+    if (shown) shown->visit(r, Affine{}, 255);
+    if (overlay > 0) {
+        Size s = winSize();
+        r.drawRect({0, 0, s.width, s.height}, {0, 0, 0, static_cast<uint8_t>(overlay * 255 + 0.5f)});
+    }
+    r.endFrame();
+}
+
+std::string Director::assetPath(const std::string& file) const
+{
+    // Names come from files too (a particle description names its texture):
+    // only bare names inside the asset folder.
+    if (file.empty() || file == "." || file == ".." || file.find('/') != std::string::npos ||
+        file.find('\\') != std::string::npos || file.find('\0') != std::string::npos)
+        return "";
+    return assetRoot_ + "/" + file;
+}
+
+void Director::reset()
+{
+    fading_ = false;
+    fadeDuration_ = fadeElapsed_ = 0;
+    fadeStart_ = 0;
+    running_.reset();
+    next_.reset();
+    input_.clear();
+    AutoreleasePool::get().drain();
+    // Nodes kept alive elsewhere lose their timers and actions with the old services.
+    scheduler_ = std::make_unique<Scheduler>();
+    actions_ = std::make_unique<ActionManager>();
+    textures_->clear();
+    dispatcher_.reset();
+    time_ = runningTime_ = 0;
+    frames_ = 0;
+    interval_ = 1.0 / 60;
+    animating_ = true;
+    displayStats_ = false;
+    ended_ = false;
+    drawEveryFrame_ = true;
+}
+
+// --- render view ---
+
+Vec2 RenderView::windowToDesign(float px, float py) const
+{
+    if (frame_.width <= 0 || frame_.height <= 0) return {px, py};
+    // Exact fit: each axis stretched on its own; the window's y runs downwards.
+    return {px * design_.width / frame_.width, (frame_.height - py) * design_.height / frame_.height};
+}
+
+// --- textures ---
+
+const TextureInfo& TextureCache::get(const std::string& file)
+{
+    static const TextureInfo kNone{};
+    if (file.empty()) return kNone;
+    if (auto it = cache_.find(file); it != cache_.end()) return it->second;
+    Director& d = Director::get();
+    std::string path = d.assetPath(file);
+    TextureInfo t;
+    if (!path.empty()) t = d.renderer().loadTexture(path);
+    if (!t) {
+        logOnce("asset", "missing", file);
+        t = {};  // no size either: nothing drawn, nothing hit
+    }
+    return cache_.emplace(file, t).first->second;
+}
+
+void TextureCache::clear()
+{
+    if (Director::isAlive()) {
+        Renderer& r = Director::get().renderer();
+        for (auto& [name, t] : cache_)
+            if (t) r.destroyTexture(t);
+    }
+    cache_.clear();
+}
+
+}  // namespace lum

@@ -1,0 +1,573 @@
+// Every action of Action.h. Interval actions keep their elapsed time in double
+// and report the time past their end; the composites hand that time on, so a
+// chain of steps ends on the frame its total duration says.
+#include "Action.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "../scene/Node.h"
+#include "../scene/ProgressBar.h"
+#include "../scene/Sprite.h"
+
+namespace lum {
+
+namespace {
+
+constexpr double kEndTolerance = 1e-6;
+// A repeat of a very short inner action catches up at most this many runs a frame.
+constexpr int kMaxRunsPerStep = 10000;
+
+template <class T>
+T* autoreleased(T* a)
+{
+    a->autorelease();
+    return a;
+}
+
+double overshootOf(const Action* a)
+{
+    auto* i = dynamic_cast<const IntervalAction*>(a);
+    return i ? i->overshoot() : 0.0;
+}
+
+}  // namespace
+
+// --- interval ---
+
+void IntervalAction::startWithTarget(Node* target)
+{
+    Action::startWithTarget(target);
+    elapsed_ = 0;
+    overshoot_ = 0;
+    started_ = false;
+}
+
+void IntervalAction::step(float dt)
+{
+    started_ = true;
+    elapsed_ += dt;
+    if (elapsed_ >= duration_ - kEndTolerance) {
+        overshoot_ = elapsed_ - duration_;
+        update(1.0f);
+    } else {
+        overshoot_ = 0;
+        update(static_cast<float>(std::max(0.0, elapsed_ / duration_)));
+    }
+}
+
+// --- movement ---
+
+MoveBy* MoveBy::create(float d, Vec2 delta) { return autoreleased(new MoveBy(d, delta)); }
+
+void MoveBy::startWithTarget(Node* t)
+{
+    IntervalAction::startWithTarget(t);
+    applied_ = {};
+}
+
+void MoveBy::update(float t)
+{
+    if (!target_) return;
+    // Only this action's own change is added: moves running together stack.
+    Vec2 want = delta_ * t;
+    target_->setPosition(target_->position() + (want - applied_));
+    applied_ = want;
+}
+
+Action* MoveBy::clone() const { return create(duration_, delta_); }
+
+MoveTo* MoveTo::create(float d, Vec2 target) { return autoreleased(new MoveTo(d, target)); }
+
+void MoveTo::startWithTarget(Node* t)
+{
+    MoveBy::startWithTarget(t);
+    delta_ = t ? end_ - t->position() : Vec2{};
+}
+
+Action* MoveTo::clone() const { return create(duration_, end_); }
+
+JumpBy* JumpBy::create(float d, Vec2 delta, float height, int jumps)
+{
+    return autoreleased(new JumpBy(d, delta, height, jumps));
+}
+
+void JumpBy::startWithTarget(Node* t)
+{
+    IntervalAction::startWithTarget(t);
+    applied_ = {};
+}
+
+void JumpBy::update(float t)
+{
+    if (!target_) return;
+    float frac = std::fmod(t * static_cast<float>(jumps_), 1.0f);
+    if (t >= 1.0f) frac = 0;  // lands exactly
+    Vec2 want{delta_.x * t, height_ * 4 * frac * (1 - frac) + delta_.y * t};
+    target_->setPosition(target_->position() + (want - applied_));
+    applied_ = want;
+}
+
+Action* JumpBy::clone() const { return create(duration_, delta_, height_, jumps_); }
+
+JumpTo* JumpTo::create(float d, Vec2 target, float height, int jumps)
+{
+    return autoreleased(new JumpTo(d, target, height, jumps));
+}
+
+void JumpTo::startWithTarget(Node* t)
+{
+    JumpBy::startWithTarget(t);
+    delta_ = t ? end_ - t->position() : Vec2{};
+}
+
+Action* JumpTo::clone() const { return create(duration_, end_, height_, jumps_); }
+
+Place* Place::create(Vec2 p) { return autoreleased(new Place(p)); }
+
+void Place::update(float)
+{
+    if (target_) target_->setPosition(p_);
+}
+
+Action* Place::clone() const { return create(p_); }
+
+// --- scale, rotation, opacity ---
+
+ScaleTo* ScaleTo::create(float d, float s) { return autoreleased(new ScaleTo(d, s, s)); }
+
+ScaleTo* ScaleTo::create(float d, float sx, float sy) { return autoreleased(new ScaleTo(d, sx, sy)); }
+
+void ScaleTo::startWithTarget(Node* t)
+{
+    IntervalAction::startWithTarget(t);
+    if (t) {
+        startX_ = t->scaleX();
+        startY_ = t->scaleY();
+    }
+}
+
+void ScaleTo::update(float t)
+{
+    if (target_) target_->setScale(startX_ + (endX_ - startX_) * t, startY_ + (endY_ - startY_) * t);
+}
+
+Action* ScaleTo::clone() const { return create(duration_, endX_, endY_); }
+
+RotateTo* RotateTo::create(float d, float degrees) { return autoreleased(new RotateTo(d, degrees)); }
+
+void RotateTo::startWithTarget(Node* t)
+{
+    IntervalAction::startWithTarget(t);
+    start_ = t ? t->rotation() : 0;
+}
+
+void RotateTo::update(float t)
+{
+    if (!target_) return;
+    // The short way round, from where the node is now.
+    float from = std::fmod(start_, 360.0f);
+    float diff = end_ - from;
+    if (diff > 180) diff -= 360;
+    if (diff < -180) diff += 360;
+    target_->setRotation(t >= 1.0f ? from + diff : from + diff * t);
+}
+
+Action* RotateTo::clone() const { return create(duration_, end_); }
+
+RotateBy* RotateBy::create(float d, float degrees) { return autoreleased(new RotateBy(d, degrees)); }
+
+void RotateBy::startWithTarget(Node* t)
+{
+    IntervalAction::startWithTarget(t);
+    start_ = t ? t->rotation() : 0;
+}
+
+void RotateBy::update(float t)
+{
+    if (target_) target_->setRotation(start_ + delta_ * t);
+}
+
+Action* RotateBy::clone() const { return create(duration_, delta_); }
+
+FadeTo* FadeTo::create(float d, uint8_t opacity) { return autoreleased(new FadeTo(d, opacity)); }
+
+void FadeTo::startWithTarget(Node* t)
+{
+    IntervalAction::startWithTarget(t);
+    start_ = t ? t->opacity() : 255;
+}
+
+void FadeTo::update(float t)
+{
+    if (!target_) return;
+    float o = static_cast<float>(start_) + (static_cast<float>(end_) - static_cast<float>(start_)) * t;
+    target_->setOpacity(static_cast<int>(std::lround(o)));
+}
+
+Action* FadeTo::clone() const { return create(duration_, end_); }
+
+DelayTime* DelayTime::create(float d) { return autoreleased(new DelayTime(d)); }
+
+Action* DelayTime::clone() const { return create(duration_); }
+
+ProgressFromTo* ProgressFromTo::create(float d, float fromPercent, float toPercent)
+{
+    return autoreleased(new ProgressFromTo(d, fromPercent, toPercent));
+}
+
+void ProgressFromTo::update(float t)
+{
+    if (auto* bar = dynamic_cast<ProgressBar*>(target_)) bar->setPercentage(from_ + (to_ - from_) * t);
+}
+
+Action* ProgressFromTo::clone() const { return create(duration_, from_, to_); }
+
+// --- frame animation ---
+
+Animate::Animate(std::vector<std::string> f, float delay, bool restore)
+    : IntervalAction(delay * static_cast<float>(f.size())), frames_(std::move(f)), delay_(delay), restore_(restore)
+{
+}
+
+Animate* Animate::create(std::vector<std::string> frames, float delayPerFrame, bool restoreFirst)
+{
+    return autoreleased(new Animate(std::move(frames), delayPerFrame, restoreFirst));
+}
+
+void Animate::startWithTarget(Node* t)
+{
+    IntervalAction::startWithTarget(t);
+    shown_ = -1;
+}
+
+void Animate::update(float t)
+{
+    auto* sprite = dynamic_cast<Sprite*>(target_);
+    if (!sprite || frames_.empty()) return;
+    // Frame i shows for t in [i/n, (i+1)/n); the small bias keeps a boundary
+    // reached by summed frame times on the later frame.
+    int n = static_cast<int>(frames_.size());
+    int i = std::clamp(static_cast<int>(std::floor(t * static_cast<float>(n) + 1e-4f)), 0, n - 1);
+    if (i == shown_) return;
+    shown_ = i;
+    sprite->setTexture(frames_[static_cast<size_t>(i)]);
+}
+
+void Animate::stop()
+{
+    if (restore_ && !frames_.empty())
+        if (auto* sprite = dynamic_cast<Sprite*>(target_)) sprite->setTexture(frames_.front());
+    IntervalAction::stop();
+}
+
+Action* Animate::clone() const { return create(frames_, delay_, restore_); }
+
+// --- composition ---
+
+namespace {
+std::vector<Action*> retained(const std::vector<Action*>& in)
+{
+    std::vector<Action*> out;
+    for (Action* a : in)
+        if (a) {
+            a->retain();
+            out.push_back(a);
+        }
+    return out;
+}
+
+float sumDurations(const std::vector<Action*>& v)
+{
+    float d = 0;
+    for (Action* a : v) d += a ? a->duration() : 0;
+    return d;
+}
+
+float maxDuration(const std::vector<Action*>& v)
+{
+    float d = 0;
+    for (Action* a : v) d = std::max(d, a ? a->duration() : 0.0f);
+    return d;
+}
+
+std::vector<Action*> clones(const std::vector<Action*>& v)
+{
+    std::vector<Action*> out;
+    for (Action* a : v) out.push_back(a->clone());
+    return out;
+}
+}  // namespace
+
+Sequence::Sequence(std::vector<Action*> a) : IntervalAction(sumDurations(a)), actions_(retained(a)) {}
+
+Sequence* Sequence::create(std::initializer_list<Action*> actions)
+{
+    return autoreleased(new Sequence(std::vector<Action*>(actions)));
+}
+
+Sequence* Sequence::create(const std::vector<Action*>& actions) { return autoreleased(new Sequence(actions)); }
+
+Sequence::~Sequence()
+{
+    for (Action* a : actions_) a->release();
+}
+
+void Sequence::startWithTarget(Node* t)
+{
+    IntervalAction::startWithTarget(t);
+    current_ = 0;
+    done_ = false;
+    if (!actions_.empty()) actions_.front()->startWithTarget(t);
+}
+
+void Sequence::step(float dt)
+{
+    if (done_) return;
+    started_ = true;
+    elapsed_ += dt;
+    double remaining = dt;
+    while (current_ < actions_.size()) {
+        Action* a = actions_[current_];
+        a->step(static_cast<float>(remaining));
+        if (!a->isDone()) return;
+        // The time past this step's end belongs to the next one.
+        remaining = overshootOf(a);
+        a->stop();
+        if (++current_ < actions_.size()) actions_[current_]->startWithTarget(target_);
+    }
+    done_ = true;
+    overshoot_ = remaining;
+}
+
+bool Sequence::isDone() const { return done_; }
+
+void Sequence::stop()
+{
+    if (!done_ && current_ < actions_.size()) actions_[current_]->stop();
+    IntervalAction::stop();
+}
+
+Action* Sequence::clone() const
+{
+    return autoreleased(new Sequence(clones(actions_)));
+}
+
+Spawn::Spawn(std::vector<Action*> a) : IntervalAction(maxDuration(a)), actions_(retained(a)) {}
+
+Spawn* Spawn::create(std::initializer_list<Action*> actions)
+{
+    return autoreleased(new Spawn(std::vector<Action*>(actions)));
+}
+
+Spawn* Spawn::create(const std::vector<Action*>& actions) { return autoreleased(new Spawn(actions)); }
+
+Spawn::~Spawn()
+{
+    for (Action* a : actions_) a->release();
+}
+
+void Spawn::startWithTarget(Node* t)
+{
+    IntervalAction::startWithTarget(t);
+    for (Action* a : actions_) a->startWithTarget(t);
+}
+
+void Spawn::step(float dt)
+{
+    started_ = true;
+    elapsed_ += dt;
+    bool all = true;
+    for (Action* a : actions_) {
+        if (a->isDone()) continue;
+        a->step(dt);
+        if (a->isDone())
+            a->stop();
+        else
+            all = false;
+    }
+    overshoot_ = all ? elapsed_ - duration_ : 0;
+}
+
+bool Spawn::isDone() const
+{
+    if (!started_) return false;
+    for (Action* a : actions_)
+        if (!a->isDone()) return false;
+    return true;
+}
+
+void Spawn::stop()
+{
+    for (Action* a : actions_)
+        if (!a->isDone()) a->stop();
+    IntervalAction::stop();
+}
+
+Action* Spawn::clone() const { return autoreleased(new Spawn(clones(actions_))); }
+
+Repeat::Repeat(Action* a, unsigned n)
+    : IntervalAction(a ? a->duration() * static_cast<float>(n) : 0), inner_(a), times_(n)
+{
+    if (inner_) inner_->retain();
+}
+
+Repeat* Repeat::create(Action* action, unsigned times) { return autoreleased(new Repeat(action, times)); }
+
+Repeat::~Repeat()
+{
+    if (inner_) inner_->release();
+}
+
+void Repeat::startWithTarget(Node* t)
+{
+    IntervalAction::startWithTarget(t);
+    done_ = 0;
+    if (inner_ && times_ > 0) inner_->startWithTarget(t);
+}
+
+void Repeat::step(float dt)
+{
+    started_ = true;
+    elapsed_ += dt;
+    if (!inner_ || done_ >= times_) {
+        overshoot_ = elapsed_ - duration_;
+        done_ = times_;
+        return;
+    }
+    double remaining = dt;
+    for (int runs = 0; runs < kMaxRunsPerStep; ++runs) {
+        inner_->step(static_cast<float>(remaining));
+        if (!inner_->isDone()) return;
+        remaining = overshootOf(inner_);
+        inner_->stop();
+        if (++done_ >= times_) {
+            overshoot_ = remaining;
+            return;
+        }
+        inner_->startWithTarget(target_);
+    }
+}
+
+bool Repeat::isDone() const { return started_ && done_ >= times_; }
+
+void Repeat::stop()
+{
+    if (inner_ && done_ < times_) inner_->stop();
+    IntervalAction::stop();
+}
+
+Action* Repeat::clone() const { return autoreleased(new Repeat(inner_ ? inner_->clone() : nullptr, times_)); }
+
+RepeatForever::RepeatForever(Action* a) : inner_(a)
+{
+    if (inner_) inner_->retain();
+}
+
+RepeatForever* RepeatForever::create(Action* action) { return autoreleased(new RepeatForever(action)); }
+
+RepeatForever::~RepeatForever()
+{
+    if (inner_) inner_->release();
+}
+
+void RepeatForever::startWithTarget(Node* t)
+{
+    Action::startWithTarget(t);
+    if (inner_) inner_->startWithTarget(t);
+}
+
+void RepeatForever::step(float dt)
+{
+    if (!inner_) return;
+    double remaining = dt;
+    for (int runs = 0; runs < kMaxRunsPerStep; ++runs) {
+        inner_->step(static_cast<float>(remaining));
+        if (!inner_->isDone()) return;
+        remaining = overshootOf(inner_);
+        inner_->stop();
+        inner_->startWithTarget(target_);
+        // Instant inner actions run once a frame; others start their next round
+        // with the leftover time (the first frame of an animation shows at once).
+        if (inner_->duration() <= 0) return;
+    }
+}
+
+void RepeatForever::stop()
+{
+    if (inner_) inner_->stop();
+    Action::stop();
+}
+
+Action* RepeatForever::clone() const { return autoreleased(new RepeatForever(inner_ ? inner_->clone() : nullptr)); }
+
+CallFunc* CallFunc::create(std::function<void()> fn) { return autoreleased(new CallFunc(std::move(fn))); }
+
+void CallFunc::startWithTarget(Node* t)
+{
+    IntervalAction::startWithTarget(t);
+    called_ = false;
+}
+
+void CallFunc::update(float)
+{
+    if (called_) return;
+    called_ = true;
+    if (fn_) fn_();
+}
+
+Action* CallFunc::clone() const { return create(fn_); }
+
+RemoveSelf* RemoveSelf::create() { return autoreleased(new RemoveSelf()); }
+
+void RemoveSelf::update(float)
+{
+    if (target_) target_->removeFromParent();
+}
+
+Action* RemoveSelf::clone() const { return create(); }
+
+// --- easing ---
+
+EaseBackOut::EaseBackOut(IntervalAction* inner) : IntervalAction(inner ? inner->duration() : 0), inner_(inner)
+{
+    if (inner_) inner_->retain();
+}
+
+EaseBackOut* EaseBackOut::create(IntervalAction* inner) { return autoreleased(new EaseBackOut(inner)); }
+
+EaseBackOut::~EaseBackOut()
+{
+    if (inner_) inner_->release();
+}
+
+void EaseBackOut::startWithTarget(Node* t)
+{
+    IntervalAction::startWithTarget(t);
+    if (inner_) inner_->startWithTarget(t);
+}
+
+float EaseBackOut::curve(float t)
+{
+    constexpr float s = 1.70158f;
+    float u = t - 1;
+    return u * u * ((s + 1) * u + s) + 1;
+}
+
+void EaseBackOut::update(float t)
+{
+    if (inner_) inner_->update(t >= 1.0f ? 1.0f : curve(t));
+}
+
+void EaseBackOut::stop()
+{
+    if (inner_) inner_->stop();
+    IntervalAction::stop();
+}
+
+Action* EaseBackOut::clone() const
+{
+    return autoreleased(new EaseBackOut(inner_ ? static_cast<IntervalAction*>(inner_->clone()) : nullptr));
+}
+
+}  // namespace lum

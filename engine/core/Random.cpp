@@ -1,0 +1,12 @@
+// The game's one seeded generator.
+#include "Random.h"
+
+namespace lum {
+
+Random& Random::get()
+{
+    static Random r;
+    return r;
+}
+
+}  // namespace lum
