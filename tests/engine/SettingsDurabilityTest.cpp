@@ -1,0 +1,85 @@
+// A child process rewrites the settings store in a loop and is killed with
+// SIGKILL at a random moment, many times over. Whenever it dies, the file must
+// be a whole store: one that parses and whose values belong to one write.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/settings/Settings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using lum::Settings;
+
+// What write number `round` stores under "payload": its length and letter
+// change with the round, so a file mixing two writes is caught.
+std::string payloadFor(long round)
+{
+    return std::string(static_cast<size_t>(round * 37 % 5000), static_cast<char>('a' + round % 26));
+}
+
+[[noreturn]] void rewriteForever(const std::string& path)
+{
+    Settings& s = Settings::get();
+    s.open(path);
+    for (long round = static_cast<long>(s.getFloat("round")) + 1;; ++round) {
+        s.setFloat("round", static_cast<float>(round));
+        s.setString("payload", payloadFor(round));
+        s.setBool("odd", round % 2 == 1);
+        s.flush();
+    }
+}
+
+TEST(SettingsDurability, KilledWhileWritingLeavesTheOldOrTheNewFile)
+{
+    std::string t = (fs::temp_directory_path() / "lumora-durable-XXXXXX").string();
+    fs::path dir = ::mkdtemp(t.data());
+    fs::path path = dir / "settings.json";
+    std::ofstream(path) << "{\"round\": 0, \"payload\": \"\", \"odd\": false}\n";
+
+    std::mt19937 rng(2024);
+    long lastRound = 0, advanced = 0;
+    constexpr int kRounds = 400;
+    for (int i = 0; i < kRounds; ++i) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) rewriteForever(path.string());
+        ::usleep(rng() % 3000);
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself";
+
+        std::ifstream in(path, std::ios::binary);
+        ASSERT_TRUE(in) << "no settings file after kill " << i;
+        std::stringstream ss;
+        ss << in.rdbuf();
+        std::map<std::string, Settings::Value> values;
+        ASSERT_TRUE(Settings::parse(ss.str(), values)) << "torn file after kill " << i << ":\n" << ss.str();
+        ASSERT_TRUE(std::holds_alternative<double>(values["round"]));
+        long round = static_cast<long>(std::get<double>(values["round"]));
+        ASSERT_GE(round, lastRound);
+        EXPECT_EQ(values["payload"], Settings::Value(payloadFor(round))) << "mixed writes after kill " << i;
+        EXPECT_EQ(values["odd"], Settings::Value(round % 2 == 1));
+        if (round > lastRound) ++advanced;
+        lastRound = round;
+    }
+    // The kills landed while writes were going on, not only before the first.
+    EXPECT_GT(advanced, kRounds / 4);
+    // A kill may leave a temporary file behind, never a corrupt store.
+    for (auto& e : fs::directory_iterator(dir)) {
+        std::string name = e.path().filename().string();
+        EXPECT_TRUE(name == "settings.json" || name.rfind("settings.json.tmp.", 0) == 0) << name;
+    }
+    fs::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,336 @@
+// The settings store: values and types, what a file may hold, corrupt files,
+// failed writes (read-only folder, full disk) and the game's trace lines.
+#include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/Engine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using lum::Settings;
+
+std::string readFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void writeFile(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+struct TempDir {
+    fs::path path;
+    TempDir()
+    {
+        std::string t = (fs::temp_directory_path() / "lumora-settings-XXXXXX").string();
+        path = ::mkdtemp(t.data());
+    }
+    ~TempDir()
+    {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> out;
+        for (auto& e : fs::directory_iterator(path)) out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+// Captures the trace into a string for the life of the object.
+struct TraceCapture {
+    char* buf = nullptr;
+    size_t size = 0;
+    FILE* f = open_memstream(&buf, &size);
+    TraceCapture() { lum::Trace::get().setSink(f); }
+    ~TraceCapture()
+    {
+        lum::Trace::get().setSink(nullptr);
+        std::fclose(f);
+        std::free(buf);
+    }
+    std::string text()
+    {
+        std::fflush(f);
+        return std::string(buf, size);
+    }
+    int count(const std::string& s)
+    {
+        std::string t = text();
+        int n = 0;
+        for (size_t p = t.find(s); p != std::string::npos; p = t.find(s, p + 1)) ++n;
+        return n;
+    }
+};
+
+TEST(SettingsStore, ValuesSurviveReopenAndOtherTypesReadAsAbsent)
+{
+    TempDir dir;
+    std::string path = (dir.path / "settings.json").string();
+    Settings& s = Settings::get();
+    s.open(path);
+    s.setBool("flag", true);
+    s.setFloat("scaleRate", 0.85f);
+    s.setString("PackageNameKestrel", "org/lumora/app");
+    s.platformSetBool("banner_pos_top", false);
+    ASSERT_TRUE(s.flush());
+
+    s.open(path);
+    EXPECT_TRUE(s.getBool("flag"));
+    EXPECT_EQ(s.getFloat("scaleRate"), 0.85f);
+    EXPECT_EQ(s.getString("PackageNameKestrel"), "org/lumora/app");
+    EXPECT_FALSE(s.getBool("banner_pos_top"));
+    // The float is written as the decimal it was given, for the platform side.
+    EXPECT_NE(readFile(path).find("0.85"), std::string::npos);
+    EXPECT_EQ(readFile(path).find("0.8500000"), std::string::npos);
+
+    struct Read { const char* key; bool b; float f; const char* str; };
+    for (Read r : {Read{"flag", true, 0, ""}, Read{"scaleRate", false, 0.85f, ""},
+                   Read{"PackageNameKestrel", false, 0, "org/lumora/app"}, Read{"absent", false, 0, ""}}) {
+        SCOPED_TRACE(r.key);
+        EXPECT_EQ(s.getBool(r.key), r.b);
+        EXPECT_EQ(s.getFloat(r.key), r.f);
+        EXPECT_EQ(s.getString(r.key), r.str);
+    }
+    s.open("");
+}
+
+TEST(SettingsStore, ParseKeepsTopLevelScalarsOfAnObjectOnly)
+{
+    struct Case {
+        std::string text;
+        bool ok;
+        std::vector<std::string> keys;
+    };
+    const Case cases[] = {
+        {R"({"AllowApplovin": false, "scaleRate": 0.85, "p": "a/b"})", true, {"AllowApplovin", "p", "scaleRate"}},
+        {R"({})", true, {}},
+        {R"({"n": {"deep": 1}, "a": [1, {"x": 2}], "z": null, "k": 3})", true, {"k"}},
+        {R"({"k": 1, "k": true})", true, {"k"}},  // the last one wins
+        {"  \n{\"k\": -12}\n", true, {"k"}},
+        {"", false, {}},
+        {"[]", false, {}},
+        {"[{\"k\": 1}]", false, {}},
+        {"\"text\"", false, {}},
+        {"42", false, {}},
+        {"null", false, {}},
+        {R"({"k": 1)", false, {}},
+        {R"({"k": 1} {"j": 2})", false, {}},
+        {R"({"k": 1},)", false, {}},
+        {"{\"k\": \"\xff\xfe\"}", false, {}},  // not UTF-8
+        {std::string("{\"k\": 1}\0", 9), false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::map<std::string, Settings::Value> out;
+        ASSERT_EQ(Settings::parse(c.text, out), c.ok);
+        std::vector<std::string> keys;
+        for (auto& [k, v] : out) keys.push_back(k);
+        EXPECT_EQ(keys, c.keys);
+    }
+    std::map<std::string, Settings::Value> out;
+    ASSERT_TRUE(Settings::parse(R"({"b": true, "f": 2.5, "s": "x"})", out));
+    EXPECT_EQ(out.at("b"), Settings::Value(true));
+    EXPECT_EQ(out.at("f"), Settings::Value(2.5));
+    EXPECT_EQ(out.at("s"), Settings::Value(std::string("x")));
+}
+
+TEST(SettingsStore, SerializedStoreParsesBackWhateverTheStrings)
+{
+    std::map<std::string, Settings::Value> in = {
+        {"quote\"back\\slash", std::string("line\nbreak\ttab")},
+        {"bad utf8", std::string("\xc3\x28")},
+        {"", 1e300},
+        {"neg", -0.5},
+        {"yes", true},
+    };
+    std::map<std::string, Settings::Value> out;
+    ASSERT_TRUE(Settings::parse(Settings::serialize(in), out));
+    EXPECT_EQ(out.size(), in.size());
+    EXPECT_EQ(out.at("quote\"back\\slash"), in.at("quote\"back\\slash"));
+    EXPECT_EQ(out.at("neg"), in.at("neg"));
+}
+
+TEST(SettingsStore, HostileInputNeverThrowsAndNeverHangs)
+{
+    // Random mutations of a valid file: parse answers true or false, nothing else.
+    std::mt19937 rng(7);
+    const std::string base = R"({"AllowApplovin": false, "scaleRate": 0.85, "x": [1, {"y": "z"}], "s": "\u00e9"})";
+    for (int i = 0; i < 3000; ++i) {
+        std::string t = base;
+        int edits = 1 + static_cast<int>(rng() % 4);
+        for (int e = 0; e < edits; ++e) {
+            size_t at = rng() % (t.size() + 1);
+            switch (rng() % 3) {
+            case 0: t.insert(at, 1, static_cast<char>(rng())); break;
+            case 1: if (at < t.size()) t.erase(at, 1); break;
+            default: if (at < t.size()) t[at] = static_cast<char>(rng()); break;
+            }
+        }
+        std::map<std::string, Settings::Value> out;
+        EXPECT_NO_THROW(Settings::parse(t, out));
+    }
+    // 10 MB of nesting under one key, and a huge flat object: both are read.
+    std::string deep = "{\"a\": 1, \"n\": " + std::string(5'000'000, '[') + std::string(5'000'000, ']') + "}";
+    std::map<std::string, Settings::Value> out;
+    EXPECT_TRUE(Settings::parse(deep, out));
+    EXPECT_EQ(out.size(), 1u);
+    std::string flat = "{";
+    for (int i = 0; i < 400'000; ++i) flat += "\"k" + std::to_string(i) + "\": " + std::to_string(i) + ",";
+    flat += "\"end\": true}";
+    out.clear();
+    EXPECT_TRUE(Settings::parse(flat, out));
+    EXPECT_EQ(out.size(), 400'001u);
+}
+
+TEST(SettingsStore, CorruptFileIsMovedAsideLoggedOnceAndTheStoreStartsEmpty)
+{
+    struct Case { const char* name; std::string content; };
+    const Case cases[] = {
+        {"torn", R"({"AllowApplovin": tr)"},
+        {"array", "[1, 2, 3]"},
+        {"binary", std::string("\x89PNG\r\n\x1a\n\0\0", 10)},
+        {"empty", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        fs::path path = dir.path / "settings.json";
+        writeFile(path, c.content);
+        TraceCapture trace;
+        Settings& s = Settings::get();
+        s.open(path.string());
+        EXPECT_TRUE(s.values().empty());
+        EXPECT_EQ(readFile(dir.path / "settings.json.corrupt"), c.content);
+        EXPECT_FALSE(fs::exists(path));
+        EXPECT_EQ(trace.count("log lumora: settings: corrupt settings.json moved aside\n"), 1);
+        EXPECT_EQ(trace.count("] log "), 1);
+        // The game goes on: the next write makes a good file again.
+        s.setBool("AllowApplovin", false);
+        ASSERT_TRUE(s.flush());
+        s.open(path.string());
+        EXPECT_EQ(s.values().size(), 1u);
+        s.open("");
+    }
+}
+
+TEST(SettingsStore, GameWritesAreTracedPlatformWritesAreNot)
+{
+    TempDir dir;
+    std::string path = (dir.path / "settings.json").string();
+    TraceCapture trace;
+    Settings& s = Settings::get();
+    s.open(path);
+    s.setBool("AllowApplovin", false);
+    s.setFloat("scaleRate", 0.85f);
+    s.setString("name", "a b");
+    s.flush();
+    s.platformSetBool("banner_pos_top", true);
+    s.platformSetFloat("scaleRate", 0.9f);
+    s.platformSetString("PackageNameKestrel", "org/x");
+    EXPECT_EQ(trace.text(),
+              "[0.000] settings set AllowApplovin false\n"
+              "[0.000] settings set scaleRate 0.85\n"
+              "[0.000] settings set name a b\n"
+              "[0.000] settings flush\n");
+    // ...but the platform's writes are on disk at once.
+    std::map<std::string, Settings::Value> onDisk;
+    ASSERT_TRUE(Settings::parse(readFile(path), onDisk));
+    EXPECT_EQ(onDisk.at("PackageNameKestrel"), Settings::Value(std::string("org/x")));
+    EXPECT_EQ(onDisk.at("banner_pos_top"), Settings::Value(true));
+    s.open("");
+}
+
+// A write that cannot happen (read-only folder, full disk) keeps the old file,
+// leaves no temporary file behind, returns false and logs once. Run in a child
+// process: the failure is set up with process-wide means (a mount namespace,
+// a file-size limit).
+TEST(SettingsStore, FailedWriteKeepsTheOldFileAndLogsOnce)
+{
+    enum class Failure { ReadOnlyFolder, DiskFull };
+    constexpr int kCannotSetUp = 77;
+    for (Failure failure : {Failure::ReadOnlyFolder, Failure::DiskFull}) {
+        SCOPED_TRACE(failure == Failure::ReadOnlyFolder ? "read-only folder" : "disk full");
+        TempDir dir;
+        fs::create_directory(dir.path / "store");
+        fs::path path = dir.path / "store" / "settings.json";
+        const std::string old = "{\"AllowApplovin\": true, \"scaleRate\": 0.85}\n";
+        writeFile(path, old);
+        // The trace goes through a pipe: a file would be held by the size limit too.
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(pipeFds[0]);
+            if (failure == Failure::ReadOnlyFolder) {
+                std::string folder = (dir.path / "store").string();
+                if (geteuid() == 0) {
+                    // Root ignores permissions: make the folder read-only in a
+                    // private mount namespace of this child alone.
+                    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                        mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+                        mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+                        _exit(kCannotSetUp);
+                } else if (chmod(folder.c_str(), 0555) != 0) {
+                    _exit(kCannotSetUp);
+                }
+            } else {
+                signal(SIGXFSZ, SIG_IGN);
+                rlimit lim{16, 16};
+                if (setrlimit(RLIMIT_FSIZE, &lim) != 0) _exit(kCannotSetUp);
+            }
+            FILE* f = fdopen(pipeFds[1], "w");
+            lum::Trace::get().setSink(f);
+            Settings& s = Settings::get();
+            s.open(path.string());
+            s.setString("long enough to pass the size limit", std::string(200, 'x'));
+            bool first = s.flush();
+            s.platformSetBool("banner_pos_top", true);
+            bool second = s.flush();
+            std::fclose(f);
+            _exit(first ? 1 : second ? 2 : 0);
+        }
+        close(pipeFds[1]);
+        std::string trace;
+        char buf[4096];
+        for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;) trace.append(buf, static_cast<size_t>(n));
+        close(pipeFds[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (geteuid() != 0) chmod((dir.path / "store").c_str(), 0755);
+        ASSERT_TRUE(WIFEXITED(status));
+        if (WEXITSTATUS(status) == kCannotSetUp) {
+            ADD_FAILURE() << "could not make the write fail on this machine";
+            continue;
+        }
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the first flush succeeded, 2: the second did";
+        EXPECT_EQ(readFile(path), old);
+        std::vector<std::string> left;
+        for (auto& e : fs::directory_iterator(dir.path / "store")) left.push_back(e.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{"settings.json"});
+        size_t first = trace.find("log lumora: settings: cannot ");
+        EXPECT_NE(first, std::string::npos) << trace;
+        EXPECT_EQ(trace.find("log lumora: settings: cannot ", first + 1), std::string::npos) << trace;
+    }
+}
+
+}  // namespace
