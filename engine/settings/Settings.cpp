@@ -160,6 +160,9 @@ Settings& Settings::get()
 
 bool Settings::parse(const std::string& text, std::map<std::string, Value>& out)
 {
+    // The JSON reader stops at a NUL as at the end of a C string; no valid
+    // file holds one, so one anywhere (a zero-filled tail) means corrupt.
+    if (text.find('\0') != std::string::npos) return false;
     std::map<std::string, Value> values;
     try {
         FlatObjectReader reader(values);

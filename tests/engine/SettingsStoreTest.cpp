@@ -136,7 +136,8 @@ TEST(SettingsStore, ParseKeepsTopLevelScalarsOfAnObjectOnly)
         {R"({"k": 1} {"j": 2})", false, {}},
         {R"({"k": 1},)", false, {}},
         {"{\"k\": \"\xff\xfe\"}", false, {}},  // not UTF-8
-        {std::string("{\"k\": 1}\0", 9), false, {}},
+        {std::string("{\"k\": 1}\0", 9), false, {}},  // a zero-filled tail
+        {std::string("{\"k\": 1}\0junk", 13), false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
