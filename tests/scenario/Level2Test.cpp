@@ -413,13 +413,15 @@ TEST(Level2, HintsGoToMarkedCellsInReadingOrderSkippingFoundWordsAndTheFourthOpe
     for (int i = 0; i < 3; ++i) script += tapHint();
     script += "wait 2\ndump\n";  // 1: after the flashes
     script += tapHint() + "frames 2\ndump\n";  // 2
+    // The open popup keeps the button from answering, not the grid.
+    script += tapHint() + "wait 0.5\n" + dragWord(kPuzzle1[0]) + "dump\n";  // 3
     // Seed 3: none of the three draws lands on one of the two found words.
     auto r = runScript(script, {.scene = "Level2", .seed = 3});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
-    ASSERT_EQ(r.dumps.size(), 3u);
+    ASSERT_EQ(r.dumps.size(), 4u);
 
-    Board before = boardOf(r, 0), hinted = boardOf(r, 1), popup = boardOf(r, 2);
-    ASSERT_TRUE(before.complete && hinted.complete && popup.complete);
+    Board before = boardOf(r, 0), hinted = boardOf(r, 1), popup = boardOf(r, 2), dragged = boardOf(r, 3);
+    ASSERT_TRUE(before.complete && hinted.complete && popup.complete && dragged.complete);
     const std::vector<Cell> expectHinted{{2, 13}, {3, 1}, {3, 3}};
     for (int row = 1; row <= kRows; ++row)
         for (int col = 1; col <= kCols; ++col) {
@@ -443,6 +445,33 @@ TEST(Level2, HintsGoToMarkedCellsInReadingOrderSkippingFoundWordsAndTheFourthOpe
     EXPECT_EQ(hinted.popup->sx, 0);
     EXPECT_EQ(popup.popup->sx, 1);
     EXPECT_EQ(r.count("sfx play blub.mp3"), 3);  // the popup opens silently
+    EXPECT_EQ(dragged.popup->sx, 1);
+    EXPECT_EQ(dragged.wordLabel("ALLAH")->op, 254);
+}
+
+TEST(Level2, HintPressDrawingAFoundWordGivesNothing)
+{
+    // Fifteen of sixteen found: a press gives a hint only when it draws AWLIYA.
+    std::string script = "frames 2\n";
+    for (int n = 0; n < kWords - 1; ++n) script += dragWord(kPuzzle1[n]);
+    script += "dump\n";
+    for (int i = 0; i < 3; ++i) script += tapHint();
+    script += "wait 2\ndump\n";
+    // Seed 1: none of the three draws is AWLIYA's number.
+    auto r = runScript(script, {.scene = "Level2", .seed = 1});
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    ASSERT_EQ(r.dumps.size(), 2u);
+    Board before = boardOf(r, 0), after = boardOf(r, 1);
+    ASSERT_TRUE(before.complete && after.complete);
+    for (int n = 1; n < kWords; ++n) EXPECT_EQ(before.word[n]->op, 254) << n;
+    EXPECT_EQ(r.count("sfx play blub.mp3"), 3);
+    EXPECT_FALSE(r.has("log lumora: :->  "));
+    EXPECT_EQ(after.hintCounter->content, "Level2_HintNo_1.png");
+    for (int row = 1; row <= kRows; ++row)
+        for (int col = 1; col <= kCols; ++col) {
+            EXPECT_EQ(after.letter[row][col]->tag, before.letter[row][col]->tag);
+            EXPECT_EQ(after.square[row][col]->op, before.square[row][col]->op);
+        }
 }
 
 TEST(Level2, RewardWrittenWhilePollingGrantsTwoHintsOnTheNextFrame)
@@ -528,7 +557,7 @@ TEST(Level2, ScreenshotsMidDragAndWithWordsFound)
     fs::remove(midDrag);
     fs::remove(found);
     std::string script = "frames 2\n";
-    for (int n : {0, 1, 4, 8, 14}) script += dragWord(kPuzzle1[n]);  // ALLAH, MUHAMMAD, NABI, HAJJ, JAHANNAM
+    for (int n : {0, 1, 4, 8, 14}) script += dragWord(kPuzzle1[n]);  // ALLAH, MUHAMMAD, NABI, BAITULLAH, JAHANNAM
     std::vector<Cell> bismillah = cellsOf(kPuzzle1[2]);
     script += dragThrough({bismillah.begin(), bismillah.begin() + 5}, false) + "shot " + midDrag + "\n";
     script += "up 0 0\nframes 1\n" + dragWord(kPuzzle1[2]) + "wait 1\nshot " + found + "\n";
