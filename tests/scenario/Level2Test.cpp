@@ -242,6 +242,9 @@ TEST(Level2, FirstPuzzleGridHoldsEveryWordWhereTheListSays)
     EXPECT_EQ(b.hintCounter->content, "Level2_HintNo_1.png");
     EXPECT_EQ(b.popup->sx, 0);
     expectBoardAtRest(b);
+    // The hint button takes the corner of the panel's more-apps button, which shows nothing here.
+    EXPECT_EQ(startRun().find("Sprite", "Setting_5.png"), nullptr);
+    EXPECT_NE(startRun().find("Sprite", "btnback_1.png"), nullptr);
 }
 
 // Both puzzles played through by dragging every word from its first letter to its
