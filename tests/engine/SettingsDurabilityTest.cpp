@@ -26,7 +26,8 @@ std::string payloadFor(long round)
     return std::string(static_cast<size_t>(round * 37 % 5000), static_cast<char>('a' + round % 26));
 }
 
-[[noreturn]] void rewriteForever(const std::string& path)
+// Says on `ready` when its first write is done, then writes on until killed.
+[[noreturn]] void rewriteForever(const std::string& path, int ready)
 {
     Settings& s = Settings::get();
     s.open(path);
@@ -35,6 +36,11 @@ std::string payloadFor(long round)
         s.setString("payload", payloadFor(round));
         s.setBool("odd", round % 2 == 1);
         s.flush();
+        if (ready >= 0) {
+            (void)!::write(ready, "w", 1);
+            ::close(ready);
+            ready = -1;
+        }
     }
 }
 
@@ -46,13 +52,23 @@ TEST(SettingsDurability, KilledWhileWritingLeavesTheOldOrTheNewFile)
     std::ofstream(path) << "{\"round\": 0, \"payload\": \"\", \"odd\": false}\n";
 
     std::mt19937 rng(2024);
-    long lastRound = 0, advanced = 0;
+    long lastRound = 0;
     constexpr int kRounds = 400;
     for (int i = 0; i < kRounds; ++i) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
-        if (pid == 0) rewriteForever(path.string());
-        ::usleep(rng() % 3000);
+        if (pid == 0) {
+            ::close(ready[0]);
+            rewriteForever(path.string(), ready[1]);
+        }
+        ::close(ready[1]);
+        char c;
+        ASSERT_EQ(::read(ready[0], &c, 1), 1) << "the writer died before its first write";
+        ::close(ready[0]);
+        // Then a kill somewhere in the following writes.
+        ::usleep(rng() % 4000);
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
@@ -66,14 +82,12 @@ TEST(SettingsDurability, KilledWhileWritingLeavesTheOldOrTheNewFile)
         ASSERT_TRUE(Settings::parse(ss.str(), values)) << "torn file after kill " << i << ":\n" << ss.str();
         ASSERT_TRUE(std::holds_alternative<double>(values["round"]));
         long round = static_cast<long>(std::get<double>(values["round"]));
-        ASSERT_GE(round, lastRound);
+        // The first write of every writer is done before the kill.
+        ASSERT_GT(round, lastRound);
         EXPECT_EQ(values["payload"], Settings::Value(payloadFor(round))) << "mixed writes after kill " << i;
         EXPECT_EQ(values["odd"], Settings::Value(round % 2 == 1));
-        if (round > lastRound) ++advanced;
         lastRound = round;
     }
-    // The kills landed while writes were going on, not only before the first.
-    EXPECT_GT(advanced, kRounds / 4);
     // A kill may leave a temporary file behind, never a corrupt store.
     for (auto& e : fs::directory_iterator(dir)) {
         std::string name = e.path().filename().string();
