@@ -67,6 +67,12 @@ void Screen::listenForKeys()
     addKeyListener([this](int keyCode) { onKeyReleased(keyCode); });
 }
 
+void Screen::scheduleOnceUnlessPending(std::function<void()> fn, float delay, const std::string& key)
+{
+    if (isScheduled(key)) return;
+    scheduleOnce([fn = std::move(fn)](float) { fn(); }, delay, key);
+}
+
 lum::ParticleSystem* Screen::addParticles(const std::string& file, lum::Vec2 pos, float seconds, int z,
                                           float scale)
 {

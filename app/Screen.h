@@ -48,6 +48,10 @@ public:
     void listenForTouches();
     void listenForKeys();
 
+    // A one-shot timer that a repeated press does not postpone: while one with
+    // this key is pending, the first press's timer stands.
+    void scheduleOnceUnlessPending(std::function<void()> fn, float delay, const std::string& key);
+
     // A particle effect at `pos` (this screen's space) emitting for `seconds`,
     // added at `z`; null, and nothing shown, when its file cannot be loaded.
     lum::ParticleSystem* addParticles(const std::string& file, lum::Vec2 pos, float seconds, int z,

@@ -101,7 +101,7 @@ void ExitPopoupView::onTouchesBegan(const Touches& touches)
     Vec2 p = firstTouchPoint(touches);
     if (hit(moreAppsButton_, p)) {
         pulse(moreAppsButton_);
-        scheduleOnce([this](float) { more_app(); }, kMoreAppsDelay, "moreApps");
+        scheduleOnceUnlessPending([this] { more_app(); }, kMoreAppsDelay, "moreApps");
     }
     if (hit(yesButton_, p) && isExitShow)
         leaveActivity();

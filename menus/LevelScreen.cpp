@@ -184,10 +184,10 @@ void LevelScreen::onTouchesBegan(const Touches& touches)
     Vec2 p = firstTouchPoint(touches);
     if (hit(home_, p)) {
         pressCorner(home_);
-        scheduleOnce([this](float) { redirectToHome(); }, kCornerActionDelay, "redirectToHome");
+        scheduleOnceUnlessPending([this] { redirectToHome(); }, kCornerActionDelay, "redirectToHome");
     } else if (hit(moreApps_, p)) {
         pressCorner(moreApps_);
-        scheduleOnce([this](float) { moreapp(); }, kCornerActionDelay, "moreapp");
+        scheduleOnceUnlessPending([this] { moreapp(); }, kCornerActionDelay, "moreapp");
     } else if (hit(next_, p) && isEnabled(next_)) {
         slideStrip(+1);
     } else if (hit(prev_, p) && isEnabled(prev_)) {

@@ -141,7 +141,7 @@ void MainScreen::pressButton(int i)
 void MainScreen::playPressed()
 {
     pressButton(1);
-    scheduleOnce([this](float) { redirectToLevel(); }, kButtonActionDelay, "redirectToLevel");
+    scheduleOnceUnlessPending([this] { redirectToLevel(); }, kButtonActionDelay, "redirectToLevel");
     addParticles(kPlayParticles, buttonPlace_[1], kPlayParticlesTime, kParticlesZ);
     // The engine's effects volume is global: it stays at 0.4 from here on.
     Audio::get().setEffectsVolume(kEffectsVolume);
@@ -151,7 +151,7 @@ void MainScreen::playPressed()
 void MainScreen::morePressed()
 {
     pressButton(2);
-    scheduleOnce([this](float) { moreapp(); }, kButtonActionDelay, "moreapp");
+    scheduleOnceUnlessPending([this] { moreapp(); }, kButtonActionDelay, "moreapp");
     addParticles(kMoreParticles, buttonPlace_[2], kMoreParticlesTime, kParticlesZ, 1.0f);
     Audio::get().setEffectsVolume(kEffectsVolume);
     Audio::get().playEffect(kMoreSound);

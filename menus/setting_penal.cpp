@@ -67,7 +67,7 @@ void setting_penal::onTouchesBegan(const Touches& touches)
         openExitPopup();
     } else if (hit(moreAppsButton_, p)) {
         pulse(moreAppsButton_);
-        scheduleOnce([](float) { GameApp::ShowMore(); }, kMoreAppsDelay, "moreApps");
+        scheduleOnceUnlessPending([] { GameApp::ShowMore(); }, kMoreAppsDelay, "moreApps");
     }
 }
 
