@@ -1,0 +1,132 @@
+// The activity selection: pages and arrows, the choices and their ads, the way
+// back, and the page it opens on when the player comes back.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/Scenario.h"
+
+using namespace scenario;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+constexpr const char* kNext = "tap 691 252\nwait 1.2\n";  // one slide, input back on
+constexpr const char* kCentre = "tap 386 295\n";          // the current page's button
+// From an activity: the back key, then yes on the exit popup.
+constexpr const char* kLeaveActivity = "wait 0.8\nkey 6\nwait 0.2\ntap 204 108\nwait 0.5\n";
+
+std::string repeat(const std::string& s, int n)
+{
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+std::string button(int k) { return "LS_Levels_" + std::to_string(k) + ".png"; }
+
+}  // namespace
+
+TEST(LevelScreen, FirstStartOpensOnPage0WithTheArrowsByOpacity)
+{
+    auto r = runScript("frames 1\ndump\n", {.scene = "LevelScreen"});
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_EQ(r.find("Sprite", "LS_Prev.png")->op, 150);
+    EXPECT_EQ(r.find("Sprite", "LS_Next.png")->op, 255);
+    for (int k = 1; k <= 10; ++k) EXPECT_NEAR(r.find("Sprite", button(k))->x, 386 + 772 * (k - 1), 1e-2) << k;
+    // The title music stops as the screen is made; the voice-over follows.
+    EXPECT_TRUE(r.has("sfx stop-all"));
+    EXPECT_TRUE(r.has("call org/lumora/app/AppActivity cacheInterstitial found"));
+}
+
+TEST(LevelScreen, NextArrowSlidesOnePageAndPausesInput)
+{
+    auto r = runScript("wait 0.3\ntap 691 252\nwait 0.5\nkey 6\nwait 0.7\ndump\n", {.scene = "LevelScreen"});
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    double tap = r.timeOf("sfx play pop_13.mp3");
+    EXPECT_NEAR(r.timeOf("input off"), tap, 1e-9);
+    EXPECT_NEAR(r.timeOf("input on", tap), tap + 1.1, 1.5 * kFrame);
+    // The back key during the slide is lost.
+    EXPECT_FALSE(r.has("scene MainScreen"));
+    EXPECT_NEAR(r.find("Sprite", button(2))->x, 386, 1e-2);
+    EXPECT_NEAR(r.find("Sprite", button(1))->x, 386 - 772, 1e-2);
+    EXPECT_EQ(r.find("Sprite", "LS_Prev.png")->op, 255);
+    EXPECT_NEAR(r.find("Sprite", "LS_Next.png")->sx, 0.8, 1e-3);  // stays smaller after a press
+}
+
+TEST(LevelScreen, ChoosingAndComingBackOpensOnTheChosenPage)
+{
+    struct Case {
+        int button;
+        const char* activity;
+        int prevOpacity, nextOpacity;
+    };
+    const Case cases[] = {{3, "Level5", 255, 255}, {8, "Level3", 255, 255}, {10, "Level10", 255, 150}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        std::string script = "wait 0.3\n" + repeat(kNext, c.button - 1) + kCentre + "wait 1.0\n" + kLeaveActivity +
+                             "dump\n";
+        auto r = runScript(script, {.scene = "LevelScreen"});
+        ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+        EXPECT_TRUE(r.has(std::string("scene ") + c.activity + " fade 0.5"));
+        EXPECT_TRUE(r.has("scene LevelScreen fade 0.1"));
+        EXPECT_NE(r.find("Layer", "LevelScreen"), nullptr);
+        EXPECT_NEAR(r.find("Sprite", button(c.button))->x, 386, 0.05);
+        EXPECT_EQ(r.find("Sprite", "LS_Prev.png")->op, c.prevOpacity);
+        EXPECT_EQ(r.find("Sprite", "LS_Next.png")->op, c.nextOpacity);
+        // One choice since launch: no interstitial yet.
+        EXPECT_FALSE(r.has("showInterstitial"));
+    }
+}
+
+TEST(LevelScreen, DimmedNextArrowOnTheLastPageDoesNotSlide)
+{
+    auto r = runScript("wait 0.3\n" + repeat(kNext, 10) + "dump\n", {.scene = "LevelScreen"});
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_EQ(r.count("sfx play pop_13.mp3"), 9);
+    EXPECT_NEAR(r.find("Sprite", button(10))->x, 386, 0.05);  // nine slides of float sums
+    EXPECT_EQ(r.find("Sprite", "LS_Next.png")->op, 150);
+    EXPECT_EQ(r.find("Sprite", "LS_Prev.png")->op, 255);
+}
+
+TEST(LevelScreen, EveryChoiceAfterTheFirstRequestsAnInterstitialBeforeTheActivity)
+{
+    std::string script = "wait 0.3\n" + std::string(kCentre) + "wait 1.0\n" + kLeaveActivity + kNext + kCentre +
+                         "wait 1.0\n";
+    auto r = runScript(script, {.scene = "LevelScreen"});
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    ASSERT_EQ(r.count("call org/lumora/app/AppActivity showInterstitial found"), 1);
+    double ad = r.timeOf("showInterstitial");
+    double first = r.timeOf("scene Level1 fade 0.5");
+    EXPECT_LT(first, ad);
+    // The second choice, button 2, starts 0.6 s after its tap whatever the ad does.
+    double choice = r.timeOf("sfx play pop_13.mp3", ad);
+    EXPECT_NEAR(choice, ad, 1e-9);
+    EXPECT_NEAR(r.timeOf("scene Level2 fade 0.5"), ad + 0.6, 1.5 * kFrame);
+}
+
+TEST(LevelScreen, HomeAndBackKeyLeadToTheTitleMenu)
+{
+    struct Case {
+        const char* action;
+        double after;
+    };
+    const Case cases[] = {{"tap 60 866\n", 0.5}, {"key 6\n", 0.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.action);
+        auto r = runScript(std::string("wait 0.3\n") + c.action + "wait 1\n", {.scene = "LevelScreen"});
+        ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+        ASSERT_EQ(r.count("scene MainScreen fade 0.5"), 1);
+        EXPECT_NEAR(r.timeOf("scene MainScreen fade 0.5"), 0.3 + c.after, 2.5 * kFrame);
+    }
+}
+
+TEST(LevelScreen, MoreAppsCallsThePlatformHalfASecondLater)
+{
+    auto r = runScript("wait 0.3\ntap 700 866\nwait 1\ndump\n", {.scene = "LevelScreen"});
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    double tap = r.timeOf("sfx play blub.mp3");
+    ASSERT_GT(tap, 0);
+    EXPECT_NEAR(r.timeOf("call org/lumora/app/AppActivity showMore found"), tap + 0.5, 1.5 * kFrame);
+    EXPECT_NE(r.find("Layer", "LevelScreen", -1), nullptr);
+}
