@@ -26,6 +26,13 @@ struct TouchState {
     Vec2 start, last;
 };
 
+bool isUnder(const Node* n, const Node* root)
+{
+    for (; n; n = n->parent())
+        if (n == root) return true;
+    return false;
+}
+
 }  // namespace
 
 struct EventDispatcher::Impl {
@@ -137,9 +144,9 @@ void EventDispatcher::dispatch(Node* root, const InputEvent& e)
     }
 
     for (const auto& l : calls) {
-        // A listener removed by an earlier handler is not heard. Input switched
-        // off by a handler takes effect from the next event.
-        if (!l->alive) continue;
+        // A listener removed by an earlier handler, or whose node left the tree,
+        // is not heard. Input switched off by a handler takes effect from the next event.
+        if (!l->alive || !isUnder(l->node, root)) continue;
         if (!isTouch) {
             if (KeyCallback cb = l->key) cb(e.keyCode);
             continue;

@@ -32,7 +32,7 @@ using KeyCallback = std::function<void(int keyCode)>;
 
 // The four phases of an all-at-once touch listener. Any may be empty.
 struct TouchHandlers {
-    TouchCallback began, moved, ended, cancelled;
+    TouchCallback began{}, moved{}, ended{}, cancelled{};
 };
 
 enum class TouchPhase { Began, Moved, Ended, Cancelled };

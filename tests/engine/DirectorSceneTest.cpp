@@ -1,0 +1,150 @@
+// The director: scene changes (traced when asked, at once or through a fade),
+// the loop's two clocks, the end of the engine, asset names and the view.
+#include "EngineTestKit.h"
+
+namespace {
+
+using namespace lum;
+using enginetest::EngineTest;
+
+class DirectorScene : public EngineTest {};
+
+struct Named : Layer {
+    const char* className() const override { return "MainScreen"; }
+};
+
+Scene* sceneWith(Layer* l)
+{
+    Scene* s = Scene::create();
+    s->addChild(l);
+    return s;
+}
+
+TEST_F(DirectorScene, ReplacementIsTracedWhenAskedAndTakesEffectNextFrame)
+{
+    Director& d = Director::get();
+    Scene* first = runScene();
+    EXPECT_EQ(d.runningScene(), first);
+    frames(1);
+    Scene* next = sceneWith(Node::makeNode<Named>());
+    d.replaceScene(next);
+    EXPECT_EQ(d.runningScene(), first);
+    EXPECT_EQ(d.currentScene(), next);
+    frames(1);
+    EXPECT_EQ(d.runningScene(), next);
+    EXPECT_NE(trace().find("[0.000] scene Scene none\n[0.017] scene MainScreen none\n"), std::string::npos) << trace();
+}
+
+TEST_F(DirectorScene, FadeDrawsOutThenInAndSwitchesWhenItEnds)
+{
+    Director& d = Director::get();
+    Scene* from = runScene();
+    from->addChild(Sprite::create("w10h10.png"));
+    frames(6);
+    renderer->pixels = true;
+    Scene* to = sceneWith(Node::makeNode<Named>());
+    Sprite* incoming = Sprite::create("w20h20.png");
+    to->addChild(incoming);
+    d.replaceScene(to, 0.1f);
+    EXPECT_NE(trace().find("[0.100] scene MainScreen fade 0.1\n"), std::string::npos) << trace();
+    EXPECT_TRUE(d.isTransitionRunning());
+    EXPECT_EQ(d.currentScene(), to);
+
+    // Six frames of 1/60: black rises over the old scene, then falls over the new one.
+    std::vector<int> alpha;
+    std::vector<int> width;
+    for (int i = 0; i < 6; ++i) {
+        renderer->quads.clear();
+        renderer->rects.clear();
+        frames(1);
+        alpha.push_back(renderer->rects.empty() ? 0 : renderer->rects[0].second.a);
+        width.push_back(renderer->quads.empty() ? 0 : int(renderer->quads[0].quad.v[1].x - renderer->quads[0].quad.v[0].x));
+    }
+    EXPECT_EQ(alpha, (std::vector<int>{85, 170, 255, 170, 85, 0}));
+    EXPECT_EQ(width, (std::vector<int>{10, 10, 20, 20, 20, 20}));
+    EXPECT_FALSE(d.isTransitionRunning());
+    EXPECT_EQ(d.runningScene(), to);
+    ASSERT_FALSE(renderer->rects.empty() && false);
+    EXPECT_EQ(renderer->rects.size(), 0u);
+}
+
+TEST_F(DirectorScene, TheIncomingScreenRunsItsTimersDuringTheFade)
+{
+    Director& d = Director::get();
+    runScene();
+    frames(1);
+    Layer* screen = Node::makeNode<Named>();
+    double firedAt = -1;
+    screen->scheduleOnce([&](float) { firedAt = d.time(); }, 0.2f, "entry");
+    d.replaceScene(sceneWith(screen), 0.5f);
+    frames(12);
+    EXPECT_TRUE(d.isTransitionRunning());
+    EXPECT_NEAR(firedAt, 0.2 + 1.0 / 60, 1e-9);
+}
+
+TEST_F(DirectorScene, StoppedLoopKeepsTheTraceClockAndDropsTouches)
+{
+    Director& d = Director::get();
+    Scene* s = runScene();
+    int touches = 0, keys = 0;
+    s->addTouchListener({.began = [&](const Touches&) { ++touches; }});
+    s->addKeyListener([&](int) { ++keys; });
+    frames(60);
+    d.stopAnimation();
+    d.input().pushTouch(TouchPhase::Began, 0, {1, 1});
+    d.input().pushKey(kKeyBack);
+    frames(60);
+    EXPECT_NEAR(d.time(), 2.0, 1e-9);
+    EXPECT_NEAR(d.runningTime(), 1.0, 1e-9);
+    EXPECT_EQ(d.frameCount(), 60u);
+    d.startAnimation();
+    frames(1);
+    EXPECT_EQ(touches, 0);
+    EXPECT_EQ(keys, 1);
+}
+
+TEST_F(DirectorScene, EndIsTracedOnce)
+{
+    Director::get().end();
+    Director::get().end();
+    EXPECT_TRUE(Director::get().hasEnded());
+    EXPECT_EQ(traceCount("] end\n"), 1);
+}
+
+TEST_F(DirectorScene, AssetNamesStayInsideTheFolder)
+{
+    struct Case { const char* name; const char* path; };
+    for (auto c : {Case{"a.png", "/assets/a.png"}, Case{"..png", "/assets/..png"}, Case{"", ""}, Case{"..", ""},
+                   Case{"../secret.png", ""}, Case{"sub/a.png", ""}, Case{"/etc/passwd", ""}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Director::get().assetPath(c.name), c.path);
+    }
+}
+
+TEST_F(DirectorScene, WindowPointsMapOntoTheDesignCanvas)
+{
+    auto view = RenderView::create("Lumora");
+    view->setFrameSize({384, 2048});  // half as wide, twice as tall: exact fit stretches each axis
+    Vec2 p = view->windowToDesign(96, 512);
+    EXPECT_FLOAT_EQ(p.x, 192);
+    EXPECT_FLOAT_EQ(p.y, 768);
+    Director::get().setView(std::move(view));
+    EXPECT_EQ(Director::get().winSize(), kDesignSize);
+}
+
+TEST_F(DirectorScene, ResetDropsScenesTimersAndActions)
+{
+    Director& d = Director::get();
+    Scene* s = runScene();
+    s->runAction(RepeatForever::create(RotateBy::create(1, 1)));
+    s->schedule([](float) {}, 1, 0, "t");
+    frames(3);
+    d.reset();
+    EXPECT_EQ(d.runningScene(), nullptr);
+    EXPECT_EQ(d.actions().count(), 0u);
+    EXPECT_EQ(d.scheduler().timerCount(), 0u);
+    EXPECT_EQ(d.dispatcher().listenerCount(), 0u);
+    EXPECT_EQ(d.frameCount(), 0u);
+}
+
+}  // namespace

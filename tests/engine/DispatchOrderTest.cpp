@@ -1,0 +1,144 @@
+// The dispatcher: top-drawn listeners hear first (z-order, then order of
+// adding), the app-wide switch (keys too), touch histories, listeners that end
+// with their node, and no touches during a fade.
+#include "EngineTestKit.h"
+
+namespace {
+
+using namespace lum;
+using enginetest::EngineTest;
+
+class DispatchOrder : public EngineTest {
+protected:
+    std::vector<std::string> heard;
+
+    void listen(Node* n, const std::string& name)
+    {
+        n->addTouchListener({.began = [this, name](const Touches&) { heard.push_back(name); }});
+        n->addKeyListener([this, name](int code) { heard.push_back(name + ":" + std::to_string(code)); });
+    }
+    static void touch(TouchPhase phase, Vec2 p)
+    {
+        Director::get().input().pushTouch(phase, 0, p);
+        frames(1);
+    }
+};
+
+TEST_F(DispatchOrder, TopDrawnHearsFirst)
+{
+    Scene* scene = runScene();
+    Node* a = Node::create();
+    Node* b = Node::create();
+    Node* c = Node::create();
+    Node* d = Node::create();
+    Node* aChild = Node::create();
+    Node* aBehind = Node::create();
+    scene->addChild(a, 0);
+    scene->addChild(b, 2);
+    scene->addChild(c, 0);  // same z as a, added later: drawn over a
+    scene->addChild(d, -1);
+    a->addChild(aChild);
+    a->addChild(aBehind, -5);  // drawn before its parent
+    for (auto [n, name] : {std::pair<Node*, const char*>{scene, "scene"}, {a, "a"}, {b, "b"}, {c, "c"}, {d, "d"},
+                           {aChild, "aChild"}, {aBehind, "aBehind"}})
+        listen(n, name);
+    touch(TouchPhase::Began, {10, 10});
+    EXPECT_EQ(heard, (std::vector<std::string>{"b", "c", "aChild", "a", "aBehind", "scene", "d"}));
+
+    heard.clear();
+    c->setLocalZOrder(3);  // now over b
+    Director::get().input().pushKey(kKeyBack);
+    frames(1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"c:6", "b:6", "aChild:6", "a:6", "aBehind:6", "scene:6", "d:6"}));
+}
+
+TEST_F(DispatchOrder, TheSwitchStopsTouchesAndKeysAndIsTracedOnEveryCall)
+{
+    Scene* scene = runScene();
+    listen(scene, "scene");
+    auto& d = Director::get().dispatcher();
+    d.setEnabled(false);
+    d.setEnabled(false);
+    touch(TouchPhase::Began, {1, 1});
+    Director::get().input().pushKey(kKeyBack);
+    frames(1);
+    EXPECT_TRUE(heard.empty());
+    d.setEnabled(true);
+    Director::get().input().pushKey(kKeyBack);
+    frames(1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"scene:6"}));
+    EXPECT_EQ(traceCount("] input off\n"), 2);
+    EXPECT_EQ(traceCount("] input on\n"), 1);
+}
+
+TEST_F(DispatchOrder, TouchesCarryPreviousAndStartLocations)
+{
+    Scene* scene = runScene();
+    std::vector<Touch> seen;
+    auto record = [&](const Touches& t) { seen.push_back(t.at(0)); };
+    scene->addTouchListener({record, record, record, record});
+    touch(TouchPhase::Began, {10, 10});
+    touch(TouchPhase::Moved, {20, 25});
+    touch(TouchPhase::Moved, {30, 40});
+    touch(TouchPhase::Ended, {35, 45});
+    touch(TouchPhase::Began, {100, 100});  // a new touch with the same id starts afresh
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_EQ(seen[0].previous, (Vec2{10, 10}));
+    EXPECT_EQ(seen[2].location, (Vec2{30, 40}));
+    EXPECT_EQ(seen[2].previous, (Vec2{20, 25}));
+    EXPECT_EQ(seen[2].start, (Vec2{10, 10}));
+    EXPECT_EQ(seen[3].previous, (Vec2{30, 40}));
+    EXPECT_EQ(seen[4].start, (Vec2{100, 100}));
+    EXPECT_EQ(seen[4].previous, (Vec2{100, 100}));
+
+    // One batch, two fingers: both in one call.
+    size_t sizeBefore = 0;
+    scene->removeAllListeners();
+    scene->addTouchListener({.moved = [&](const Touches& t) { sizeBefore = t.size(); }});
+    Director::get().input().pushTouch(TouchPhase::Moved, {{0, {1, 1}}, {1, {2, 2}}});
+    frames(1);
+    EXPECT_EQ(sizeBefore, 2u);
+}
+
+TEST_F(DispatchOrder, ListenersEndWithTheirNodeEvenMidDispatch)
+{
+    Scene* scene = runScene();
+    Node* top = Node::create();
+    Node* below = Node::create();
+    scene->addChild(below, 0);
+    scene->addChild(top, 1);
+    listen(below, "below");
+    // The top node's handler destroys the node below it: that one is not heard.
+    top->addTouchListener({.began = [&](const Touches&) {
+        heard.push_back("top");
+        below->removeFromParent();
+    }});
+    EXPECT_EQ(Director::get().dispatcher().listenerCount(), 3u);
+    touch(TouchPhase::Began, {1, 1});
+    EXPECT_EQ(heard, (std::vector<std::string>{"top"}));
+    EXPECT_EQ(Director::get().dispatcher().listenerCount(), 1u);
+    top->removeFromParent();
+    EXPECT_EQ(Director::get().dispatcher().listenerCount(), 0u);
+}
+
+TEST_F(DispatchOrder, NoTouchReachesEitherSceneDuringAFade)
+{
+    Scene* from = runScene();
+    listen(from, "from");
+    frames(1);
+    Scene* to = Scene::create();
+    listen(to, "to");
+    Director::get().replaceScene(to, 0.5f);
+    touch(TouchPhase::Began, {1, 1});
+    Director::get().input().pushKey(kKeyBack);
+    frames(1);
+    EXPECT_EQ(heard, (std::vector<std::string>{"from:6"}));  // keys go to the scene still running
+    frames(27);  // 29 frames since the request
+    EXPECT_EQ(Director::get().runningScene(), from);
+    touch(TouchPhase::Began, {1, 1});  // the 30th: dropped, and the fade ends in it
+    EXPECT_EQ(Director::get().runningScene(), to);
+    touch(TouchPhase::Began, {1, 1});
+    EXPECT_EQ(heard, (std::vector<std::string>{"from:6", "to"}));
+}
+
+}  // namespace
