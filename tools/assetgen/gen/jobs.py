@@ -1,0 +1,171 @@
+"""The list of jobs: which function of which module writes which files.
+
+Kept free of heavy imports (cairo, gi, numpy) so that a run with nothing to do
+starts fast. A job's key covers its module and the modules that module uses
+(MODULE_DEPS), so editing one screen's drawing rebuilds only that screen.
+"""
+
+import dataclasses
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
+STORY_HEADER = os.path.join(REPO, "activities", "reading", "StoryText.h")
+
+ART = ["draw", "palette"]
+MODULE_DEPS = {
+    "draw": ["palette"],
+    "motifs": ART,
+    "menus": ART + ["motifs", "content"],
+    "reading": ART + ["motifs", "content"],
+    "cards": ART + ["motifs", "content"],
+    "puzzles": ART + ["motifs"],
+    "colouring": ART + ["motifs"],
+    "particles": ART,
+    "contact": ART,
+    "sounds": ["audio"],
+    "speech": ["audio", "content", "stories"],
+    "fonts": [],
+}
+
+# The font files the screens name, and what each is made from (Debian packages).
+FONTS = {
+    "Station.ttf": ("/usr/share/fonts/opentype/dosis/Dosis-SemiBold.otf", "fonts-dosis"),
+    "GOTHICB.TTF": ("/usr/share/fonts/opentype/urw-base35/URWGothic-Demi.otf", "fonts-urw-base35"),
+    "Heavitas.ttf": ("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", "fonts-dejavu-core"),
+    "tt0310m_.ttf": ("/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf", "fonts-noto-core"),
+}
+
+
+@dataclasses.dataclass
+class Job:
+    name: str
+    outputs: list
+    module: str
+    func: str
+    args: tuple = ()
+    inputs: list = dataclasses.field(default_factory=list)
+    tools: list = dataclasses.field(default_factory=list)
+    late: bool = False      # runs after every other job (reads their outputs)
+
+
+def _pictures(module, func, names, args=()):
+    return Job("%s:%s" % (module, names[0]), list(names), module, func, tuple(args))
+
+
+SPEECH_TOOLS = ["espeak-ng", "sox", "lame"]
+SOUND_TOOLS = ["sox", "lame"]
+
+# Effects: (file, recipe name in sounds.py)
+EFFECTS = [
+    ("blub.mp3", "blub"), ("pop_08.mp3", "pop_soft"), ("pop_13.mp3", "pop_bright"), ("put.mp3", "put"),
+    ("tool_pick_up.mp3", "pick_up"), ("glossy_interface_01.mp3", "glossy"),
+    ("playful_navigation_09.mp3", "playful"), ("success_elegant_01.mp3", "success"),
+]
+
+
+def all_jobs():
+    j = []
+    pic = lambda module, func, *names, args=(): j.append(_pictures(module, func, names, args))  # noqa: E731
+
+    # Splash
+    pic("menus", "start_bg", "StartScreen_BG.png")
+    pic("menus", "start_timer", *["StartScreen_Timer%d.png" % i for i in range(1, 5)])
+    pic("menus", "loading_caption", "Loading_loading.png", "Loading_dot_animation.png")
+    pic("menus", "start_icon", "StartScreen_Icon.png")
+    pic("menus", "start_progress", "StartScreen_ProgressBack.png", "StartScreen_ProgressFront.png")
+    # Title menu
+    pic("menus", "main_bg", "MainScreen_Bg.png")
+    pic("menus", "main_title", "MS_TitleIos.png")
+    pic("menus", "main_char", "MS_Char.png", "MS_Tyre_1.png")
+    pic("menus", "main_buttons", "MS_Btn_1.png", "MS_Btn_2.png")
+    pic("menus", "main_frogs", "MS_Frog_1.png", "MS_Frog_2.png", "MS_Frog_3.png")
+    # Activity selection, settings panel, exit popup
+    pic("menus", "level_bg", "LevelScreen_Bg_1.png", "LevelScreen_Bg_2.png")
+    pic("menus", "corner_buttons", "Setting_2.png", "Setting_5.png", "btnback_1.png")
+    pic("menus", "arrows", "LS_Next.png", "LS_Prev.png", "Level4_Next.png", "Level4_Prev.png", "NextBtn.png")
+    for k in range(1, 11):
+        pic("menus", "activity_button", "LS_Levels_%d.png" % k, args=(k,))
+    pic("menus", "exit_popup", "Loading_Potrait_bachkground.png", "exit_title_3_2.png",
+        "exit_yes.png", "exit_no.png", "exit_more.png")
+
+    # Stories
+    pic("reading", "story_screen", "Level1_Bg.png", "Level1_Bg_1.png")
+    # Prayers
+    pic("reading", "prayer_screen", "Level3_Bg.png", "Level3_Bg1.png", "PA_panel_1.png", "PA_panel_2.png",
+        "PA_panel_3.png", "English_Translate.png")
+    for n in range(1, 11):
+        pic("reading", "prayer_page", "PA_Age3_title_%d.png" % n, "PA_Img_Age3_%d.png" % n,
+            "PA_Age3_Urdu_%d.png" % n, "PA_Age3_eng_%d.png" % n, "PA_Age3_trans_%d.png" % n, args=(n,))
+    # Pillars
+    pic("reading", "pillars_screen", "Level5_Bg.png", "Level5_Bg_1.png", "Level5_Title.png", "Level5_Quotes.png")
+    for n in range(1, 6):
+        pic("reading", "pillar_card", "Level5_Pillar_%d.png" % n, args=(n,))
+
+    # Card pager
+    pic("cards", "letters_screen", "Level4_Bg.png", "Level4_Title.png")
+    for n in range(1, 31):
+        pic("cards", "letter_card", "Level4_Letters_%d.png" % n, args=(n,))
+    pic("cards", "learn_bg", "Level7_Bg.png", args=(7,))
+    pic("cards", "learn_bg", "Level10_Bg.png", args=(10,))
+    for n in range(1, 27):
+        pic("cards", "abc_card", "Level7_Learn_%d.png" % n, args=(n,))
+    for n in range(1, 14):
+        pic("cards", "manners_card", "Level10_Learn_%d.png" % n, args=(n,))
+
+    # Word search and its hints
+    pic("puzzles", "wordsearch_screen", "Level2_Bg.png", "Level2_panel.png", "Level2_AnsPanel.png")
+    pic("puzzles", "square", "square.png")
+    pic("puzzles", "wordsearch_hints", "Level2_Hint.png", *["Level2_HintNo_%d.png" % i for i in range(1, 5)],
+        "MoreHintBg.png", "MoreHintPop.png")
+    # Spelling
+    pic("puzzles", "spelling_screen", "Level6_Bg.png")
+    pic("puzzles", "spelling_hints", "Img_Hint_1.png", "MoreHintBg_1.png", "MoreHintBtn_1.png", "MoreHintBtn_2.png")
+    # Colouring
+    pic("puzzles", "colouring_screen", "Level8_Bg.png", "Level8_Bg1.png", "Level8_panel.png")
+    pic("puzzles", "colouring_tools", *["Level8_Btn_%d.png" % i for i in range(1, 5)], "choose_color.png",
+        "ToolSelect.png", "Level8_Bru_1.png", "Level8_Bru_2.png", "sliderProgress.png", "sliderProgress2.png")
+    pic("puzzles", "colour_buttons", *["Level8_Colors_%d.png" % i for i in range(1, 17)])
+    pic("puzzles", "dot", "dot.png")
+    for n in range(1, 21):
+        pic("colouring", "outline", "Color_Obj_%d.png" % n, args=(n,))
+    # Tracing
+    pic("puzzles", "tracing_screen", "Level9_Bg.png", "Level9_Char_1.png", "Level9_Char_2.png")
+    pic("puzzles", "tracing_paths", "Level9_Line_1.png", "Level9_Line_2.png", "Level9_Line_3.png")
+
+    # Particles
+    j.append(Job("particles", ["activitySelected.plist", "toneDetectParticles.plist", "fireworksParticles.plist",
+                               "successStarsParticles.plist", "particle_star.png", "particle_glow.png",
+                               "particle_spark.png"], "particles", "build"))
+
+    # Fonts and their licences
+    j.append(Job("fonts", list(FONTS) + ["LICENSES"], "fonts", "build", (tuple(sorted(FONTS.items())),),
+                 inputs=[v[0] for v in FONTS.values()]
+                 + ["/usr/share/doc/%s/copyright" % v[1] for v in FONTS.values()]))
+
+    # Sounds
+    for name, recipe in EFFECTS:
+        j.append(Job("sounds:" + name, [name], "sounds", "effect", (name, recipe), tools=SOUND_TOOLS))
+    j.append(Job("sounds:Brindlewick.mp3", ["Brindlewick.mp3"], "sounds", "title_music", tools=SOUND_TOOLS))
+    j.append(Job("sounds:bg_music_crossword.mp3", ["bg_music_crossword.mp3"], "sounds", "spelling_music",
+                 tools=SOUND_TOOLS))
+
+    # Voices
+    j.append(Job("speech:levelScreenVocal.mp3", ["levelScreenVocal.mp3"], "speech", "level_vocal",
+                 tools=SPEECH_TOOLS))
+    for n in range(1, 5):
+        j.append(Job("speech:Story_%d.mp3" % n, ["Story_%d.mp3" % n], "speech", "story", (n,),
+                     inputs=[STORY_HEADER], tools=SPEECH_TOOLS))
+    for n in range(1, 11):
+        j.append(Job("speech:Duas_Sound_%d.mp3" % n, ["Duas_Sound_%d.mp3" % n], "speech", "prayer", (n,),
+                     tools=SPEECH_TOOLS))
+    for n in range(1, 31):
+        j.append(Job("speech:AlphaBatSounds_%d.mp3" % n, ["AlphaBatSounds_%d.mp3" % n], "speech", "letter", (n,),
+                     tools=SPEECH_TOOLS))
+    for n in range(1, 6):
+        j.append(Job("speech:Level5_Pillar_%d.mp3" % n, ["Level5_Pillar_%d.mp3" % n], "speech", "pillar", (n,),
+                     tools=SPEECH_TOOLS))
+
+    # Review sheet of every picture; its key follows the pictures' hashes.
+    j.append(Job("contact-sheet", ["contact-sheet.png"], "contact", "build", late=True))
+    return j

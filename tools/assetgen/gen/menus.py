@@ -1,0 +1,520 @@
+"""Splash, title menu, activity selection, settings panel and exit popup pictures.
+
+Sizes follow the screens' layouts: see the notes at each picture for the places
+it has to fit.
+"""
+
+import math
+import os
+
+import cairo
+import numpy as np
+
+from . import content as C
+from . import draw as D
+from . import palette as P
+from .motifs import draw_motif
+
+W, H = D.SCREEN_W, D.SCREEN_H
+
+
+def _out(out, name):
+    return os.path.join(out, name)
+
+
+# --- splash ----------------------------------------------------------------------------
+
+def start_bg(out):
+    c = D.Canvas(W, H)
+    D.night_sky(c, P.NIGHT_DEEP, P.DUSK, stars=90, seed=11)
+    ctx = c.ctx
+    ctx.set_source(D.rgrad(384, 512, 20, 420, [(0, P.alpha(P.SUN, 0.35)), (1, P.alpha(P.SUN, 0.0))]))
+    ctx.paint()
+    D.skyline(ctx, W, 900, P.alpha(P.NIGHT, 1.0), 1.1, seed=4)
+    D.hills(ctx, W, H, 930, 18, P.NIGHT_DEEP, 0.5, 1.2)
+    c.save(_out(out, "StartScreen_BG.png"))
+
+
+def start_timer(out):
+    """Four frames of a little star clock whose hand goes round (0.1 s a frame)."""
+    size = 170
+    for k in range(4):
+        c = D.Canvas(size, size)
+        cx = cy = size / 2
+
+        def face(ctx):
+            D.eight_star(ctx, cx, cy, 78)
+            D.src(ctx, P.GOLD)
+            ctx.fill()
+            D.circle(ctx, cx, cy, 58)
+            ctx.set_source(D.vgrad(cy - 58, cy + 58, [(0, P.CREAM), (1, P.SAND_DARK)]))
+            ctx.fill()
+        D.compose(c, face, (0, 4, 5, 0.35))
+        ctx = c.ctx
+        for i in range(8):
+            a = i * math.pi / 4
+            D.circle(ctx, cx + 46 * math.cos(a), cy + 46 * math.sin(a), 4.5 if i % 2 == 0 else 3)
+            D.src(ctx, P.TEAL)
+            ctx.fill()
+        a = -math.pi / 2 + k * math.pi / 2
+        ctx.move_to(cx, cy)
+        ctx.line_to(cx + 36 * math.cos(a), cy + 36 * math.sin(a))
+        D.src(ctx, P.CORAL)
+        ctx.set_line_width(9)
+        ctx.stroke()
+        D.circle(ctx, cx, cy, 9)
+        D.src(ctx, P.TEAL_DARK)
+        ctx.fill()
+        # a twinkle running round the rim
+        b = -math.pi / 4 + k * math.pi / 2
+        D.sparkle(ctx, cx + 74 * math.cos(b), cy + 74 * math.sin(b), 13, P.WHITE)
+        c.save(_out(out, "StartScreen_Timer%d.png" % (k + 1)))
+
+
+def loading_caption(out):
+    # The caption's right end meets the three dots that pop at x 440, 451, 462.
+    c = D.Canvas(128, 46)
+    D.text(c.ctx, "Loading", 64, 24, 34, P.SAND, weight=800, max_w=122,
+           shadow=(0, 2, P.alpha(P.NIGHT_DEEP, 0.8)))
+    c.save(_out(out, "Loading_loading.png"))
+    d = D.Canvas(10, 10)
+    D.circle(d.ctx, 5, 5, 4.2)
+    D.src(d.ctx, P.SUN)
+    d.ctx.fill()
+    d.save(_out(out, "Loading_dot_animation.png"))
+
+
+def app_icon(c, x, y, s):
+    """The Lumora emblem: a crescent holding a glowing lantern on a teal tile."""
+    def tile(ctx):
+        D.rrect(ctx, x, y, s, s, s * 0.22)
+        ctx.set_source(D.vgrad(y, y + s, [(0, P.TEAL), (1, P.NIGHT)]))
+        ctx.fill()
+        D.rrect(ctx, x + s * 0.035, y + s * 0.035, s * 0.93, s * 0.93, s * 0.19)
+        D.src(ctx, P.alpha(P.GOLD, 0.9))
+        ctx.set_line_width(s * 0.018)
+        ctx.stroke()
+    D.compose(c, tile, (0, s * 0.03, s * 0.05, 0.4))
+    ctx = c.ctx
+    ctx.save()
+    D.rrect(ctx, x, y, s, s, s * 0.22)
+    ctx.clip()
+    D.pattern_stars(ctx, x, y, s, s, s * 0.25, P.alpha(P.WHITE, 0.08), s * 0.006)
+    ctx.restore()
+    D.glow(c, lambda k: (D.crescent(k, x + s * 0.45, y + s * 0.45, s * 0.3, 0.5, 0.85, -0.4),
+                         k.set_source(D.vgrad(y + s * 0.15, y + s * 0.75, [(0, P.SUN), (1, P.GOLD)])), k.fill()),
+           blur=s * 0.04, color=P.SUN, strength=0.7)
+    draw_motif(c, "lantern", x + s * 0.46, y + s * 0.2, s * 0.36)
+    D.rounded_star(ctx, x + s * 0.78, y + s * 0.22, s * 0.07, s * 0.032)
+    D.src(ctx, P.SUN)
+    ctx.fill()
+    D.text(ctx, "Lumora", x + s / 2, y + s * 0.84, s * 0.17, P.WHITE, weight=800, max_w=s * 0.8,
+           shadow=(0, s * 0.01, P.alpha(P.NIGHT_DEEP, 0.7)))
+
+
+def start_icon(out):
+    c = D.Canvas(300, 300)
+    app_icon(c, 10, 6, 280)
+    c.save(_out(out, "StartScreen_Icon.png"))
+
+
+def start_progress(out):
+    # The bar (anchor bottom right at x 507 of the track) spans x 7 ... 507 of the
+    # 514-wide track; its visible fill is inset 4 px, so it lies 11 px inside each end.
+    back = D.Canvas(514, 56)
+
+    def track(ctx):
+        D.rrect(ctx, 2, 4, 510, 48, 24)
+        D.src(ctx, P.NIGHT_DEEP)
+        ctx.fill()
+        D.rrect(ctx, 2, 4, 510, 48, 24)
+        D.src(ctx, P.GOLD)
+        ctx.set_line_width(3)
+        ctx.stroke()
+        D.rrect(ctx, 11, 10, 492, 36, 18)
+        D.src(ctx, P.alpha(P.WHITE, 0.14))
+        ctx.fill()
+    D.compose(back, track, (0, 3, 4, 0.4))
+    back.save(_out(out, "StartScreen_ProgressBack.png"))
+    front = D.Canvas(500, 56)
+    ctx = front.ctx
+    D.rrect(ctx, 4, 10, 492, 36, 18)
+    ctx.set_source(D.vgrad(10, 46, [(0, P.SUN), (0.5, P.GOLD), (1, P.PEACH)]))
+    ctx.fill()
+    ctx.save()
+    D.rrect(ctx, 4, 10, 492, 36, 18)
+    ctx.clip()
+    for x in range(-20, 520, 34):
+        D.polygon(ctx, [(x, 46), (x + 16, 46), (x + 36, 10), (x + 20, 10)])
+        D.src(ctx, P.alpha(P.WHITE, 0.18))
+        ctx.fill()
+    D.rrect(ctx, 14, 14, 472, 10, 5)
+    D.src(ctx, P.alpha(P.WHITE, 0.35))
+    ctx.fill()
+    ctx.restore()
+    front.save(_out(out, "StartScreen_ProgressFront.png"))
+
+
+# --- title menu --------------------------------------------------------------------------
+
+def main_bg(out):
+    c = D.Canvas(W, H)
+    ctx = c.ctx
+    ctx.set_source(D.vgrad(0, H, [(0, P.rgb("3c4f8c")), (0.45, P.rgb("e58f86")), (0.7, P.rgb("ffd39b")), (1, P.SAND)]))
+    ctx.paint()
+    rng = np.random.RandomState(21)
+    for _ in range(40):
+        x, y = rng.uniform(0, W), rng.uniform(0, 330)
+        D.circle(ctx, x, y, rng.uniform(1.2, 2.6))
+        D.src(ctx, P.alpha(P.SAND, rng.uniform(0.4, 0.9)))
+        ctx.fill()
+    D.glow(c, lambda k: (D.crescent(k, 620, 150, 62, 0.5, 0.85, -0.5), D.src(k, P.SUN), k.fill()), 16, P.SUN, 0.6)
+    D.skyline(ctx, W, 690, P.alpha(P.PLUM, 0.55), 0.9, seed=8)
+    D.hills(ctx, W, H, 700, 26, P.rgb("f2c48d"), 0.3, 1.0)
+    D.hills(ctx, W, H, 770, 20, P.rgb("edb679"), 2.0, 1.3)
+    # sand floor where the bus stops, and an oasis pond for the frogs at bottom left
+    ctx.set_source(D.vgrad(760, H, [(0, P.SAND_DARK), (1, P.rgb("e9c48a"))]))
+    ctx.rectangle(0, 790, W, H - 790)
+    ctx.fill()
+    D.ellipse(ctx, 250, D.Y(120), 250, 95)
+    ctx.set_source(D.vgrad(D.Y(215), D.Y(25), [(0, P.rgb("7fd3e8")), (1, P.rgb("3f9fc4"))]))
+    ctx.fill()
+    D.ellipse(ctx, 250, D.Y(120), 250, 95)
+    D.src(ctx, P.rgb("9bd770"))
+    ctx.set_line_width(10)
+    ctx.stroke()
+    for x, y, r in ((150, D.Y(95), 40), (330, D.Y(60), 34), (400, D.Y(150), 30)):
+        D.ellipse(ctx, x, y, r * 1.3, r * 0.55)
+        D.src(ctx, P.LEAF)
+        ctx.fill()
+    draw_motif(c, "palm", -40, 560, 300)
+    draw_motif(c, "palm", 560, 520, 280)
+    c.save(_out(out, "MainScreen_Bg.png"))
+
+
+def main_title(out):
+    c = D.Canvas(620, 260)
+    ctx = c.ctx
+    D.glow(c, lambda k: (D.crescent(k, 90, 100, 62, 0.5, 0.85, -0.4), D.src(k, P.GOLD), k.fill()), 10, P.SUN, 0.6)
+    D.rounded_star(ctx, 560, 58, 30, 13)
+    D.src(ctx, P.SUN)
+    ctx.fill()
+    layer = c.layer()
+    D.text(layer.ctx, "Lumora", 320, 105, 150, D.vgrad(30, 170, [(0, P.SUN), (1, P.GOLD)]), weight=800,
+           max_w=470, outline=(P.WHITE, 8))
+    sh = D.shadow_of(layer, 6, (0.2, 0.1, 0.25, 0.6))
+    ctx.set_source_surface(sh, 0, 7)
+    ctx.paint()
+    c.paint(layer)
+    D.ribbon(c, 310, 212, 360, 52, P.TEAL, "Learn about Islam", 30)
+    c.save(_out(out, "MS_TitleIos.png"))
+
+
+def main_char(out):
+    """The bus that brings the two buttons. 1198 x 792 so that its own coordinates
+    are the screen's once it has stopped at (599, 396): the wheels sit at (180, 129)
+    and (480, 127) up from its bottom-left, the buttons ride on its roof at x 177
+    and 340. Everything right of x 620 is empty."""
+    c = D.Canvas(1198, 792)
+    ctx = c.ctx
+    hb = 792
+
+    def Yb(y):
+        return hb - y
+
+    def body(k):
+        # rear roof box carrying the small button, main body, rounded front
+        D.rrect(k, 112, Yb(336) - 2, 132, 22, 8)
+        D.src(k, P.BROWN)
+        k.fill()
+        k.new_path()
+        k.move_to(70, Yb(150))
+        k.line_to(70, Yb(290))
+        k.curve_to(70, Yb(316), 86, Yb(322), 110, Yb(322))
+        k.line_to(470, Yb(322))
+        k.curve_to(540, Yb(322), 560, Yb(300), 585, Yb(250))
+        k.line_to(605, Yb(205))
+        k.curve_to(612, Yb(185), 612, Yb(150), 590, Yb(150))
+        k.close_path()
+        k.set_source(D.vgrad(Yb(322), Yb(150), [(0, P.lighter(P.CORAL, 0.25)), (1, P.CORAL_DARK)]))
+        k.fill_preserve()
+        D.src(k, P.rgb("7a2e36"))
+        k.set_line_width(5)
+        k.stroke()
+    D.compose(c, body, (0, 10, 10, 0.35))
+    # windows (empty seats: nobody is drawn)
+    for x in (105, 205, 305, 405):
+        D.rrect(ctx, x, Yb(300), 80, 70, 16)
+        ctx.set_source(D.vgrad(Yb(300), Yb(230), [(0, P.SKY_LIGHT), (1, P.SKY)]))
+        ctx.fill()
+        D.rrect(ctx, x, Yb(300), 80, 70, 16)
+        D.src(ctx, P.CREAM)
+        ctx.set_line_width(5)
+        ctx.stroke()
+    ctx.new_path()
+    ctx.move_to(500, Yb(300))
+    ctx.line_to(540, Yb(300))
+    ctx.curve_to(556, Yb(300), 566, Yb(280), 575, Yb(232))
+    ctx.line_to(500, Yb(232))
+    ctx.close_path()
+    ctx.set_source(D.vgrad(Yb(300), Yb(230), [(0, P.SKY_LIGHT), (1, P.SKY)]))
+    ctx.fill()
+    # stripe with stars, crescent on the side
+    ctx.rectangle(72, Yb(222), 525, 26)
+    D.src(ctx, P.GOLD)
+    ctx.fill()
+    for x in range(100, 590, 44):
+        D.eight_star(ctx, x, Yb(209), 8)
+        D.src(ctx, P.CREAM)
+        ctx.fill()
+    D.crescent(ctx, 300, Yb(180), 20, 0.5, 0.85, -0.5)
+    D.src(ctx, P.SUN)
+    ctx.fill()
+    # lamps
+    D.ellipse(ctx, 596, Yb(175), 10, 14)
+    D.src(ctx, P.SUN)
+    ctx.fill()
+    D.rrect(ctx, 62, Yb(190), 14, 26, 5)
+    D.src(ctx, P.rgb("ffe1a8"))
+    ctx.fill()
+    # wheel arches, dark so that the separate wheels sit in them
+    for x in (180, 480):
+        ctx.new_path()
+        ctx.arc(x, Yb(128), 66, math.pi, 2 * math.pi)
+        ctx.close_path()
+        D.src(ctx, P.rgb("5a2430"))
+        ctx.fill()
+    # the roof rails the buttons stand on
+    D.rrect(ctx, 110, Yb(324) - 4, 400, 8, 4)
+    D.src(ctx, P.rgb("7a2e36"))
+    ctx.fill()
+    c.save(_out(out, "MS_Char.png"))
+
+    t = D.Canvas(124, 124)
+
+    def tyre(k):
+        D.circle(k, 62, 62, 58)
+        D.src(k, P.rgb("34343f"))
+        k.fill()
+        D.circle(k, 62, 62, 36)
+        k.set_source(D.vgrad(26, 98, [(0, P.STONE), (1, P.GREY)]))
+        k.fill()
+    D.compose(t, tyre, None)
+    k = t.ctx
+    D.eight_star(k, 62, 62, 28)
+    D.src(k, P.GOLD)
+    k.fill()
+    D.circle(k, 62, 62, 9)
+    D.src(k, P.rgb("34343f"))
+    k.fill()
+    D.circle(k, 62 + 26, 62, 5)
+    D.src(k, P.CORAL)
+    k.fill()
+    t.save(_out(out, "MS_Tyre_1.png"))
+
+
+def main_buttons(out):
+    # Play lands at (417, 57) and more apps at (224, 16), both by their bottom edge:
+    # 200 and 150 wide keep each box clear of the other's centre.
+    c = D.Canvas(200, 150)
+    D.candy_rect(c, 8, 6, 184, 128, P.LEAF, r=44)
+    D.icon_shadowed(c, lambda k: D.play_icon(k, 62, 70, 34))
+    D.text(c.ctx, "PLAY", 128, 70, 40, P.WHITE, weight=800, max_w=90, shadow=(0, 3, P.alpha(P.LEAF_DARK, 0.9)))
+    c.save(_out(out, "MS_Btn_1.png"))
+    c = D.Canvas(150, 120)
+    D.candy_rect(c, 8, 6, 134, 100, P.PLUM, r=36)
+    D.icon_shadowed(c, lambda k: D.grid_icon(k, 46, 56, 30))
+    D.text(c.ctx, "More", 104, 56, 28, P.WHITE, weight=800, max_w=60, shadow=(0, 2, P.alpha(P.PLUM_DARK, 0.9)))
+    c.save(_out(out, "MS_Btn_2.png"))
+
+
+def frog(c, cx, cy, color):
+    ctx = c.ctx
+
+    def body(k):
+        D.ellipse(k, cx, cy + 14, 46, 32)
+        k.set_source(D.vgrad(cy - 20, cy + 46, [(0, P.lighter(color, 0.25)), (1, color)]))
+        k.fill()
+        for side in (-1, 1):
+            D.circle(k, cx + side * 22, cy - 18, 16)
+            D.src(k, color)
+            k.fill()
+            D.ellipse(k, cx + side * 40, cy + 40, 20, 9)
+            D.src(k, P.darker(color, 0.15))
+            k.fill()
+    D.compose(c, body, (0, 4, 4, 0.3))
+    for side in (-1, 1):
+        D.circle(ctx, cx + side * 22, cy - 19, 9)
+        D.src(ctx, P.WHITE)
+        ctx.fill()
+        D.circle(ctx, cx + side * 22, cy - 18, 4.5)
+        D.src(ctx, P.INK)
+        ctx.fill()
+    ctx.new_path()
+    ctx.arc(cx, cy + 2, 18, 0.2 * math.pi, 0.8 * math.pi)
+    D.src(ctx, P.darker(color, 0.45))
+    ctx.set_line_width(3.5)
+    ctx.stroke()
+    D.ellipse(ctx, cx, cy + 26, 24, 12)
+    D.src(ctx, P.alpha(P.CREAM, 0.6))
+    ctx.fill()
+
+
+def main_frogs(out):
+    for i, color in enumerate((P.LEAF, P.rgb("4bb3a5"), P.rgb("a3c93a")), 1):
+        c = D.Canvas(110, 100)
+        frog(c, 55, 48, color)
+        c.save(_out(out, "MS_Frog_%d.png" % i))
+
+
+# --- activity selection ---------------------------------------------------------------
+
+def level_bg(out):
+    c = D.Canvas(W, H)
+    D.day_backdrop(c, P.rgb("7cc6ec"), P.rgb("fdf0d5"), seed=9)
+    ctx = c.ctx
+    D.skyline(ctx, W, 640, P.alpha(P.TEAL, 0.35), 0.9, seed=12)
+    D.hills(ctx, W, H, 660, 20, P.rgb("b9e3a0"), 0.8, 1.2)
+    ctx.rectangle(0, 680, W, H - 680)
+    ctx.set_source(D.vgrad(680, H, [(0, P.rgb("a6dc8c")), (1, P.rgb("7cc46a"))]))
+    ctx.fill()
+    c.save(_out(out, "LevelScreen_Bg_1.png"))
+
+    # Frame: a band across the lower half with an arched window over the current
+    # activity button (centred at (386, 295), 440 x 400), and a sign above it.
+    cx, cy = 386, D.Y(295)
+    ww, wh = 480, 450
+
+    def window(k):
+        x0, y0 = cx - ww / 2, cy - wh / 2
+        k.new_path()
+        k.move_to(x0, y0 + wh - 40)
+        k.line_to(x0, y0 + 90)
+        k.curve_to(x0, y0 + 20, x0 + 60, y0, x0 + 140, y0)
+        k.line_to(x0 + ww - 140, y0)
+        k.curve_to(x0 + ww - 60, y0, x0 + ww, y0 + 20, x0 + ww, y0 + 90)
+        k.line_to(x0 + ww, y0 + wh - 40)
+        k.curve_to(x0 + ww, y0 + wh, x0 + ww - 40, y0 + wh, x0 + ww - 40, y0 + wh)
+        k.line_to(x0 + 40, y0 + wh)
+        k.curve_to(x0, y0 + wh, x0, y0 + wh - 40, x0, y0 + wh - 40)
+        k.close_path()
+
+    def fill(fc):
+        k = fc.ctx
+        top, bottom = D.Y(560), D.Y(20)
+
+        def band(kk):
+            D.rrect(kk, 8, top, W - 16, bottom - top, 40)
+            kk.set_source(D.vgrad(top, bottom, [(0, P.TEAL), (1, P.TEAL_DARK)]))
+            kk.fill()
+        D.compose(fc, band, (0, 8, 10, 0.35))
+        k.save()
+        D.rrect(k, 8, top, W - 16, bottom - top, 40)
+        k.clip()
+        D.pattern_stars(k, 0, top, W, bottom - top, 64, P.alpha(P.WHITE, 0.12), 2)
+        k.restore()
+        D.rrect(k, 20, top + 12, W - 40, bottom - top - 24, 32)
+        D.src(k, P.alpha(P.GOLD, 0.9))
+        k.set_line_width(4)
+        k.set_dash([12, 8])
+        k.stroke()
+        k.set_dash([])
+        D.ribbon(fc, 384, D.Y(650), 440, 78, P.CORAL, "Choose an activity!", 40)
+    frame = D.frame_with_window(W, H, window, fill)
+    frame.save(_out(out, "LevelScreen_Bg_2.png"))
+
+
+def corner_buttons(out):
+    # 96 x 96: the corners (60, 866) / (708, 886) leave room, and they wiggle by 40°.
+    for name, color, icon in (("Setting_2.png", P.TEAL, lambda k: D.home_icon(k, 48, 47, 25)),
+                              ("Setting_5.png", P.PLUM, lambda k: D.grid_icon(k, 48, 46, 26)),
+                              ("btnback_1.png", P.CORAL, lambda k: D.arrow_left(k, 46, 46, 26))):
+        c = D.Canvas(96, 96)
+        D.candy_circle(c, 48, 45, 40, color)
+        D.icon_shadowed(c, icon)
+        c.save(_out(out, name))
+
+
+def arrow_button(size, color, direction):
+    c = D.Canvas(size, size)
+    r = size * 0.42
+    D.candy_circle(c, size / 2, size / 2 - 2, r, color)
+    s = r * 0.62
+    if direction < 0:
+        D.icon_shadowed(c, lambda k: D.arrow_left(k, size / 2 - 2, size / 2 - 2, s))
+    else:
+        def right(k):
+            k.save()
+            k.translate(size, 0)
+            k.scale(-1, 1)
+            D.arrow_left(k, size / 2 - 2, size / 2 - 2, s)
+            k.restore()
+        D.icon_shadowed(c, right)
+    return c
+
+
+def arrows(out):
+    arrow_button(100, P.GOLD, 1).save(_out(out, "LS_Next.png"))
+    arrow_button(100, P.GOLD, -1).save(_out(out, "LS_Prev.png"))
+    arrow_button(92, P.GOLD, 1).save(_out(out, "Level4_Next.png"))
+    arrow_button(92, P.GOLD, -1).save(_out(out, "Level4_Prev.png"))
+    # Points left; the screens rotate or mirror it for "next".
+    arrow_button(92, P.CORAL, -1).save(_out(out, "NextBtn.png"))
+
+
+def activity_button(out, k):
+    label, icon = C.ACTIVITIES[k - 1]
+    color = P.ACCENTS[k - 1]
+    c = D.Canvas(440, 400)
+
+    def card(ctx):
+        D.rrect(ctx, 14, 10, 412, 372, 48)
+        D.src(ctx, P.WHITE)
+        ctx.fill()
+        D.rrect(ctx, 24, 20, 392, 352, 40)
+        ctx.set_source(D.vgrad(20, 372, [(0, P.lighter(color, 0.45)), (1, P.lighter(color, 0.1))]))
+        ctx.fill()
+    D.compose(c, card, (0, 8, 10, 0.35))
+    ctx = c.ctx
+    ctx.save()
+    D.rrect(ctx, 24, 20, 392, 352, 40)
+    ctx.clip()
+    D.pattern_stars(ctx, 24, 20, 392, 352, 70, P.alpha(P.WHITE, 0.25), 2)
+    D.circle(ctx, 220, 160, 128)
+    D.src(ctx, P.alpha(P.WHITE, 0.55))
+    ctx.fill()
+    ctx.restore()
+    draw_motif(c, icon, 220 - 115, 42, 230)
+    D.ribbon(c, 220, 316, 320, 66, P.darker(color, 0.15), label, 38)
+    D.text(ctx, str(k), 58, 54, 34, P.WHITE, weight=800, outline=(P.darker(color, 0.3), 3))
+    c.save(_out(out, "LS_Levels_%d.png" % k))
+
+
+# --- exit popup -------------------------------------------------------------------------
+
+def exit_popup(out):
+    c = D.Canvas(W, H)
+    ctx = c.ctx
+    D.src(ctx, P.alpha(P.NIGHT_DEEP, 0.62))
+    ctx.paint()
+    D.panel(c, 34, D.Y(350), 700, 320, 40, P.SAND, P.GOLD, 8)
+    D.glow(c, lambda k: (D.crescent(k, 384, D.Y(470), 70, 0.5, 0.85, -0.5), D.src(k, P.SUN), k.fill()), 14, P.SUN, 0.7)
+    for x, y, r in ((300, D.Y(520), 16), (470, D.Y(540), 12), (250, D.Y(430), 10), (520, D.Y(440), 14)):
+        D.sparkle(ctx, x, y, r, P.SAND)
+    c.save(_out(out, "Loading_Potrait_bachkground.png"))
+
+    t = D.Canvas(700, 130)
+    D.text(t.ctx, "Do you want to leave?", 350, 60, 62, P.TEAL_DARK, weight=800, max_w=670,
+           outline=(P.WHITE, 5))
+    t.save(_out(out, "exit_title_3_2.png"))
+
+    # Shown at 0.8 x 0.85: 160 x 94 on screen, 180 apart.
+    for name, color, label, icon in (("exit_yes.png", P.LEAF, "Yes", lambda k: D.check_icon(k, 50, 52, 24)),
+                                     ("exit_no.png", P.CORAL, "No", lambda k: D.cross_icon(k, 50, 52, 22)),
+                                     ("exit_more.png", P.PLUM, "More", lambda k: D.grid_icon(k, 50, 52, 24))):
+        b = D.Canvas(200, 110)
+        D.candy_rect(b, 8, 6, 184, 92, color, r=32)
+        D.icon_shadowed(b, icon)
+        D.text(b.ctx, label, 130, 52, 38, P.WHITE, weight=800, max_w=100,
+               shadow=(0, 2, P.alpha(P.darker(color, 0.4), 0.9)))
+        b.save(_out(out, name))

@@ -1,0 +1,507 @@
+"""Word search, spelling, colouring and tracing pictures, and the two plain sprites
+the game tints: the white highlight square and the soft brush dot."""
+
+import math
+import os
+
+import numpy as np
+
+from . import draw as D
+from . import palette as P
+from .motifs import draw_motif, heart_at
+
+W, H = D.SCREEN_W, D.SCREEN_H
+Y = D.Y
+
+
+def _out(out, name):
+    return os.path.join(out, name)
+
+
+# --- word search ------------------------------------------------------------------------
+
+WS_COLS = [37, 93, 150, 209, 265, 323, 379, 437, 496, 552, 610, 666, 726]
+WS_ROWS = [808, 748, 686, 626, 564, 503, 442, 382, 321, 261, 200]
+SQUARE = 84     # at scale 0.64 it is 53.8 wide, under the 56-unit column step
+
+
+def wordsearch_screen(out):
+    c = D.Canvas(W, H)
+    D.day_backdrop(c, P.rgb("8fd3c2"), P.rgb("e9f7ef"), seed=81)
+    c.save(_out(out, "Level2_Bg.png"))
+
+    # Grid panel at (386, 504): 756 x 676, behind the 13 x 11 letters.
+    pw, ph = 756, 676
+    p = D.Canvas(pw, ph + 16)
+    D.panel(p, 4, 2, pw - 8, ph - 6, 36, P.CREAM, P.TEAL, 7, inner=False, shadow=(0, 7, 8, 0.3))
+    ctx = p.ctx
+    x0, y0 = 386 - pw / 2, Y(504) - ph / 2
+    for r, y in enumerate(WS_ROWS):
+        for col, x in enumerate(WS_COLS):
+            D.rrect(ctx, x - x0 - 25, Y(y) - y0 - 26, 50, 52, 12)
+            D.src(ctx, P.alpha(P.SKY_LIGHT if (r + col) % 2 == 0 else P.SAND, 0.75))
+            ctx.fill()
+    p.save(_out(out, "Level2_panel.png"))
+
+    # Word list panel at (386, 65): four rows of four words at y 112, 82, 51, 21.
+    a = D.Canvas(764, 136)
+    D.panel(a, 4, 4, 756, 126, 28, P.SAND, P.GOLD, 5, inner=False, shadow=(0, 4, 5, 0.25))
+    a.save(_out(out, "Level2_AnsPanel.png"))
+
+
+def square(out):
+    c = D.Canvas(SQUARE, SQUARE)
+    D.rrect(c.ctx, 0, 0, SQUARE, SQUARE, 16)
+    D.src(c.ctx, P.WHITE)
+    c.ctx.fill()
+    c.save(_out(out, "square.png"))
+
+
+def hint_bulb(c, cx, cy, r):
+    D.candy_circle(c, cx, cy, r, P.GOLD)
+    ctx = c.ctx
+    D.glow(c, lambda k: (D.bulb_icon(k, cx, cy + 2, r * 0.62), D.src(k, P.WHITE), k.fill()), 5, P.WHITE, 0.6)
+    ctx.move_to(cx - r * 0.15, cy + r * 0.35)
+    ctx.line_to(cx + r * 0.15, cy + r * 0.35)
+    D.src(ctx, P.GOLD_DARK)
+    ctx.set_line_width(2.5)
+    ctx.stroke()
+
+
+def wordsearch_hints(out):
+    # Hint button at (729, 887); the badge with the hints left sits over its left
+    # edge at (702, 886).
+    c = D.Canvas(78, 78)
+    hint_bulb(c, 40, 37, 34)
+    c.save(_out(out, "Level2_Hint.png"))
+    for k in range(1, 5):
+        left = 4 - k
+        b = D.Canvas(36, 36)
+        color = P.CORAL if left else P.GREY
+
+        def badge(ctx):
+            D.circle(ctx, 18, 17, 15.5)
+            D.src(ctx, P.WHITE)
+            ctx.fill()
+            D.circle(ctx, 18, 17, 12.5)
+            D.src(ctx, color)
+            ctx.fill()
+        D.compose(b, badge, (0, 1.5, 1.5, 0.35))
+        D.text(b.ctx, str(left), 18, 17, 19, P.WHITE, weight=800)
+        b.save(_out(out, "Level2_HintNo_%d.png" % k))
+    bg = D.Canvas(W, H)
+    D.src(bg.ctx, P.alpha(P.NIGHT_DEEP, 0.55))
+    bg.ctx.paint()
+    bg.save(_out(out, "MoreHintBg.png"))
+    more_hints_panel(360).save(_out(out, "MoreHintPop.png"))
+
+
+def more_hints_panel(h):
+    c = D.Canvas(600, h + 14)
+    D.panel(c, 6, 4, 588, h - 4, 40, P.SAND, P.GOLD, 8)
+    hint_bulb(c, 300, 62, 38)
+    D.text(c.ctx, "Need more hints?", 300, 132, 44, P.TEAL_DARK, weight=800, max_w=520)
+    D.text(c.ctx, "Watch a short video to get 2 more!", 300, 180, 28, P.INK, weight=700, max_w=520)
+    return c
+
+
+def popup_button(color, label, icon):
+    b = D.Canvas(190, 90)
+    D.candy_rect(b, 6, 4, 178, 76, color, r=28)
+    D.icon_shadowed(b, icon)
+    D.text(b.ctx, label, 118, 42, 32, P.WHITE, weight=800, max_w=110,
+           shadow=(0, 2, P.alpha(P.darker(color, 0.4), 0.9)))
+    return b
+
+
+# --- spelling ---------------------------------------------------------------------------
+
+SPELL_CELLS = [
+    [(46, 727), (44, 678), (45, 635), (45, 592), (43, 545)],
+    [(146, 724), (148, 682), (148, 636), (148, 591)],
+    [(201, 816), (202, 772), (202, 728), (201, 681), (201, 635), (202, 590), (200, 545), (201, 500), (201, 455)],
+    [(97, 544), (97, 500), (96, 454), (96, 411)],
+    [(305, 727), (355, 726), (410, 726), (459, 727), (515, 728), (564, 726), (616, 727), (669, 725)],
+    [(306, 681), (355, 680), (409, 680), (458, 680), (515, 681)],
+    [(304, 589), (359, 589), (409, 590), (461, 590), (511, 590), (566, 591), (617, 590)],
+    [(256, 544), (307, 547), (356, 545), (406, 545), (459, 546), (517, 547), (567, 546)],
+    [(723, 683), (724, 636), (719, 590), (720, 547), (721, 499)],
+    [(669, 499), (670, 457), (670, 409), (670, 365), (669, 320)],
+    [(461, 321), (516, 322), (563, 321), (615, 321), (668, 319)],
+    [(463, 500), (463, 457), (461, 411), (463, 365), (461, 321)],
+    [(201, 321), (250, 320), (302, 321), (357, 321)],
+    [(148, 365), (200, 366), (251, 365), (305, 366), (358, 366)],
+    [(44, 456), (46, 411), (46, 365), (44, 321)],
+]
+KEY_ROWS = [
+    (135, [57, 114, 175, 234, 291, 351, 416, 475, 530, 597, 654, 708]),
+    (83, [171, 235, 292, 352, 413, 473, 533, 593]),
+    (29, [234, 291, 351, 415, 475, 531]),
+]
+
+
+def spelling_screen(out):
+    c = D.Canvas(W, H)
+    D.day_backdrop(c, P.rgb("c7b8ea"), P.rgb("f3eefc"), seed=91)
+    ctx = c.ctx
+    # board
+    D.panel(c, 10, Y(850), 748, 560, 34, P.CREAM, P.PLUM, 6, inner=False, shadow=(0, 6, 8, 0.25))
+    cells = []
+    for word in SPELL_CELLS:
+        for p in word:
+            if not any(abs(p[0] - q[0]) <= 10 and abs(p[1] - q[1]) <= 10 for q in cells):
+                cells.append(p)
+
+    def tiles(k):
+        for x, y in cells:
+            D.rrect(k, x - 23, Y(y) - 21, 46, 42, 9)
+            k.set_source(D.vgrad(Y(y) - 21, Y(y) + 21, [(0, P.WHITE), (1, P.rgb("e6f4f1"))]))
+            k.fill_preserve()
+            D.src(k, P.rgb("7fbcb2"))
+            k.set_line_width(2.5)
+            k.stroke()
+    D.compose(c, tiles, (0, 3, 3, 0.25))
+    # word list strip
+    D.panel(c, 10, Y(280), 748, 108, 26, P.SAND, P.GOLD, 5, inner=False, shadow=(0, 4, 5, 0.2))
+    # keyboard tray and keys
+    D.panel(c, 6, Y(165), 756, 160, 30, P.rgb("ede5fb"), P.PLUM, 5, inner=False, shadow=(0, 4, 5, 0.2))
+
+    def keys(k):
+        for i, (y, xs) in enumerate(KEY_ROWS):
+            for j, x in enumerate(xs):
+                col = P.ACCENTS[(i * 5 + j) % 6]
+                D.rrect(k, x - 26, Y(y) - 23, 52, 46, 12)
+                k.set_source(D.vgrad(Y(y) - 23, Y(y) + 23, [(0, P.lighter(col, 0.15)), (1, P.darker(col, 0.12))]))
+                k.fill()
+                D.rrect(k, x - 20, Y(y) - 19, 40, 10, 5)
+                D.src(k, P.alpha(P.WHITE, 0.3))
+                k.fill()
+    D.compose(c, keys, (0, 3, 3, 0.3))
+    c.save(_out(out, "Level6_Bg.png"))
+
+
+def spelling_hints(out):
+    # Hint button at (729, 887); the game writes the hints left, in black, at (710, 885):
+    # 19 units left of the centre, on the white disc.
+    c = D.Canvas(78, 78)
+    D.candy_rect(c, 3, 5, 72, 66, P.GOLD, r=26)
+    ctx = c.ctx
+    D.circle(ctx, 20, 38, 16)
+    D.src(ctx, P.WHITE)
+    ctx.fill()
+    D.glow(c, lambda k: (D.bulb_icon(k, 53, 38, 17), D.src(k, P.WHITE), k.fill()), 4, P.WHITE, 0.6)
+    c.save(_out(out, "Img_Hint_1.png"))
+    more_hints_panel(380).save(_out(out, "MoreHintBg_1.png"))
+    popup_button(P.CORAL, "Close", lambda k: D.cross_icon(k, 46, 42, 18)).save(_out(out, "MoreHintBtn_1.png"))
+    popup_button(P.LEAF, "Watch", lambda k: D.play_icon(k, 44, 42, 20)).save(_out(out, "MoreHintBtn_2.png"))
+
+
+# --- colouring --------------------------------------------------------------------------
+
+# Where the outline pictures are painted: left of the size slider and the next button,
+# above the colour panels. In screen pixels (y down).
+PAINT_WINDOW = (40, Y(862), 616, 690)
+SLIDER_SLOT = (686, Y(776), 44, 386)
+COLOURS = [(148, 61, 140), (33, 117, 173), (255, 146, 173), (25, 130, 74), (25, 162, 156), (255, 190, 0),
+           (230, 77, 58), (148, 40, 25), (189, 85, 239), (247, 36, 16), (255, 235, 49), (49, 215, 181),
+           (33, 192, 134), (25, 182, 255), (165, 198, 58), (255, 154, 99)]
+
+
+def colouring_screen(out):
+    c = D.Canvas(W, H)
+    ctx = c.ctx
+    ctx.set_source(D.vgrad(0, H, [(0, P.rgb("ffd8b5")), (1, P.rgb("ffeedd"))]))
+    ctx.paint()
+    x, top, w, h = PAINT_WINDOW
+    ctx.rectangle(x, top, w, h)
+    D.src(ctx, P.WHITE)
+    ctx.fill()
+    x, top, w, h = SLIDER_SLOT
+    D.rrect(ctx, x, top, w, h, 22)
+    D.src(ctx, P.rgb("f4e3cf"))
+    ctx.fill()
+    c.save(_out(out, "Level8_Bg.png"))
+
+    def windows(k):
+        x, top, w, h = PAINT_WINDOW
+        D.rrect(k, x, top, w, h, 30)
+        x, top, w, h = SLIDER_SLOT
+        D.rrect(k, x, top, w, h, 22)
+
+    def fill(fc):
+        k = fc.ctx
+        k.set_source(D.vgrad(0, H, [(0, P.rgb("f29e6d")), (1, P.rgb("e9795a"))]))
+        k.paint()
+        D.pattern_stars(k, 0, 0, W, H, 84, P.alpha(P.WHITE, 0.14), 2)
+        D.rrect(k, 4, Y(168), W - 8, 164, 30)
+        D.src(k, P.alpha(P.rgb("8a3d2d"), 0.35))
+        k.fill()
+    D.frame_with_window(W, H, windows, fill).save(_out(out, "Level8_Bg1.png"))
+
+    p = D.Canvas(504, 76)
+    D.panel(p, 2, 2, 500, 70, 30, P.CREAM, P.GOLD, 4, inner=False, shadow=None)
+    p.save(_out(out, "Level8_panel.png"))
+
+
+def colouring_tools(out):
+    # 74 x 74 tool buttons: they stand 82 apart across and 78 down.
+    def tool(name, color, icon):
+        c = D.Canvas(74, 74)
+        D.candy_circle(c, 37, 35, 32, color)
+        icon(c)
+        c.save(_out(out, name))
+
+    def brush_round(c):
+        k = c.ctx
+        k.save()
+        k.translate(37, 35)
+        k.rotate(0.7)
+        D.rrect(k, -5, -4, 10, 26, 4)
+        D.src(k, P.BROWN)
+        k.fill()
+        D.rrect(k, -6, -10, 12, 8, 2)
+        D.src(k, P.STONE)
+        k.fill()
+        k.new_path()
+        k.move_to(-6, -10)
+        k.curve_to(-7, -18, -2, -24, 0, -26)
+        k.curve_to(2, -24, 7, -18, 6, -10)
+        k.close_path()
+        D.src(k, P.WHITE)
+        k.fill()
+        k.restore()
+
+    def brush_spray(c):
+        k = c.ctx
+        rng = np.random.RandomState(5)
+        for _ in range(40):
+            a, r = rng.uniform(0, 2 * math.pi), rng.uniform(0, 16) ** 1.0
+            D.circle(k, 37 + r * math.cos(a), 35 + r * math.sin(a), rng.uniform(1.2, 2.8))
+            D.src(k, P.WHITE)
+            k.fill()
+
+    def eraser(c):
+        k = c.ctx
+        k.save()
+        k.translate(37, 35)
+        k.rotate(-0.6)
+        D.rrect(k, -17, -10, 34, 20, 5)
+        D.src(k, P.WHITE)
+        k.fill()
+        D.rrect(k, -17, -10, 13, 20, 5)
+        D.src(k, P.PINK)
+        k.fill()
+        k.restore()
+
+    def clear(c):
+        k = c.ctx
+        D.rrect(k, 26, 28, 22, 24, 4)
+        D.src(k, P.WHITE)
+        k.fill()
+        D.rrect(k, 22, 22, 30, 5, 2)
+        k.fill()
+        D.rrect(k, 33, 18, 8, 5, 2)
+        k.fill()
+        for x in (31, 37, 43):
+            k.move_to(x, 32)
+            k.line_to(x, 48)
+        D.src(k, P.PLUM)
+        k.set_line_width(2)
+        k.stroke()
+
+    tool("Level8_Btn_1.png", P.rgb("3d8fd1"), brush_round)
+    tool("Level8_Btn_2.png", P.LEAF, brush_spray)
+    tool("Level8_Btn_3.png", P.CORAL, eraser)
+    tool("Level8_Btn_4.png", P.PLUM, clear)
+
+    ring = D.Canvas(70, 70)
+    k = ring.ctx
+    D.circle(k, 35, 35, 31)
+    D.src(k, P.INK)
+    k.set_line_width(5)
+    k.stroke()
+    D.circle(k, 35, 35, 31)
+    D.src(k, P.WHITE)
+    k.set_line_width(2.5)
+    k.stroke()
+    ring.save(_out(out, "choose_color.png"))
+
+    badge = D.Canvas(34, 34)
+
+    def b(k):
+        D.circle(k, 17, 16, 14)
+        D.src(k, P.WHITE)
+        k.fill()
+        D.circle(k, 17, 16, 11.5)
+        D.src(k, P.LEAF_DARK)
+        k.fill()
+    D.compose(badge, b, (0, 1.5, 1.5, 0.3))
+    D.icon_shadowed(badge, lambda k: D.check_icon(k, 17, 16, 8), dy=0, soften=1.5)
+    badge.save(_out(out, "ToolSelect.png"))
+
+    # Brush footprints: white, their alpha is the shape the colour is stamped with.
+    b1 = D.Canvas(48, 48)
+    D.circle(b1.ctx, 24, 24, 22)
+    D.src(b1.ctx, P.WHITE)
+    b1.ctx.fill()
+    b1.save(_out(out, "Level8_Bru_1.png"))
+    rng = np.random.RandomState(17)
+    b2 = D.Canvas(56, 56)
+    for _ in range(140):
+        a, r = rng.uniform(0, 2 * math.pi), 25 * math.sqrt(rng.uniform())
+        D.circle(b2.ctx, 28 + r * math.cos(a), 28 + r * math.sin(a), rng.uniform(0.8, 2.2))
+        D.src(b2.ctx, P.alpha(P.WHITE, rng.uniform(0.5, 1.0)))
+        b2.ctx.fill()
+    b2.save(_out(out, "Level8_Bru_2.png"))
+
+    # Size slider: shown at 0.4 and tinted green, so the track is light grey (darker
+    # green once tinted) and the filled part white.
+    t = D.Canvas(900, 70)
+    D.rrect(t.ctx, 4, 10, 892, 50, 25)
+    D.src(t.ctx, (0.62, 0.62, 0.62, 1))
+    t.ctx.fill()
+    D.rrect(t.ctx, 12, 18, 876, 34, 17)
+    D.src(t.ctx, (0.82, 0.82, 0.82, 1))
+    t.ctx.fill()
+    t.save(_out(out, "sliderProgress.png"))
+    f = D.Canvas(900, 70)
+    D.rrect(f.ctx, 12, 18, 876, 34, 17)
+    D.src(f.ctx, P.WHITE)
+    f.ctx.fill()
+    f.save(_out(out, "sliderProgress2.png"))
+
+
+def colour_buttons(out):
+    # 64 x 64 (the buttons are 61 apart): a disc of the exact paint colour.
+    for i, (r, g, b) in enumerate(COLOURS, 1):
+        col = (r / 255.0, g / 255.0, b / 255.0, 1.0)
+        c = D.Canvas(64, 64)
+
+        def disc(k):
+            D.circle(k, 32, 31, 28)
+            D.src(k, P.WHITE)
+            k.fill()
+            D.circle(k, 32, 31, 24)
+            D.src(k, col)
+            k.fill()
+        D.compose(c, disc, (0, 2, 2.5, 0.35))
+        D.ellipse(c.ctx, 26, 22, 10, 6)
+        D.src(c.ctx, P.alpha(P.WHITE, 0.45))
+        c.ctx.fill()
+        c.save(_out(out, "Level8_Colors_%d.png" % i))
+
+
+def dot(out):
+    """32 x 32 white with alpha falling off linearly from the centre: the brush,
+    eraser and start-marker sprite."""
+    yy, xx = np.mgrid[0:32, 0:32]
+    d = np.hypot(xx + 0.5 - 16, yy + 0.5 - 16)
+    a = np.floor(255 * np.maximum(0, 1 - d / 16) + 0.5).astype(np.uint8)
+    rgba = np.zeros((32, 32, 4), np.uint8)
+    rgba[..., :3] = 255
+    rgba[..., 3] = a
+    D.save_rgba(rgba, _out(out, "dot.png"))
+
+
+# --- tracing ----------------------------------------------------------------------------
+
+# Each path in screen design units (y up), from its start marker to the mosque.
+TRACE_PATHS = {
+    1: [(130, 224), (110, 320), (150, 410), (96, 500), (130, 600), (220, 680), (330, 755), (440, 790), (520, 760)],
+    2: [(173, 259), (240, 330), (205, 420), (285, 490), (255, 570), (350, 615), (455, 640), (540, 640)],
+    3: [(215, 228), (320, 262), (425, 228), (520, 285), (470, 380), (560, 440), (665, 470), (650, 560), (620, 610)],
+}
+TRACE_CENTRES = {1: (357, 515), 2: (372, 406), 3: (362, 412)}
+TRACE_WIDTH = 32    # the eraser dot's width
+
+
+def catmull(points, steps=24):
+    pts = [points[0]] + list(points) + [points[-1]]
+    out = []
+    for i in range(1, len(pts) - 2):
+        p0, p1, p2, p3 = pts[i - 1], pts[i], pts[i + 1], pts[i + 2]
+        for s in range(steps):
+            t = s / steps
+            t2, t3 = t * t, t * t * t
+            out.append(tuple(0.5 * ((2 * p1[j]) + (-p0[j] + p2[j]) * t + (2 * p0[j] - 5 * p1[j] + 4 * p2[j] - p3[j]) * t2
+                                    + (-p0[j] + 3 * p1[j] - 3 * p2[j] + p3[j]) * t3) for j in range(2)))
+    out.append(points[-1])
+    return out
+
+
+def tracing_screen(out):
+    c = D.Canvas(W, H)
+    ctx = c.ctx
+    ctx.set_source(D.vgrad(0, H, [(0, P.SKY), (0.35, P.SKY_LIGHT), (0.36, P.GRASS), (1, P.rgb("7cc46a"))]))
+    ctx.paint()
+    for x, y, k in ((120, 150, 0.9), (520, 110, 0.7), (330, 230, 0.6)):
+        D.cloud(ctx, x, y, k)
+    rng = np.random.RandomState(33)
+    for _ in range(40):
+        x, y = rng.uniform(20, W - 20), rng.uniform(Y(660), H - 20)
+        D.rounded_star(ctx, x, y, 7, 3.5, 5)
+        D.src(ctx, P.alpha([P.WHITE, P.SUN, P.PINK][rng.randint(3)], 0.85))
+        ctx.fill()
+        D.circle(ctx, x, y, 2)
+        D.src(ctx, P.GOLD)
+        ctx.fill()
+    draw_motif(c, "palm", 620, 560, 170)
+    draw_motif(c, "palm", 20, 150, 150)
+    c.save(_out(out, "Level9_Bg.png"))
+    ch1 = D.Canvas(190, 180)
+    draw_motif(ch1, "house_moon", 5, 0, 180)
+    ch1.save(_out(out, "Level9_Char_1.png"))
+    ch2 = D.Canvas(230, 220)
+    draw_motif(ch2, "mosque", 5, 0, 220)
+    ch2.save(_out(out, "Level9_Char_2.png"))
+
+
+def tracing_paths(out):
+    """Full-canvas pictures (768 x 1024) centred where the screen puts them, so each
+    path runs from exactly under its start marker to the mosque. The band is opaque
+    and 32 wide; the screen tints one copy red (or green) and lays the plain copy on
+    top, and the finger wipes the plain copy away."""
+    for n, pts in TRACE_PATHS.items():
+        cx, cy = TRACE_CENTRES[n]
+        ox, oy = cx - W / 2, cy + H / 2            # screen position of the picture's top-left
+
+        def L(p):
+            return (p[0] - ox, oy - p[1])
+        curve = [L(p) for p in catmull(pts)]
+        c = D.Canvas(W, H)
+        ctx = c.ctx
+
+        def line(width, col, dash=None):
+            ctx.new_path()
+            ctx.move_to(*curve[0])
+            for p in curve[1:]:
+                ctx.line_to(*p)
+            ctx.set_line_width(width)
+            if dash:
+                ctx.set_dash(dash)
+            D.src(ctx, col)
+            ctx.stroke()
+            ctx.set_dash([])
+        line(TRACE_WIDTH, P.rgb("c9c9c9"))
+        line(TRACE_WIDTH - 8, P.WHITE)
+        line(6, P.rgb("d8d8d8"), [14, 16])
+        sx, sy = curve[0]
+        D.circle(ctx, sx, sy, 20)
+        D.src(ctx, P.rgb("c9c9c9"))
+        ctx.fill()
+        D.circle(ctx, sx, sy, 16)
+        D.src(ctx, P.WHITE)
+        ctx.fill()
+        D.text(ctx, str(n), sx, sy, 20, P.rgb("9a9a9a"), weight=800)
+        ex, ey = curve[-1]
+        D.rounded_star(ctx, ex, ey, 24, 11, 5)
+        D.src(ctx, P.rgb("c9c9c9"))
+        ctx.fill()
+        D.rounded_star(ctx, ex, ey, 18, 8, 5)
+        D.src(ctx, P.WHITE)
+        ctx.fill()
+        # Pixels are either fully opaque or fully clear, so the cover hides its
+        # tinted twin exactly.
+        rgba = c.rgba()
+        rgba[..., 3] = np.where(rgba[..., 3] >= 128, 255, 0).astype(np.uint8)
+        D.save_rgba(rgba, _out(out, "Level9_Line_%d.png" % n))
