@@ -303,6 +303,7 @@ private:
         if (window_ && !o_.headless) {
             drawPlatformStandIn(d.renderer());  // banner strip, ad cards
             window_->present();
+            pace();
         }
         lum::Trace::get().flush();
         return !d.hasEnded();
@@ -466,7 +467,6 @@ private:
     int playWindow()
     {
         using Clock = std::chrono::steady_clock;
-        Director& d = Director::get();
         auto last = Clock::now();
         for (;;) {
             auto now = Clock::now();
@@ -474,12 +474,19 @@ private:
             double dt = std::min(std::chrono::duration<double>(now - last).count(), 0.25);
             last = now;
             if (!frame(dt)) return 0;
-            // vsync paces the loop; without it (or minimised) do not spin.
-            double interval = background_ ? 0.05 : d.animationInterval();
-            auto spent = Clock::now() - now;
-            auto budget = std::chrono::duration<double>(interval);
-            if (spent < budget) std::this_thread::sleep_for(budget - spent);
         }
+    }
+
+    // A window shows frames in real time: vsync paces the loop where it
+    // blocks; without it (a virtual display, minimised) sleep out the frame.
+    void pace()
+    {
+        using namespace std::chrono;
+        double interval = background_ ? 0.05 : Director::get().animationInterval();
+        auto budget = duration_cast<steady_clock::duration>(duration<double>(interval));
+        auto now = steady_clock::now();
+        nextFrame_ = now - nextFrame_ > budget ? now + budget : nextFrame_ + budget;
+        std::this_thread::sleep_until(nextFrame_);
     }
 
     int usageError(const std::string& message)
@@ -506,6 +513,7 @@ private:
     lum::Application* app_ = nullptr;
     bool background_ = false;
     bool quit_ = false;
+    std::chrono::steady_clock::time_point nextFrame_;
 };
 
 // PNG chunks around a zlib stream of filtered rows (filter 0 on every row).
