@@ -99,6 +99,42 @@ TEST_F(ActionTiming, ChainsOfEqualTotalsEndOnTheSameFrame)
     EXPECT_EQ(calledAt, (std::vector<uint64_t>{246, 246, 246}));
 }
 
+TEST_F(ActionTiming, LeftoverTimeIsNotLostBetweenShortSteps)
+{
+    // Steps of 0.025 s (1.5 frames): each ends mid-frame, and what is left of
+    // that frame belongs to the next step, or the chain falls behind.
+    auto quarterFrames = [] { return DelayTime::create(0.025f); };
+    struct Case {
+        const char* name;
+        std::function<Action*(std::function<void()>)> make;
+        std::vector<uint64_t> calls;  // frames of the calls within the first 10
+    };
+    const Case cases[] = {
+        {"sequence of four",
+         [&](auto call) {
+             return Sequence::create(
+                 {quarterFrames(), quarterFrames(), quarterFrames(), quarterFrames(), CallFunc::create(call)});
+         },
+         {6}},
+        {"repeat four times",
+         [&](auto call) { return Sequence::create({Repeat::create(quarterFrames(), 4), CallFunc::create(call)}); },
+         {6}},
+        {"repeat for ever",
+         [&](auto call) { return RepeatForever::create(Sequence::create({quarterFrames(), CallFunc::create(call)})); },
+         {2, 3, 5, 6, 8, 9}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Director::get().reset();
+        std::vector<uint64_t> got;
+        Node* n = Node::create();
+        Ref<Node> keep(n);
+        n->runAction(c.make([&] { got.push_back(Director::get().frameCount()); }));
+        frames(10);
+        EXPECT_EQ(got, c.calls);
+    }
+}
+
 TEST_F(ActionTiming, RepeatForeverKeepsItsCycleWithoutDrift)
 {
     // A 4.1 s cycle of a repeat-for-ever sequence: the call lands on frames 246, 492, ... for a minute.
