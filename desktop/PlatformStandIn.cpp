@@ -12,6 +12,8 @@ namespace {
 constexpr double kInterstitialSeconds = 2.0;
 constexpr double kVideoSeconds = 3.0;
 constexpr const char* kCardFont = "Heavitas.ttf";
+// The cards are the desktop's own: without the game's fonts they use the system's.
+constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 constexpr lum::Color4 kShade{0, 0, 0, 255};
 constexpr lum::Color4 kAdCard{250, 214, 92, 255};
@@ -74,11 +76,14 @@ const lum::TextureInfo& label(lum::Renderer& r, const std::string& text, float s
     if (auto it = s.labels.find(key); it != s.labels.end()) return it->second;
     lum::TextureInfo t;
     lum::TextStyle style;
-    style.fontPath = lum::Director::get().assetPath(kCardFont);
     style.size = size;
     lum::TextImage image;
-    if (lum::Director::get().text().render(style, text, image) && image.width > 0)
+    for (const std::string& font : {lum::Director::get().assetPath(kCardFont), std::string(kSystemFont)}) {
+        style.fontPath = font;
+        if (!lum::Director::get().text().render(style, text, image) || image.width <= 0) continue;
         t = r.createTexture(image.width, image.height, image.rgba.data());
+        break;
+    }
     return s.labels.emplace(key, t).first->second;
 }
 
