@@ -221,6 +221,12 @@ TEST(Level6, RightLetterShowsTheCellWrongLetterJumpsBackWithPut)
     EXPECT_TRUE(shown->vis);
     EXPECT_EQ(lettersOnKey(r.dumps[2], 'D'), 2);
     EXPECT_TRUE(r.has("log lumora: Pos_Spells[1][1]=(Vec2(POSX*"));
+
+    // The board's own sound and the blanked more-apps button.
+    EXPECT_TRUE(r.has("music play bg_music_crossword.mp3 loop=0"));
+    ASSERT_GE(r.timeOf("sfx volume 0.1"), 0);
+    EXPECT_LT(r.timeOf("sfx volume 0.1"), r.timeOf("sfx volume 0.4"));
+    EXPECT_EQ(r.find("Sprite", "Setting_5.png", 0), nullptr);
 }
 
 TEST(Level6, DropOnEmptyBoardOrOnAShownCellJumpsBackSilently)
@@ -443,4 +449,20 @@ TEST(Level6, TheWholeBoardCanBeFilledAndAHintThenDoesNothing)
     EXPECT_EQ(popup(r.dumps[1])->sx, 0);
     EXPECT_TRUE(fs::file_size(shots / "drag.png") > 0);
     EXPECT_TRUE(fs::file_size(shots / "complete.png") > 0);
+}
+
+TEST(Level6, SelectionButtonSixOpensTheBoardAndHintsLeftCarryOverToTheNextVisit)
+{
+    std::string script = "wait 1.5\n";
+    for (int page = 1; page < 6; ++page) script += "tap 691 252\nwait 1.3\n";  // next arrow
+    script += "tap 386 295\nwait 1.5\n";                                      // button 6
+    script += tapAt(kHintButton) + "wait 0.2\n";                               // one hint used
+    script += "key 6\nwait 0.5\ntap 204 108\nwait 1.5\n";                      // exit popup: yes
+    script += "tap 386 295\nwait 1.5\ndump\n";                                 // back in
+    auto r = runScript(script, {.scene = "LevelScreen", .seed = 1});
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_EQ(r.count("scene Level6 fade 0.5"), 2);
+    EXPECT_EQ(r.count("play glossy_interface_01.mp3"), 1);
+    EXPECT_NE(r.find("Layer", "Level6"), nullptr);
+    EXPECT_NE(labelWithText(r.dumps.back(), "2"), nullptr) << "hints left are kept between visits";
 }
