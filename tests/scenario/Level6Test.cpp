@@ -78,6 +78,21 @@ std::string dropLetter(char letter, Pt at)
 
 using Dump = std::vector<DumpNode>;
 
+RunOptions board(unsigned long long seed)
+{
+    RunOptions o;
+    o.scene = "Level6";
+    o.seed = seed;
+    return o;
+}
+
+RunOptions selection()
+{
+    RunOptions o;
+    o.scene = "LevelScreen";
+    return o;
+}
+
 // Shared cells stand a point or two apart in their two words.
 bool samePlace(Pt a, Pt b) { return std::fabs(a.x - b.x) <= 10 && std::fabs(a.y - b.y) <= 10; }
 
@@ -159,7 +174,7 @@ int countOf(const std::vector<std::string>& v, const std::string& s)
 
 Dump startingBoard(unsigned long long seed)
 {
-    auto r = runScript("wait 0.1\ndump\n", {.scene = "Level6", .seed = seed});
+    auto r = runScript("wait 0.1\ndump\n", board(seed));
     EXPECT_EQ(r.exitCode, 0) << r.stderrText;
     return r.dumps.empty() ? Dump{} : r.dumps.back();
 }
@@ -203,7 +218,7 @@ TEST(Level6, RightLetterShowsTheCellWrongLetterJumpsBackWithPut)
     ASSERT_NE(seed, 0u);
     Pt d = kBoard[5].cells[7];  // its last D
     std::string script = "dump\n" + dropLetter('Z', d) + "dump\n" + dropLetter('D', d) + "dump\n";
-    auto r = runScript(script, {.scene = "Level6", .seed = seed});
+    auto r = runScript(script, board(seed));
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     ASSERT_EQ(r.dumps.size(), 3u);
     auto sounds = soundsByDump(r);
@@ -245,7 +260,7 @@ TEST(Level6, DropOnEmptyBoardOrOnAShownCellJumpsBackSilently)
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);
-        auto r = runScript("dump\n" + dropLetter(c.letter, c.at) + "dump\n", {.scene = "Level6", .seed = seed});
+        auto r = runScript("dump\n" + dropLetter(c.letter, c.at) + "dump\n", board(seed));
         ASSERT_EQ(r.exitCode, 0) << r.stderrText;
         ASSERT_EQ(r.dumps.size(), 2u);
         auto sounds = soundsByDump(r);
@@ -263,7 +278,7 @@ TEST(Level6, OneDropAcrossTwoWordsFillsBoth)
     auto [seed, start] = seedWhere([](const Dump& d) { return isHidden(d, 5, 3) && isHidden(d, 6, 3); });
     ASSERT_NE(seed, 0u);
     Pt between{409.5f, 703};
-    auto r = runScript(dropLetter('H', between) + "dump\n", {.scene = "Level6", .seed = seed});
+    auto r = runScript(dropLetter('H', between) + "dump\n", board(seed));
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     EXPECT_EQ(cell(r.dumps[0], 5, 3)->op, 255);
     EXPECT_EQ(cell(r.dumps[0], 6, 3)->op, 255);
@@ -290,7 +305,7 @@ TEST(Level6, SharedCellShowsForBothWordsAndTheCheckMarksBoth)
         std::string script = dropLetter(kBoard[s.wordA].text[s.letterA - 1], kBoard[s.wordA].cells[s.letterA - 1]);
         filled.push_back(kBoard[s.wordA].cells[s.letterA - 1]);
         script += "dump\n" + fillWords(start, {s.wordA, s.wordB}, filled) + "wait 1.2\ndump\n";
-        auto r = runScript(script, {.scene = "Level6", .seed = seed});
+        auto r = runScript(script, board(seed));
         ASSERT_EQ(r.exitCode, 0) << r.stderrText;
         ASSERT_EQ(r.dumps.size(), 2u);
 
@@ -326,7 +341,7 @@ TEST(Level6, CompletedWordIsMarkedWithinASecondButNotAfterTheBackKey)
         std::vector<Pt> filled;
         std::string script = (backFirst ? kBackThenNo : "") + fillWords(start, {2}, filled);  // NABI
         script += "wait 1\ndump\nwait 2\ndump\n";
-        auto r = runScript(script, {.scene = "Level6", .seed = seed});
+        auto r = runScript(script, board(seed));
         ASSERT_EQ(r.exitCode, 0) << r.stderrText;
         ASSERT_EQ(r.dumps.size(), 2u);
         for (const auto& d : r.dumps) {
@@ -349,7 +364,7 @@ TEST(Level6, HintsAtZeroOpenThePopupAndTheRewardAddsTwo)
     script += tapAt(kPopupVideo) + "wait 0.5\ndump\n";            // 4: waiting for the reward
     script += "setting AllowApplovin bool true\nwait 0.5\ndump\n";  // 5: granted
     script += tapAt(kHintButton) + "wait 0.1\ndump\n";            // 6: a hint again
-    auto r = runScript(script, {.scene = "Level6", .seed = 3});
+    auto r = runScript(script, board(3));
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     ASSERT_EQ(r.dumps.size(), 7u);
     auto sounds = soundsByDump(r);
@@ -396,7 +411,7 @@ TEST(Level6, PopupOpenedAgainWhileClosingStaysOpen)
     script += tapAt(kPopupClose) + "wait 0.1\n";  // closing takes 0.4 s
     script += tapAt(kHintButton) + "wait 1\ndump\n";
     script += tapAt(kPopupClose) + "wait 0.6\n" + dropLetter('A', {450, 820}) + "dump\n";
-    auto r = runScript(script, {.scene = "Level6", .seed = 2});
+    auto r = runScript(script, board(2));
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     ASSERT_EQ(r.dumps.size(), 2u);
     EXPECT_EQ(popup(r.dumps[0])->sx, 1);
@@ -407,7 +422,7 @@ TEST(Level6, PopupOpenedAgainWhileClosingStaysOpen)
 TEST(Level6, BackKeyWhileHoldingALetterSendsItHome)
 {
     auto r = runScript("down 291 135\nframes 2\nmove 384 600\nframes 2\nkey 6\nwait 0.3\nup 384 600\nwait 0.3\ndump\n",
-                       {.scene = "Level6", .seed = 1});
+                       board(1));
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     EXPECT_NE(r.find("Layer", "ExitPopoupView"), nullptr);
     EXPECT_EQ(lettersOnKey(r.dumps[0], 'E'), 2);
@@ -428,7 +443,7 @@ TEST(Level6, TheWholeBoardCanBeFilledAndAHintThenDoesNothing)
     script += fillWords(start, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, filled);
     script += "wait 1.2\ndump\nshot " + (shots / "complete.png").string() + "\n";
     script += tapAt(kHintButton) + "wait 0.5\ndump\n";
-    auto r = runScript(script, {.scene = "Level6", .seed = seed});
+    auto r = runScript(script, board(seed));
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     ASSERT_EQ(r.dumps.size(), 2u);
 
@@ -459,7 +474,7 @@ TEST(Level6, SelectionButtonSixOpensTheBoardAndHintsLeftCarryOverToTheNextVisit)
     script += tapAt(kHintButton) + "wait 0.2\n";                               // one hint used
     script += "key 6\nwait 0.5\ntap 204 108\nwait 1.5\n";                      // exit popup: yes
     script += "tap 386 295\nwait 1.5\ndump\n";                                 // back in
-    auto r = runScript(script, {.scene = "LevelScreen", .seed = 1});
+    auto r = runScript(script, selection());
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     EXPECT_EQ(r.count("scene Level6 fade 0.5"), 2);
     EXPECT_EQ(r.count("play glossy_interface_01.mp3"), 1);
