@@ -15,6 +15,18 @@ namespace lum {
 namespace {
 
 constexpr double kEndTolerance = 1e-6;
+
+// Moves stack: each adds only its own displacement. While nothing else moves
+// the node, the position is base + offset (one rounding), so a long run of
+// page turns lands exactly; when something else moved it since our last
+// update, the base follows that change.
+Vec2 stackedPosition(const Node& n, Vec2 offset, Vec2 applied, Vec2& base, Vec2& lastSet)
+{
+    Vec2 cur = n.position();
+    if (!(cur == lastSet)) base = cur - applied;
+    lastSet = base + offset;
+    return lastSet;
+}
 // A repeat of a very short inner action catches up at most this many runs a frame.
 constexpr int kMaxRunsPerStep = 10000;
 
@@ -64,14 +76,14 @@ void MoveBy::startWithTarget(Node* t)
 {
     IntervalAction::startWithTarget(t);
     applied_ = {};
+    base_ = lastSet_ = t ? t->position() : Vec2{};
 }
 
 void MoveBy::update(float t)
 {
     if (!target_) return;
-    // Only this action's own change is added: moves running together stack.
     Vec2 want = delta_ * t;
-    target_->setPosition(target_->position() + (want - applied_));
+    target_->setPosition(stackedPosition(*target_, want, applied_, base_, lastSet_));
     applied_ = want;
 }
 
@@ -96,6 +108,7 @@ void JumpBy::startWithTarget(Node* t)
 {
     IntervalAction::startWithTarget(t);
     applied_ = {};
+    base_ = lastSet_ = t ? t->position() : Vec2{};
 }
 
 void JumpBy::update(float t)
@@ -104,7 +117,7 @@ void JumpBy::update(float t)
     float frac = std::fmod(t * static_cast<float>(jumps_), 1.0f);
     if (t >= 1.0f) frac = 0;  // lands exactly
     Vec2 want{delta_.x * t, height_ * 4 * frac * (1 - frac) + delta_.y * t};
-    target_->setPosition(target_->position() + (want - applied_));
+    target_->setPosition(stackedPosition(*target_, want, applied_, base_, lastSet_));
     applied_ = want;
 }
 

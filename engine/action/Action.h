@@ -78,6 +78,8 @@ protected:
     MoveBy(float d, Vec2 delta) : IntervalAction(d), delta_(delta) {}
     Vec2 delta_;
     Vec2 applied_;  // displacement given so far (moves stack)
+    Vec2 base_;     // where the node would be without this move
+    Vec2 lastSet_;  // the position this move last gave the node
 };
 class MoveTo : public MoveBy {
 public:
@@ -100,6 +102,7 @@ protected:
     float height_;
     int jumps_;
     Vec2 applied_;
+    Vec2 base_, lastSet_;  // as in MoveBy
 };
 class JumpTo : public JumpBy {
 public:

@@ -185,6 +185,19 @@ TEST_F(ActionTiming, MovesRunningTogetherStack)
     EXPECT_NEAR(strip->position().y, 30, 1e-3);
 }
 
+TEST_F(ActionTiming, AMoveRunningAloneLandsExactly)
+{
+    // Twelve page turns one after another: no rounding drift far off screen.
+    Node* strip = Node::create();
+    Ref<Node> keep(strip);
+    strip->setPosition({386, 295});
+    std::vector<Action*> turns;
+    for (int i = 0; i < 12; ++i) turns.push_back(MoveBy::create(1, {-772, 0}));
+    strip->runAction(Sequence::create(turns));
+    frames(12 * 60);
+    EXPECT_EQ(strip->position(), (Vec2{386 - 772 * 12, 295}));
+}
+
 TEST_F(ActionTiming, AnimateShowsFramesInTurnAndLoopsFromTheFirst)
 {
     Sprite* s = Sprite::create("w10h10.png");
