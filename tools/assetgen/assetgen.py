@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Builds every picture, sound, font and particle file the game loads.
 
-    assetgen.py --out DIR [--jobs N] [--only SUBSTRING] [--list] [--force]
+    assetgen.py --out DIR [--jobs N] [--only NAME,...] [--list] [--force]
 
 Every output is made by one job; a job is rebuilt only when its key changes. The
 key covers the job's arguments, the source of the generator modules it uses, the
@@ -88,7 +88,7 @@ def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--out", required=True, help="output folder (flat)")
     ap.add_argument("--jobs", type=int, default=0, help="worker processes (default: all cores)")
-    ap.add_argument("--only", default="", help="build only jobs whose name contains this")
+    ap.add_argument("--only", default="", help="build only jobs whose name contains one of these (comma-separated)")
     ap.add_argument("--list", action="store_true", help="list every output and exit")
     ap.add_argument("--force", action="store_true", help="rebuild even what is up to date")
     ap.add_argument("--quiet", action="store_true")
@@ -122,7 +122,8 @@ def main(argv=None):
             pass
         del manifest[stale]
 
-    selected = [j for j in all_jobs if opts.only in j.name]
+    wanted = [w for w in opts.only.split(",") if w] or [""]
+    selected = [j for j in all_jobs if any(w in j.name for w in wanted)]
     phases = [[j for j in selected if not j.late], [j for j in selected if j.late]]
     built = fresh = 0
     failures = []

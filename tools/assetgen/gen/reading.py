@@ -39,19 +39,19 @@ def story_screen(out):
     # lies between the two page buttons at x 30 and 740; the title sits at y 772.
     c = D.Canvas(W, H)
     D.day_backdrop(c, P.rgb("f6d7a7"), P.rgb("f9ead0"), seed=41)
-    D.paper(c, 56, Y(722), 656, 712, 34, P.CREAM)
+    D.paper(c, 40, Y(722), 688, 712, 34, P.CREAM)
     ctx = c.ctx
     for i in range(17):
         y = Y(708) + 20 + i * 40 + 20
-        ctx.move_to(96, y)
-        ctx.line_to(672, y)
+        ctx.move_to(80, y)
+        ctx.line_to(688, y)
     D.src(ctx, P.alpha(P.SKY, 0.22))
     ctx.set_line_width(1.5)
     ctx.stroke()
     c.save(_out(out, "Level1_Bg.png"))
 
     def window(k):
-        D.rrect(k, 62, Y(716), 644, 700, 28)
+        D.rrect(k, 46, Y(716), 676, 700, 28)
 
     def fill(fc):
         k = fc.ctx

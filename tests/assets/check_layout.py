@@ -1,0 +1,316 @@
+#!/usr/bin/python3
+"""The layout facts that the screens' hit tests and drawing rely on, checked on the
+built pictures. Positions are the screens' design units (768 x 1024, y up), written
+here by hand from the screens' layouts.
+
+- the word-search highlight square at scale 0.64 is smaller than the cell steps;
+- each tracing start marker lies on opaque pixels of its path, the path is one
+  band about as wide as the brush dot that runs on to the mosque, and the three
+  paths never touch;
+- each colouring page is black lines with clear areas, some of them closed in;
+- buttons are big enough for a small finger and no button's box covers the centre
+  of a neighbour on the same screen;
+- the story pages fit their window and follow the page rules;
+- smaller facts: progress bar inside its track, colour buttons in their colours,
+  tinted sprites white, prayer texts inside their panels.
+"""
+
+import argparse
+import os
+import re
+import sys
+
+import numpy as np
+from PIL import Image, ImageFont
+
+FAILS = []
+PASSES = [0]
+
+
+def expect(cond, what):
+    if cond:
+        PASSES[0] += 1
+    else:
+        FAILS.append(what)
+
+
+def load(assets, name):
+    with Image.open(os.path.join(assets, name)) as im:
+        return np.asarray(im.convert("RGBA"))
+
+
+def size(assets, name):
+    with Image.open(os.path.join(assets, name)) as im:
+        return im.size
+
+
+def erode(mask, r):
+    m = mask.copy()
+    for _ in range(r):
+        n = m.copy()
+        n[1:, :] &= m[:-1, :]
+        n[:-1, :] &= m[1:, :]
+        n[:, 1:] &= m[:, :-1]
+        n[:, :-1] &= m[:, 1:]
+        m = n
+    return m
+
+
+def flood(mask, seeds):
+    """Pixels of mask 4-connected to any seed (row, col): runs of each row joined
+    with the overlapping runs of the row above through a union-find."""
+    h, w = mask.shape
+    runs = []                        # (row, start, end) half-open
+    row_runs = []
+    for r in range(h):
+        d = np.diff(np.concatenate(([0], mask[r].astype(np.int8), [0])))
+        starts, ends = np.nonzero(d == 1)[0], np.nonzero(d == -1)[0]
+        first = len(runs)
+        runs.extend((r, int(a), int(b)) for a, b in zip(starts, ends))
+        row_runs.append((first, len(runs)))
+    parent = list(range(len(runs)))
+
+    def find(i):
+        while parent[i] != i:
+            parent[i] = parent[parent[i]]
+            i = parent[i]
+        return i
+    for r in range(1, h):
+        a0, a1 = row_runs[r - 1]
+        b0, b1 = row_runs[r]
+        i, j = a0, b0
+        while i < a1 and j < b1:
+            _, s1, e1 = runs[i]
+            _, s2, e2 = runs[j]
+            if s1 < e2 and s2 < e1:
+                ri, rj = find(i), find(j)
+                if ri != rj:
+                    parent[ri] = rj
+            if e1 < e2:
+                i += 1
+            else:
+                j += 1
+    roots = set()
+    for sr, sc in seeds:
+        if 0 <= sr < h and 0 <= sc < w and mask[sr, sc]:
+            a0, a1 = row_runs[sr]
+            for k in range(a0, a1):
+                if runs[k][1] <= sc < runs[k][2]:
+                    roots.add(find(k))
+    out = np.zeros_like(mask)
+    for k, (r, a, b) in enumerate(runs):
+        if find(k) in roots:
+            out[r, a:b] = True
+    return out
+
+
+# --- word search ----------------------------------------------------------------------
+
+COLS = [37, 93, 150, 209, 265, 323, 379, 437, 496, 552, 610, 666, 726]
+ROWS = [808, 748, 686, 626, 564, 503, 442, 382, 321, 261, 200]
+
+
+def word_search(assets):
+    w, h = size(assets, "square.png")
+    col_step = min(b - a for a, b in zip(COLS, COLS[1:]))
+    row_step = min(a - b for a, b in zip(ROWS, ROWS[1:]))
+    expect(w * 0.64 < col_step and h * 0.64 < row_step,
+           "square.png at 0.64 is %.1f x %.1f, cells step %d across and %d down" % (w * .64, h * .64, col_step, row_step))
+    sq = load(assets, "square.png")
+    expect((sq[..., :3][sq[..., 3] > 0] >= 250).all(), "square.png must be white to take the word colours")
+    bw, bh = size(assets, "Level2_panel.png")
+    expect(bw <= 768 and bh >= (ROWS[0] - ROWS[-1]) + 60, "Level2_panel.png (%dx%d) must frame the grid" % (bw, bh))
+
+
+# --- tracing ---------------------------------------------------------------------------
+
+PATH_CENTRES = {1: (357, 515), 2: (372, 406), 3: (362, 412)}
+MARKERS = {1: (130, 254 - 30), 2: (173, 259), 3: (215, 228)}
+MOSQUE = ("Level9_Char_2.png", (615, 714))
+
+
+def to_pixel(img_w, img_h, centre, p):
+    left, top = centre[0] - img_w / 2.0, centre[1] + img_h / 2.0
+    return int(top - p[1]), int(p[0] - left)          # row, column
+
+
+def tracing(assets):
+    dw, _ = size(assets, "dot.png")
+    mw, mh = size(assets, MOSQUE[0])
+    screen_masks = {}
+    for n in (1, 2, 3):
+        name = "Level9_Line_%d.png" % n
+        rgba = load(assets, name)
+        h, w = rgba.shape[:2]
+        opaque = rgba[..., 3] == 255
+        expect(((rgba[..., 3] == 0) | opaque).all(), "%s: pixels must be fully opaque or fully clear" % name)
+        r, c = to_pixel(w, h, PATH_CENTRES[n], MARKERS[n])
+        disc = [(r + dr, c + dc) for dr in range(-3, 4) for dc in range(-3, 4)]
+        ok = all(0 <= rr < h and 0 <= cc < w and opaque[rr, cc] for rr, cc in disc)
+        expect(ok, "%s: start marker %s is not on opaque pixels" % (name, MARKERS[n]))
+        # One band, at least ~0.6 of the dot wide all the way to the mosque.
+        core = erode(opaque, int(dw * 0.3))
+        band = flood(core, [(r, c)])
+        rows, cols = np.nonzero(band)
+        ys = PATH_CENTRES[n][1] + h / 2.0 - rows
+        xs = cols + PATH_CENTRES[n][0] - w / 2.0
+        mx, my = MOSQUE[1]
+        near = ((np.abs(xs - mx) <= mw / 2 + 40) & (np.abs(ys - my) <= mh / 2 + 40)).any()
+        expect(near, "%s: the path from the start marker does not reach the mosque" % name)
+        expect(not erode(opaque, int(dw * 0.75)).any(), "%s: the band is much wider than dot.png" % name)
+        expect(flood(opaque, [(r, c)]).sum() == opaque.sum(), "%s: has opaque pixels off its path" % name)
+        # in screen space, to compare the paths with each other
+        screen = np.zeros((1024, 768), bool)
+        ox, oy = int(round(PATH_CENTRES[n][0] - w / 2.0)), int(round(1024 - (PATH_CENTRES[n][1] + h / 2.0)))
+        r0, c0 = max(0, oy), max(0, ox)
+        r1, c1 = min(1024, oy + h), min(768, ox + w)
+        screen[r0:r1, c0:c1] = opaque[r0 - oy:r1 - oy, c0 - ox:c1 - ox]
+        screen_masks[n] = screen
+    for a, b in ((1, 2), (1, 3), (2, 3)):
+        expect(not (screen_masks[a] & screen_masks[b]).any(), "tracing paths %d and %d touch" % (a, b))
+
+
+# --- colouring ---------------------------------------------------------------------------
+
+def colouring(assets):
+    for n in range(1, 21):
+        name = "Color_Obj_%d.png" % n
+        rgba = load(assets, name)
+        a = rgba[..., 3]
+        clear = a == 0
+        lines = a == 255
+        expect(clear.mean() > 0.5, "%s: less than half of it is clear" % name)
+        expect(lines.mean() > 0.01, "%s: has almost no lines" % name)
+        expect((rgba[..., :3][lines] <= 10).all(), "%s: lines must be black" % name)
+        h, w = clear.shape
+        border = [(0, c) for c in range(w)] + [(h - 1, c) for c in range(w)] + \
+                 [(r, 0) for r in range(h)] + [(r, w - 1) for r in range(h)]
+        outside = flood(clear, border)
+        enclosed = clear & ~outside
+        expect(enclosed.sum() > 0.02 * h * w, "%s: has too few closed areas to paint" % name)
+
+
+# --- buttons -------------------------------------------------------------------------------
+
+# screen: [(image, (x, y) of the node, (scale x, scale y), anchor y, is a button)]
+SETTINGS = [("btnback_1.png", (60, 886), (1, 1), 0.5, True), ("Setting_5.png", (708, 886), (1, 1), 0.5, True)]
+L4 = [(187, 667), (386, 667), (582, 666), (186, 491), (387, 491), (582, 491), (186, 315), (388, 315), (581, 315),
+      (187, 141), (387, 142), (583, 140)]
+SCREENS = {
+    "title menu": [("MS_Btn_1.png", (417, 57), (1, 1), 0.0, True), ("MS_Btn_2.png", (224, 16), (1, 1), 0.0, True)],
+    "activity selection": [("Setting_2.png", (60, 866), (1, 1), 0.5, True), ("Setting_5.png", (700, 866), (1, 1), 0.5, True),
+                           ("LS_Next.png", (691, 252), (0.9, 0.9), 0.5, True), ("LS_Prev.png", (77, 249), (0.9, 0.9), 0.5, True),
+                           ("LS_Levels_1.png", (386, 295), (1, 1), 0.5, True)],
+    "exit popup": [("exit_yes.png", (204, 108), (0.8, 0.85), 0.5, True), ("exit_more.png", (384, 108), (0.8, 0.85), 0.5, True),
+                   ("exit_no.png", (564, 108), (0.8, 0.85), 0.5, True)],
+    "stories": SETTINGS + [("LS_Prev.png", (30, 400), (0.9, 0.9), 0.5, True), ("LS_Next.png", (740, 400), (0.9, 0.9), 0.5, True)],
+    "prayers": SETTINGS + [("NextBtn.png", (682, 617), (0.9, 0.9), 0.5, True), ("NextBtn.png", (76, 617), (0.9, 0.9), 0.5, True)],
+    "letters": SETTINGS + [("Level4_Next.png", (718, 403), (1, 1), 0.5, True), ("Level4_Prev.png", (50, 403), (1, 1), 0.5, True)]
+               + [("Level4_Letters_%d.png" % (i + 1), p, (1, 1), 0.5, False) for i, p in enumerate(L4)],
+    "learning cards": SETTINGS + [("Level4_Next.png", (718, 425), (1, 1), 0.5, True), ("Level4_Prev.png", (50, 425), (1, 1), 0.5, True),
+                                  ("Level7_Learn_1.png", (375, 624), (1, 1), 0.5, False), ("Level10_Learn_2.png", (375, 230), (1, 1), 0.5, False)],
+    "pillars": SETTINGS + [("Level5_Pillar_%d.png" % n, (384, 543 - 200 * (n - 1)), (1, 1), 0.5, False) for n in range(1, 6)],
+    "word search": [SETTINGS[0], ("Level2_Hint.png", (729, 887), (1, 1), 0.5, True)],
+    "word search popup": [("MoreHintBtn_1.png", (502, 409), (1, 1), 0.5, True), ("MoreHintBtn_2.png", (261, 409), (1, 1), 0.5, True)],
+    "spelling": [SETTINGS[0], ("Img_Hint_1.png", (729, 887), (1, 1), 0.5, True)],
+    "spelling popup": [("MoreHintBtn_1.png", (502, 459), (1, 1), 0.5, True), ("MoreHintBtn_2.png", (261, 459), (1, 1), 0.5, True)],
+    "colouring": SETTINGS + [("NextBtn.png", (700, 800), (1, 1), 0.5, True)]
+                 + [("Level8_Btn_%d.png" % k, p, (1, 1), 0.5, True) for k, p in ((1, (64, 42)), (2, (146, 41)), (3, (64, 120)), (4, (146, 120)))]
+                 + [("Level8_Colors_%d.png" % (k + 1), (x, 121), (1, 1), 0.5, True) for k, x in enumerate((255, 316, 377, 439, 500, 561, 622, 683))]
+                 + [("Level8_Colors_%d.png" % (k + 9), (x, 43), (1, 1), 0.5, True) for k, x in enumerate((255, 316, 378, 438, 499, 560, 621, 681))],
+}
+
+
+def buttons(assets):
+    for screen, nodes in SCREENS.items():
+        boxes = []
+        for name, (x, y), (sx, sy), ay, is_button in nodes:
+            w, h = size(assets, name)
+            w, h = w * sx, h * sy
+            cy = y + h * (0.5 - ay)
+            boxes.append((name, x - w / 2, cy - h / 2, w, h, (x, cy)))
+            if is_button:
+                expect(w >= 64 and h >= 64, "%s: %s is %.0f x %.0f on screen, under 64 x 64" % (screen, name, w, h))
+        for i, (name, x0, y0, w, h, _) in enumerate(boxes):
+            for j, (other, _, _, _, _, (cx, cy)) in enumerate(boxes):
+                if i != j:
+                    expect(not (x0 <= cx <= x0 + w and y0 <= cy <= y0 + h),
+                           "%s: the box of %s covers the centre of %s" % (screen, name, other))
+
+
+# --- stories -------------------------------------------------------------------------------
+
+def stories(assets, src):
+    text = open(os.path.join(src, "activities", "reading", "StoryText.h"), encoding="utf-8").read()
+    pages = re.findall(r'R"txt\((.*?)\)txt"', text, re.S)
+    expect(len(pages) == 12, "StoryText.h has %d pages, not 12" % len(pages))
+    font = ImageFont.truetype(os.path.join(assets, "Station.ttf"), 30)
+    frame = load(assets, "Level1_Bg_1.png")[..., 3]
+    pw, _ = size(assets, "LS_Prev.png")
+    left_edge, right_edge = 30 + pw * 0.9 / 2, 740 - pw * 0.9 / 2
+    for i, page in enumerate(pages, 1):
+        lines = page.split("\n")
+        expect(435 <= len(page) <= 739, "page %d has %d characters" % (i, len(page)))
+        expect(10 <= len(lines) <= 17, "page %d has %d lines" % (i, len(lines)))
+        expect(max(len(l) for l in lines) <= 51, "page %d has a line over 51 characters" % i)
+        width = max(font.getlength(l) for l in lines)
+        height = 40 * len(lines)
+        x0, x1 = 385 - width / 2, 385 + width / 2
+        y0, y1 = 368 - height / 2, 368 + height / 2
+        expect(left_edge < x0 and x1 < right_edge, "page %d (%.0f wide) runs under the page buttons" % (i, width))
+        rows = [int(1024 - y1), int(1024 - y0) - 1]
+        cols = [int(x0), int(x1)]
+        bad = [(c, 1024 - r) for r in rows for c in cols if frame[r, c] != 0]
+        expect(not bad, "page %d is not inside the frame's clear area: %s" % (i, bad))
+
+
+# --- smaller facts ---------------------------------------------------------------------------
+
+COLOURS = [(148, 61, 140), (33, 117, 173), (255, 146, 173), (25, 130, 74), (25, 162, 156), (255, 190, 0),
+           (230, 77, 58), (148, 40, 25), (189, 85, 239), (247, 36, 16), (255, 235, 49), (49, 215, 181),
+           (33, 192, 134), (25, 182, 255), (165, 198, 58), (255, 154, 99)]
+
+
+def details(assets):
+    bw, bh = size(assets, "StartScreen_ProgressBack.png")
+    fw, fh = size(assets, "StartScreen_ProgressFront.png")
+    # the bar hangs from x 507 of the track by its bottom-right corner
+    expect(fw <= 507 and 507 <= bw and fh <= bh, "progress bar %dx%d does not fit its track %dx%d" % (fw, fh, bw, bh))
+    for k, rgb in enumerate(COLOURS, 1):
+        px = load(assets, "Level8_Colors_%d.png" % k)
+        h, w = px.shape[:2]
+        c = px[h // 2 + 3, w // 2 + 3, :3].astype(int)
+        expect(np.abs(c - rgb).max() <= 4, "Level8_Colors_%d.png shows %s, not %s" % (k, tuple(c), rgb))
+    for name in ("dot.png", "Level8_Bru_1.png", "Level8_Bru_2.png", "particle_star.png", "particle_glow.png"):
+        px = load(assets, name)
+        vis = px[..., 3] > 0
+        expect(vis.any() and (px[..., :3][vis] >= 250).all(), "%s must be white so that tints show" % name)
+    dot = load(assets, "dot.png")
+    expect(dot.shape[:2] == (32, 32) and dot[16, 16, 3] > 230 and dot[0, 0, 3] == 0,
+           "dot.png must be a 32 x 32 soft dot")
+    for n in range(1, 11):
+        for row, panel in (("Urdu", 1), ("eng", 2), ("trans", 3)):
+            tw, th = size(assets, "PA_Age3_%s_%d.png" % (row, n))
+            pw, ph = size(assets, "PA_panel_%d.png" % panel)
+            expect(tw <= pw and th <= ph, "PA_Age3_%s_%d.png is bigger than its panel" % (row, n))
+    for name in ("Level1_Bg.png", "Level2_Bg.png", "Level8_Bg.png", "Level9_Bg.png", "MainScreen_Bg.png",
+                 "StartScreen_BG.png", "LevelScreen_Bg_1.png", "Level3_Bg1.png", "Level8_Bg1.png", "Color_Obj_1.png"):
+        expect(size(assets, name) == (768, 1024), "%s must be 768 x 1024" % name)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--assets", required=True)
+    ap.add_argument("--src", required=True)
+    opts = ap.parse_args()
+    for check in (word_search, tracing, colouring, buttons, details):
+        check(opts.assets)
+    stories(opts.assets, opts.src)
+    for f in FAILS:
+        print("FAIL " + f)
+    print("%d passed, %d failed" % (PASSES[0], len(FAILS)))
+    return 1 if FAILS else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
