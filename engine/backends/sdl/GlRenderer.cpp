@@ -218,6 +218,7 @@ private:
     std::vector<Pass> passes_;       // targets begun, innermost last
     Pass window_pass_{0, 768, 1024, kDesignSize.width, kDesignSize.height};
     bool pendingClear_ = false;
+    bool frameOpen_ = false;
     Color4 clearColor_{};
 
     GLuint boundTexture_ = 0;
@@ -533,6 +534,7 @@ void GlRenderer::beginFrame(Color4 clearColor)
     if (passes_.empty()) applyPass(window_pass_);
     pendingClear_ = true;
     clearColor_ = clearColor;
+    frameOpen_ = true;
 }
 
 void GlRenderer::drawQuad(const TextureInfo& t, const Quad& q, BlendFunc blend)
@@ -620,6 +622,16 @@ void GlRenderer::flushPass()
 
 void GlRenderer::endFrame()
 {
+    if (!frameOpen_) {
+        // Drawing added on top of a finished frame (the desktop's banner strip):
+        // it belongs to that frame's figures.
+        flushPass();
+        stats_.drawCalls += drawCalls_;
+        stats_.quads += quads_;
+        drawCalls_ = quads_ = 0;
+        return;
+    }
+    frameOpen_ = false;
     // A frame with nothing drawn still shows its clear colour.
     if (pendingClear_ && passes_.empty()) {
         glClearColor(clearColor_.r / 255.0f, clearColor_.g / 255.0f, clearColor_.b / 255.0f, clearColor_.a / 255.0f);

@@ -34,7 +34,8 @@ public:
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             open_ = openDevice();
-            logPrint(kGameLogTag, "audio: no sound device (%s); playing on the silent dummy driver", why.c_str());
+            // Said at the first use: the log has no sink yet while the backends are made.
+            notice_ = "no sound device (" + why + (open_ ? "); playing on the silent dummy driver" : "); sounds are off");
         }
         if (open_) {
             Mix_AllocateChannels(kChannels);
@@ -58,6 +59,7 @@ public:
 
     int playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) override
     {
+        sayNotice();
         if (!open_) return -1;
         Mix_Chunk* chunk = load(path);
         if (!chunk) return -1;
@@ -103,6 +105,7 @@ public:
 
     bool playMusic(const std::string& path, bool loop) override
     {
+        sayNotice();
         if (!open_) return false;
         Mix_Music* m = Mix_LoadMUS(path.c_str());
         if (!m) return false;
@@ -125,6 +128,13 @@ public:
     }
 
 private:
+    void sayNotice()
+    {
+        if (notice_.empty()) return;
+        logPrint(kGameLogTag, "audio: %s", notice_.c_str());
+        notice_.clear();
+    }
+
     static bool openDevice()
     {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
@@ -144,6 +154,7 @@ private:
     void applyVolume(int ch) { Mix_Volume(ch, static_cast<int>(std::lround(gains_[static_cast<size_t>(ch)] * volume_ * MIX_MAX_VOLUME))); }
 
     bool open_ = false;
+    std::string notice_;
     float volume_ = 1.0f;
     std::vector<float> gains_;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;  // failures stay as null

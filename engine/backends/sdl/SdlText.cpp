@@ -68,7 +68,7 @@ struct SdlText::Layout {
     int advance = 0, lineBox = 0;
 };
 
-SdlText::SdlText() { ok_ = TTF_WasInit() > 0 || TTF_Init() == 0; }
+SdlText::SdlText() { ok_ = TTF_Init() == 0; }  // counted: every instance inits and quits once
 
 SdlText::~SdlText()
 {
