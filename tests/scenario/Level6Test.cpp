@@ -481,3 +481,17 @@ TEST(Level6, SelectionButtonSixOpensTheBoardAndHintsLeftCarryOverToTheNextVisit)
     EXPECT_NE(r.find("Layer", "Level6"), nullptr);
     EXPECT_NE(labelWithText(r.dumps.back(), "2"), nullptr) << "hints left are kept between visits";
 }
+
+TEST(Level6, BackKeyOpensNoExitPopupWhileTheMoreHintsPopupIsOpen)
+{
+    std::string script;
+    for (int i = 0; i < 4; ++i) script += tapAt(kHintButton) + "wait 0.1\n";  // the fourth opens the popup
+    script += "wait 0.4\nkey 6\nwait 0.3\ndump\n";
+    script += tapAt(kPopupClose) + "wait 0.6\nkey 6\nwait 0.3\ndump\n";
+    auto r = runScript(script, board(4));
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    ASSERT_EQ(r.dumps.size(), 2u);
+    EXPECT_EQ(r.find("Layer", "ExitPopoupView", 0), nullptr);
+    EXPECT_EQ(r.count("sfx stop-all"), 2) << "the key still silences the effects";
+    EXPECT_NE(r.find("Layer", "ExitPopoupView", 1), nullptr);
+}
