@@ -15,8 +15,8 @@
 namespace lumora::spelling {
 
 // No more-apps button here, and the per-frame update runs only while a video
-// reward is awaited.
-inline constexpr FrameOptions kSpellingFrame{.perFrameUpdate = false, .hideMoreApps = true};
+// reward is awaited (as in the word search).
+inline constexpr const FrameOptions& kSpellingFrame = kRewardActivityNoMoreAppsFrame;
 
 inline constexpr int kWordCount = 15;
 inline constexpr int kMaxLetters = 9;
