@@ -1,0 +1,213 @@
+// What the headless runner stands on: picture sizes from PNG headers, a silent
+// device that still fails like a real one, the platform registry behind the
+// call-by-name facility, and the trace and log lines of sound and calls.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "desktop/Runner.h"
+#include "engine/Engine.h"
+#include "engine/backends/headless/Headless.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TempDir {
+    fs::path path;
+    TempDir()
+    {
+        std::string t = (fs::temp_directory_path() / "lumora-backends-XXXXXX").string();
+        path = ::mkdtemp(t.data());
+    }
+    ~TempDir() { fs::remove_all(path); }
+    std::string file(const std::string& name, const std::string& bytes) const
+    {
+        std::ofstream(path / name, std::ios::binary) << bytes;
+        return (path / name).string();
+    }
+};
+
+std::string readBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The trace of one test, as text; the director on headless backends.
+struct Headless {
+    char* buf = nullptr;
+    size_t size = 0;
+    FILE* f = open_memstream(&buf, &size);
+    lum::headless::PlatformRegistry* registry = nullptr;
+    Headless(const std::string& assets)
+    {
+        lum::Backends b;
+        b.renderer = lum::headless::createNullRenderer();
+        b.audio = lum::headless::createSilentAudio();
+        auto r = std::make_unique<lum::headless::PlatformRegistry>();
+        registry = r.get();
+        b.platform = std::move(r);
+        b.log = lum::headless::createNullLog();
+        lum::Director::get().setBackends(std::move(b));
+        lum::Director::get().setAssetRoot(assets);
+        lum::resetLogOnce();
+        lum::Trace::get().setSink(f);
+    }
+    ~Headless()
+    {
+        lum::Trace::get().setSink(nullptr);
+        std::fclose(f);
+        std::free(buf);
+        lum::Director::get().reset();
+    }
+    std::string trace()
+    {
+        std::fflush(f);
+        return std::string(buf, size);
+    }
+};
+
+TEST(RunnerBackends, NullRendererReadsSizesFromCompletePngHeadersOnly)
+{
+    TempDir dir;
+    std::vector<unsigned char> rgba(37 * 21 * 4, 0x80);
+    std::string good = (dir.path / "good.png").string();
+    ASSERT_TRUE(lumora::desktop::writePng(good, rgba, 37, 21));
+    const std::string png = readBytes(good);
+    auto withByte = [&](size_t at, char v) {
+        std::string s = png;
+        s[at] = v;
+        return s;
+    };
+
+    struct Case { const char* name; std::string bytes; int w, h; };
+    const Case cases[] = {
+        {"good", png, 37, 21},
+        {"header only", png.substr(0, 33), 37, 21},
+        {"cut in the header", png.substr(0, 32), 0, 0},
+        {"bad signature", withByte(1, 'Q'), 0, 0},
+        {"bad chunk length", withByte(11, 14), 0, 0},
+        {"not IHDR first", withByte(12, 'i'), 0, 0},
+        {"size changed, CRC not", withByte(19, 38), 0, 0},
+        {"bad bit depth", withByte(24, 7), 0, 0},
+        {"empty", "", 0, 0},
+        {"text", "not a picture at all, just some text that is long enough", 0, 0},
+    };
+    auto r = lum::headless::createNullRenderer();
+    uint32_t lastId = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lum::TextureInfo t = r->loadTexture(dir.file(std::string(c.name) + ".png", c.bytes));
+        EXPECT_EQ(t.width, c.w);
+        EXPECT_EQ(t.height, c.h);
+        EXPECT_EQ(t.id != 0, c.w != 0);
+        if (t.id) {
+            EXPECT_GT(t.id, lastId);  // every texture its own id
+            lastId = t.id;
+        }
+    }
+    EXPECT_EQ(r->loadTexture((dir.path / "missing.png").string()).id, 0u);
+    EXPECT_EQ(r->loadTexture(dir.path.string()).id, 0u);  // a folder
+    EXPECT_FALSE(r->drawsPixels());
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    EXPECT_FALSE(r->readPixels(px, w, h));
+    EXPECT_EQ(r->createTexture(0, 5, nullptr).id, 0u);
+    lum::TextureInfo target = r->createRenderTarget(768, 1024);
+    EXPECT_NE(target.id, 0u);
+    EXPECT_EQ(target.width, 768);
+}
+
+TEST(RunnerBackends, SoundsAreTracedAndUnplayableOnesLoggedOnce)
+{
+    TempDir dir;
+    dir.file("pop_13.mp3", "ID3 pretend mp3 bytes");
+    dir.file("empty.mp3", "");
+    fs::create_directory(dir.path / "folder.mp3");
+    Headless h(dir.path.string());
+    lum::Audio& a = lum::Audio::get();
+    EXPECT_GE(a.playEffect("pop_13.mp3"), 0);
+    EXPECT_EQ(a.playEffect("missing.mp3"), -1);
+    EXPECT_EQ(a.playEffect("missing.mp3"), -1);
+    EXPECT_EQ(a.playEffect("empty.mp3"), -1);
+    EXPECT_EQ(a.playEffect("folder.mp3"), -1);
+    EXPECT_EQ(a.playEffect("../outside.mp3"), -1);
+    a.setEffectsVolume(0.25f);
+    EXPECT_EQ(a.effectsVolume(), 0.25f);
+    a.pauseAllEffects();
+    a.resumeAllEffects();
+    a.stopAllEffects();
+    a.playBackgroundMusic("pop_13.mp3", true);
+    a.playBackgroundMusic("gone.mp3", false);
+    a.pauseBackgroundMusic();
+    a.resumeBackgroundMusic();
+    a.reset();
+    EXPECT_EQ(h.trace(),
+              "[0.000] sfx play pop_13.mp3\n"
+              "[0.000] sfx play missing.mp3\n"
+              "[0.000] log lumora: asset: missing missing.mp3\n"
+              "[0.000] sfx play missing.mp3\n"
+              "[0.000] sfx play empty.mp3\n"
+              "[0.000] log lumora: asset: unplayable empty.mp3\n"
+              "[0.000] sfx play folder.mp3\n"
+              "[0.000] log lumora: asset: unplayable folder.mp3\n"
+              "[0.000] sfx play ../outside.mp3\n"
+              "[0.000] log lumora: asset: missing ../outside.mp3\n"
+              "[0.000] sfx volume 0.25\n"
+              "[0.000] sfx pause-all\n"
+              "[0.000] sfx resume-all\n"
+              "[0.000] sfx stop-all\n"
+              "[0.000] music play pop_13.mp3 loop=1\n"
+              "[0.000] music play gone.mp3 loop=0\n"
+              "[0.000] log lumora: asset: missing gone.mp3\n"
+              "[0.000] music pause\n"
+              "[0.000] music resume\n");
+}
+
+TEST(RunnerBackends, PlatformCallsFindRegisteredMethodsOnly)
+{
+    Headless h(".");
+    int shown = 0;
+    h.registry->add("org/lumora/app/AppActivity", "showMore", [&] { ++shown; });
+    struct Case { const char* cls; const char* method; bool found; };
+    const Case cases[] = {
+        {"org/lumora/app/AppActivity", "showMore", true},
+        {"org/lumora/app/AppActivity", "showmore", false},
+        {"/AppActivity", "showMore", false},
+        {"org/lumora/app/AppActivity", "cacheInterstitial", false},
+        {"", "", false},
+    };
+    std::string expected;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        EXPECT_EQ(lum::callStaticMethod(c.cls, c.method), c.found);
+        expected += std::string("[0.000] call ") + c.cls + " " + c.method + (c.found ? " found\n" : " missing\n");
+    }
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(h.trace(), expected);
+}
+
+TEST(RunnerBackends, LogLinesAreFormattedWholeAndOnceLinesSaidOnce)
+{
+    Headless h(".");
+    std::string longText(3000, 'x');
+    lum::logPrint("main", "%s", "kestrel_android_app_init");
+    lum::logPrint(lum::kGameLogTag, "Pos_Btns[%d]=Vec2(POSX*%2.0f,POSY*%2.0f);", 3, 7.0, 512.4);
+    lum::logPrint(lum::kGameLogTag, "%s|", longText.c_str());
+    lum::logOnce("asset", "missing", "Setting_5.png");
+    lum::logOnce("asset", "unplayable", "Setting_5.png");  // the same file: said already
+    lum::logOnce("asset", "missing", "Setting_6.png");
+    EXPECT_EQ(h.trace(), "[0.000] log main: kestrel_android_app_init\n"
+                         "[0.000] log lumora: Pos_Btns[3]=Vec2(POSX* 7,POSY*512);\n"
+                         "[0.000] log lumora: " + longText + "|\n"
+                         "[0.000] log lumora: asset: missing Setting_5.png\n"
+                         "[0.000] log lumora: asset: missing Setting_6.png\n");
+    EXPECT_EQ(lum::formatString("%05.1f|%s", 3.14159, longText.c_str()), "003.1|" + longText);
+}
+
+}  // namespace
