@@ -87,8 +87,16 @@ TEST(Level3, LaysOutPrayerOneAtHomeAndTheOthersBeyondTheRightEdge)
     EXPECT_LT(overlay, indexOf(d, "PA_Age3_title_1.png"));
 
     EXPECT_TRUE(sounds(r).empty());  // entering plays nothing
-    // Only the settings panel writes "rectads" on this screen.
-    EXPECT_EQ(r.count("settings set rectads false"), 1);
+    // Only the settings panel writes "rectads" on this screen (the splash the
+    // run starts with writes its own before).
+    int writes = 0;
+    bool creating = false;
+    for (const auto& l : r.lines) {
+        if (l.text == "scene StartScreen none") creating = true;
+        if (l.text == "scene Level3 none") break;
+        if (creating && l.text == "settings set rectads false") ++writes;
+    }
+    EXPECT_EQ(writes, 1);
 }
 
 TEST(Level3, NineTapsReachPrayerTenAndEachTurnLocksInputFor1_1Seconds)

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/Scenario.h"
@@ -112,12 +113,17 @@ TEST(Level5, WithThePopupOpenTouchesDoNothingAndConfirmingSilencesThePillar)
     EXPECT_NEAR(column(r, 0)->y, 0, 1e-3);
     EXPECT_EQ(r.count("Img_Pillers"), 0);
 
-    const double played = r.timeOf("sfx play Level5_Pillar_2.mp3");
-    const double silenced = r.timeOf("sfx stop-all", played);
-    const double left = r.timeOf("scene LevelScreen fade 0.1");
-    ASSERT_GT(played, 0);
-    ASSERT_GT(left, played);
-    EXPECT_GT(silenced, played);
-    EXPECT_LE(silenced, left);
-    EXPECT_GT(silenced, r.timeOf("dump"));  // only on confirming, not on opening
+    // In trace order: the narration, the popup's dump, then on "yes" the
+    // silence and the way out.
+    auto at = [&](std::string_view text, size_t from) {
+        for (size_t i = from; i < r.lines.size(); ++i)
+            if (r.lines[i].text.find(text) != std::string::npos) return i;
+        return r.lines.size();
+    };
+    const size_t played = at("sfx play Level5_Pillar_2.mp3", 0);
+    const size_t silenced = at("sfx stop-all", played);
+    ASSERT_LT(played, r.lines.size());
+    EXPECT_GT(silenced, at("dump", played));
+    EXPECT_LT(silenced, at("scene LevelScreen fade 0.1", played));
+    EXPECT_LT(at("scene LevelScreen fade 0.1", played), r.lines.size());
 }
