@@ -183,7 +183,9 @@ void Director::deliverInput()
     for (size_t i = 0; i < n && !input_.events().empty(); ++i) {
         InputEvent e = std::move(input_.events().front());
         input_.events().pop_front();
-        if (e.kind == InputEvent::Kind::Touch && fading_) continue;
+        // A scene on its way out or not yet in takes no input: a back key during
+        // a fade would otherwise act on the screen that is already leaving.
+        if (fading_) continue;
         if (Ref<Scene> target = running_) dispatcher_.dispatch(target.get(), e);
     }
 }

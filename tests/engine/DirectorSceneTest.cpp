@@ -82,6 +82,30 @@ TEST_F(DirectorScene, TheIncomingScreenRunsItsTimersDuringTheFade)
     EXPECT_NEAR(firedAt, 0.2 + 1.0 / 60, 1e-9);
 }
 
+TEST_F(DirectorScene, NoTouchOrKeyReachesEitherSceneDuringAFade)
+{
+    Director& d = Director::get();
+    Scene* from = runScene();
+    int outgoing = 0, incoming = 0;
+    from->addTouchListener({.began = [&](const Touches&) { ++outgoing; }});
+    from->addKeyListener([&](int) { ++outgoing; });
+    frames(1);
+    Scene* to = sceneWith(Node::makeNode<Named>());
+    to->addKeyListener([&](int) { ++incoming; });
+    d.replaceScene(to, 0.5f);
+    for (int i = 0; i < 29; ++i) {
+        d.input().pushTouch(TouchPhase::Began, 0, {1, 1});
+        d.input().pushKey(kKeyBack);
+        frames(1);
+    }
+    EXPECT_EQ(outgoing, 0);
+    EXPECT_EQ(incoming, 0);
+    frames(2);
+    d.input().pushKey(kKeyBack);
+    frames(1);
+    EXPECT_EQ(incoming, 1);
+}
+
 TEST_F(DirectorScene, StoppedLoopKeepsTheTraceClockAndDropsTouches)
 {
     Director& d = Director::get();
