@@ -635,11 +635,14 @@ def home_icon(ctx, cx, cy, s):
 
 
 def grid_icon(ctx, cx, cy, s):
-    q = s * 0.42
+    """Four tiles: 'more apps'."""
+    q = s * 0.44
+    g = s * 0.14
     for i in (-1, 1):
         for j in (-1, 1):
-            rrect(ctx, cx + i * (q * 0.6 + s * 0.05) - q * 0.6 + (0 if i < 0 else 0), cy + j * (q * 0.6 + s * 0.05) - q * 0.6,
-                  q * 1.2, q * 1.2, q * 0.3)
+            x = cx + (g / 2 if i > 0 else -g / 2 - q)
+            y = cy + (g / 2 if j > 0 else -g / 2 - q)
+            rrect(ctx, x, y, q, q, q * 0.28)
 
 
 def play_icon(ctx, cx, cy, s):
@@ -731,10 +734,10 @@ def frame_with_window(w, h, window_fn, fill_fn, border=P.GOLD, border_w=10, shad
     if shadow:
         # a soft inner shadow falling into the window from its top edge
         m = Canvas(w, h)
-        m.ctx.rectangle(0, 0, w, h)
-        window_fn(m.ctx)
-        m.ctx.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
         src(m.ctx, P.BLACK)
+        m.ctx.paint()
+        window_fn(m.ctx)
+        m.ctx.set_operator(cairo.OPERATOR_CLEAR)
         m.ctx.fill()
         sh = shadow_of(m, 7, (0.05, 0.05, 0.1, 0.35))
         ctx.save()

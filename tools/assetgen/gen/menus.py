@@ -168,7 +168,6 @@ def main_bg(out):
         D.circle(ctx, x, y, rng.uniform(1.2, 2.6))
         D.src(ctx, P.alpha(P.SAND, rng.uniform(0.4, 0.9)))
         ctx.fill()
-    D.glow(c, lambda k: (D.crescent(k, 620, 150, 62, 0.5, 0.85, -0.5), D.src(k, P.SUN), k.fill()), 16, P.SUN, 0.6)
     D.skyline(ctx, W, 690, P.alpha(P.PLUM, 0.55), 0.9, seed=8)
     D.hills(ctx, W, H, 700, 26, P.rgb("f2c48d"), 0.3, 1.0)
     D.hills(ctx, W, H, 770, 20, P.rgb("edb679"), 2.0, 1.3)
@@ -176,14 +175,14 @@ def main_bg(out):
     ctx.set_source(D.vgrad(760, H, [(0, P.SAND_DARK), (1, P.rgb("e9c48a"))]))
     ctx.rectangle(0, 790, W, H - 790)
     ctx.fill()
-    D.ellipse(ctx, 250, D.Y(120), 250, 95)
-    ctx.set_source(D.vgrad(D.Y(215), D.Y(25), [(0, P.rgb("7fd3e8")), (1, P.rgb("3f9fc4"))]))
+    D.ellipse(ctx, 250, D.Y(105), 260, 88)
+    ctx.set_source(D.vgrad(D.Y(195), D.Y(15), [(0, P.rgb("7fd3e8")), (1, P.rgb("3f9fc4"))]))
     ctx.fill()
-    D.ellipse(ctx, 250, D.Y(120), 250, 95)
+    D.ellipse(ctx, 250, D.Y(105), 260, 88)
     D.src(ctx, P.rgb("9bd770"))
     ctx.set_line_width(10)
     ctx.stroke()
-    for x, y, r in ((150, D.Y(95), 40), (330, D.Y(60), 34), (400, D.Y(150), 30)):
+    for x, y, r in ((356, D.Y(142), 44), (169, D.Y(68), 44), (239, D.Y(42), 38), (90, D.Y(130), 30)):
         D.ellipse(ctx, x, y, r * 1.3, r * 0.55)
         D.src(ctx, P.LEAF)
         ctx.fill()
@@ -211,105 +210,145 @@ def main_title(out):
 
 
 def main_char(out):
-    """The bus that brings the two buttons. 1198 x 792 so that its own coordinates
-    are the screen's once it has stopped at (599, 396): the wheels sit at (180, 129)
-    and (480, 127) up from its bottom-left, the buttons ride on its roof at x 177
-    and 340. Everything right of x 620 is empty."""
-    c = D.Canvas(1198, 792)
+    """A camel pulling a painted cart that brings the two buttons. 1198 x 500, so that
+    once it stops at (599, 396) its own x is the screen's: the wheels sit at (180, 129)
+    and (480, 127) up from its bottom-left, and the buttons ride on the cart's bed at
+    x 340 (bottom at y 322) and on the rug at x 177 (y 336). Right of the camel
+    (x > 770) it is empty."""
+    c = D.Canvas(1198, 500)
     ctx = c.ctx
-    hb = 792
 
-    def Yb(y):
-        return hb - y
+    def Yc(y):                        # screen design y -> picture row
+        return 646 - y
 
-    def body(k):
-        # rear roof box carrying the small button, main body, rounded front
-        D.rrect(k, 112, Yb(336) - 2, 132, 22, 8)
-        D.src(k, P.BROWN)
-        k.fill()
-        k.new_path()
-        k.move_to(70, Yb(150))
-        k.line_to(70, Yb(290))
-        k.curve_to(70, Yb(316), 86, Yb(322), 110, Yb(322))
-        k.line_to(470, Yb(322))
-        k.curve_to(540, Yb(322), 560, Yb(300), 585, Yb(250))
-        k.line_to(605, Yb(205))
-        k.curve_to(612, Yb(185), 612, Yb(150), 590, Yb(150))
-        k.close_path()
-        k.set_source(D.vgrad(Yb(322), Yb(150), [(0, P.lighter(P.CORAL, 0.25)), (1, P.CORAL_DARK)]))
-        k.fill_preserve()
-        D.src(k, P.rgb("7a2e36"))
-        k.set_line_width(5)
-        k.stroke()
-    D.compose(c, body, (0, 10, 10, 0.35))
-    # windows (empty seats: nobody is drawn)
-    for x in (105, 205, 305, 405):
-        D.rrect(ctx, x, Yb(300), 80, 70, 16)
-        ctx.set_source(D.vgrad(Yb(300), Yb(230), [(0, P.SKY_LIGHT), (1, P.SKY)]))
-        ctx.fill()
-        D.rrect(ctx, x, Yb(300), 80, 70, 16)
-        D.src(ctx, P.CREAM)
-        ctx.set_line_width(5)
-        ctx.stroke()
-    ctx.new_path()
-    ctx.move_to(500, Yb(300))
-    ctx.line_to(540, Yb(300))
-    ctx.curve_to(556, Yb(300), 566, Yb(280), 575, Yb(232))
-    ctx.line_to(500, Yb(232))
-    ctx.close_path()
-    ctx.set_source(D.vgrad(Yb(300), Yb(230), [(0, P.SKY_LIGHT), (1, P.SKY)]))
+    D.ellipse(ctx, 420, Yc(214), 380, 14)
+    D.src(ctx, P.alpha(P.BROWN, 0.25))
     ctx.fill()
-    # stripe with stars, crescent on the side
-    ctx.rectangle(72, Yb(222), 525, 26)
+
+    def cart(k):
+        D.rrect(k, 95, Yc(318), 470, 86, 14)
+        k.set_source(D.vgrad(Yc(318), Yc(232), [(0, P.BROWN_LIGHT), (1, P.BROWN)]))
+        k.fill_preserve()
+        D.src(k, P.rgb("5e3a22"))
+        k.set_line_width(4)
+        k.stroke()
+        D.rrect(k, 80, Yc(328), 500, 16, 8)
+        D.src(k, P.rgb("6e4429"))
+        k.fill()
+        D.rrect(k, 118, Yc(339), 122, 14, 7)
+        D.src(k, P.CORAL)
+        k.fill()
+        # shafts to the camel's harness
+        k.move_to(560, Yc(285))
+        k.line_to(628, Yc(335))
+        k.move_to(560, Yc(255))
+        k.line_to(630, Yc(318))
+        D.src(k, P.rgb("6e4429"))
+        k.set_line_width(8)
+        k.stroke()
+    D.compose(c, cart, (0, 6, 6, 0.3))
+    ctx.rectangle(100, Yc(300), 460, 22)
     D.src(ctx, P.GOLD)
     ctx.fill()
-    for x in range(100, 590, 44):
-        D.eight_star(ctx, x, Yb(209), 8)
-        D.src(ctx, P.CREAM)
+    for x in range(118, 560, 36):
+        D.polygon(ctx, [(x, Yc(289)), (x + 9, Yc(300)), (x, Yc(311)), (x - 9, Yc(300))])
+        D.src(ctx, P.CORAL_DARK)
         ctx.fill()
-    D.crescent(ctx, 300, Yb(180), 20, 0.5, 0.85, -0.5)
-    D.src(ctx, P.SUN)
-    ctx.fill()
-    # lamps
-    D.ellipse(ctx, 596, Yb(175), 10, 14)
-    D.src(ctx, P.SUN)
-    ctx.fill()
-    D.rrect(ctx, 62, Yb(190), 14, 26, 5)
-    D.src(ctx, P.rgb("ffe1a8"))
-    ctx.fill()
-    # wheel arches, dark so that the separate wheels sit in them
-    for x in (180, 480):
-        ctx.new_path()
-        ctx.arc(x, Yb(128), 66, math.pi, 2 * math.pi)
-        ctx.close_path()
-        D.src(ctx, P.rgb("5a2430"))
+    for x in range(140, 560, 120):
+        D.eight_star(ctx, x, Yc(260), 14)
+        D.src(ctx, P.alpha(P.SAND, 0.85))
         ctx.fill()
-    # the roof rails the buttons stand on
-    D.rrect(ctx, 110, Yb(324) - 4, 400, 8, 4)
-    D.src(ctx, P.rgb("7a2e36"))
-    ctx.fill()
+    for x in range(126, 240, 16):
+        ctx.move_to(x, Yc(325))
+        ctx.line_to(x, Yc(318))
+    D.src(ctx, P.GOLD)
+    ctx.set_line_width(3)
+    ctx.stroke()
+
+    # The camel (simple shapes, no detailed face), facing the way it walks.
+    camel = D.Canvas(1198, 500)
+
+    def body(k):
+        for x, shade in ((628, 0.18), (700, 0.18), (646, 0.0), (716, 0.0)):
+            D.rrect(k, x - 9, Yc(350), 18, 132, 8)
+            D.src(k, P.darker(P.rgb("d9a066"), shade))
+            k.fill()
+            D.rrect(k, x - 12, Yc(222), 24, 10, 4)
+            D.src(k, P.rgb("8a5a32"))
+            k.fill()
+        k.new_path()
+        k.move_to(612, Yc(350))
+        k.curve_to(600, Yc(400), 625, Yc(430), 650, Yc(432))
+        k.curve_to(665, Yc(480), 705, Yc(480), 712, Yc(430))
+        k.curve_to(725, Yc(420), 730, Yc(400), 735, Yc(392))
+        k.curve_to(742, Yc(440), 735, Yc(480), 738, Yc(505))
+        k.curve_to(742, Yc(526), 768, Yc(530), 770, Yc(512))
+        k.curve_to(772, Yc(500), 760, Yc(498), 756, Yc(492))
+        k.curve_to(755, Yc(450), 765, Yc(390), 740, Yc(352))
+        k.curve_to(700, Yc(330), 640, Yc(330), 612, Yc(350))
+        k.close_path()
+        k.set_source(D.vgrad(Yc(530), Yc(330), [(0, P.rgb("efc48e")), (1, P.rgb("d9a066"))]))
+        k.fill_preserve()
+        D.src(k, P.rgb("a8703c"))
+        k.set_line_width(3)
+        k.stroke()
+        k.new_path()
+        k.move_to(612, Yc(380))
+        k.curve_to(596, Yc(370), 592, Yc(350), 596, Yc(330))
+        D.src(k, P.rgb("a8703c"))
+        k.set_line_width(5)
+        k.stroke()
+    body(camel.ctx)
+    k = camel.ctx
+    k.new_path()
+    k.move_to(640, Yc(418))
+    k.curve_to(650, Yc(470), 708, Yc(470), 716, Yc(418))
+    k.curve_to(690, Yc(400), 660, Yc(400), 640, Yc(418))
+    k.close_path()
+    D.src(k, P.TEAL)
+    k.fill()
+    for x in range(648, 714, 13):
+        D.circle(k, x, Yc(406), 4)
+        D.src(k, P.GOLD)
+        k.fill()
+    k.move_to(744, Yc(470))
+    k.line_to(760, Yc(478))
+    D.src(k, P.CORAL)
+    k.set_line_width(5)
+    k.stroke()
+    D.circle(k, 757, Yc(514), 3.5)
+    D.src(k, P.INK)
+    k.fill()
+    sh = D.shadow_of(camel, 5, (0.1, 0.1, 0.2, 0.3))
+    ctx.set_source_surface(sh, 0, 5)
+    ctx.paint()
+    c.paint(camel)
     c.save(_out(out, "MS_Char.png"))
 
-    t = D.Canvas(124, 124)
+    # A wooden cart wheel (its spokes show the turning).
+    t = D.Canvas(104, 104)
 
-    def tyre(k):
-        D.circle(k, 62, 62, 58)
-        D.src(k, P.rgb("34343f"))
+    def wheel(k):
+        D.circle(k, 52, 52, 48)
+        D.src(k, P.rgb("5e3a22"))
         k.fill()
-        D.circle(k, 62, 62, 36)
-        k.set_source(D.vgrad(26, 98, [(0, P.STONE), (1, P.GREY)]))
+        D.circle(k, 52, 52, 38)
+        D.src(k, P.rgb("f6e2c0"))
         k.fill()
-    D.compose(t, tyre, None)
-    k = t.ctx
-    D.eight_star(k, 62, 62, 28)
-    D.src(k, P.GOLD)
-    k.fill()
-    D.circle(k, 62, 62, 9)
-    D.src(k, P.rgb("34343f"))
-    k.fill()
-    D.circle(k, 62 + 26, 62, 5)
-    D.src(k, P.CORAL)
-    k.fill()
+        for i in range(8):
+            a = i * math.pi / 4
+            k.move_to(52, 52)
+            k.line_to(52 + 38 * math.cos(a), 52 + 38 * math.sin(a))
+        D.src(k, P.BROWN)
+        k.set_line_width(7)
+        k.stroke()
+        D.circle(k, 52, 52, 13)
+        D.src(k, P.GOLD)
+        k.fill()
+        D.circle(k, 52, 52, 5)
+        D.src(k, P.rgb("5e3a22"))
+        k.fill()
+    D.compose(t, wheel, None)
     t.save(_out(out, "MS_Tyre_1.png"))
 
 
@@ -318,8 +357,8 @@ def main_buttons(out):
     # 200 and 150 wide keep each box clear of the other's centre.
     c = D.Canvas(200, 150)
     D.candy_rect(c, 8, 6, 184, 128, P.LEAF, r=44)
-    D.icon_shadowed(c, lambda k: D.play_icon(k, 62, 70, 34))
-    D.text(c.ctx, "PLAY", 128, 70, 40, P.WHITE, weight=800, max_w=90, shadow=(0, 3, P.alpha(P.LEAF_DARK, 0.9)))
+    D.icon_shadowed(c, lambda k: D.play_icon(k, 52, 70, 28))
+    D.text(c.ctx, "PLAY", 126, 70, 40, P.WHITE, weight=800, max_w=90, shadow=(0, 3, P.alpha(P.LEAF_DARK, 0.9)))
     c.save(_out(out, "MS_Btn_1.png"))
     c = D.Canvas(150, 120)
     D.candy_rect(c, 8, 6, 134, 100, P.PLUM, r=36)

@@ -38,8 +38,8 @@ def wordsearch_screen(out):
     x0, y0 = 386 - pw / 2, Y(504) - ph / 2
     for r, y in enumerate(WS_ROWS):
         for col, x in enumerate(WS_COLS):
-            D.rrect(ctx, x - x0 - 25, Y(y) - y0 - 26, 50, 52, 12)
-            D.src(ctx, P.alpha(P.SKY_LIGHT if (r + col) % 2 == 0 else P.SAND, 0.75))
+            D.circle(ctx, x - x0, Y(y) - y0 + 26, 2.2)
+            D.src(ctx, P.alpha(P.TEAL, 0.18))
             ctx.fill()
     p.save(_out(out, "Level2_panel.png"))
 
@@ -140,6 +140,9 @@ KEY_ROWS = [
 ]
 
 
+KEY_COLOURS = [P.TEAL, P.CORAL_DARK, P.PLUM, P.rgb("2f7fc1"), P.LEAF_DARK, P.rgb("c04f7f")]
+
+
 def spelling_screen(out):
     c = D.Canvas(W, H)
     D.day_backdrop(c, P.rgb("c7b8ea"), P.rgb("f3eefc"), seed=91)
@@ -169,8 +172,8 @@ def spelling_screen(out):
     def keys(k):
         for i, (y, xs) in enumerate(KEY_ROWS):
             for j, x in enumerate(xs):
-                col = P.ACCENTS[(i * 5 + j) % 6]
-                D.rrect(k, x - 26, Y(y) - 23, 52, 46, 12)
+                col = KEY_COLOURS[(i * 5 + j) % len(KEY_COLOURS)]
+                D.rrect(k, x - 27, Y(y) - 24, 54, 48, 12)
                 k.set_source(D.vgrad(Y(y) - 23, Y(y) + 23, [(0, P.lighter(col, 0.15)), (1, P.darker(col, 0.12))]))
                 k.fill()
                 D.rrect(k, x - 20, Y(y) - 19, 40, 10, 5)
