@@ -121,7 +121,7 @@ TEST_F(DispatchOrder, ListenersEndWithTheirNodeEvenMidDispatch)
     EXPECT_EQ(Director::get().dispatcher().listenerCount(), 0u);
 }
 
-TEST_F(DispatchOrder, NoTouchReachesEitherSceneDuringAFade)
+TEST_F(DispatchOrder, NoInputReachesEitherSceneDuringAFade)
 {
     Scene* from = runScene();
     listen(from, "from");
@@ -132,13 +132,13 @@ TEST_F(DispatchOrder, NoTouchReachesEitherSceneDuringAFade)
     touch(TouchPhase::Began, {1, 1});
     Director::get().input().pushKey(kKeyBack);
     frames(1);
-    EXPECT_EQ(heard, (std::vector<std::string>{"from:6"}));  // keys go to the scene still running
+    EXPECT_TRUE(heard.empty());  // neither the touch nor the back key
     frames(27);  // 29 frames since the request
     EXPECT_EQ(Director::get().runningScene(), from);
     touch(TouchPhase::Began, {1, 1});  // the 30th: dropped, and the fade ends in it
     EXPECT_EQ(Director::get().runningScene(), to);
     touch(TouchPhase::Began, {1, 1});
-    EXPECT_EQ(heard, (std::vector<std::string>{"from:6", "to"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"to"}));
 }
 
 }  // namespace
