@@ -163,6 +163,23 @@ struct Page {
     }
 };
 
+// Small pictures are shared by content: a grid of letters uploads each letter once.
+constexpr int kMaxSharedPixels = 128 * 128;
+
+uint64_t pictureHash(int w, int h, const uint8_t* rgba)
+{
+    uint64_t hash = 1469598103934665603ull ^ (static_cast<uint64_t>(w) << 32 | static_cast<uint64_t>(h));
+    size_t n = static_cast<size_t>(w) * h * 4, i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, rgba + i, 8);
+        hash = (hash ^ word) * 1099511628211ull;
+        hash ^= hash >> 29;
+    }
+    for (; i < n; ++i) hash = (hash ^ rgba[i]) * 1099511628211ull;
+    return hash;
+}
+
 uint64_t regionKey(GLuint tex, int x, int y)
 {
     return (static_cast<uint64_t>(tex) << 32) | (static_cast<uint64_t>(y) << 16) | static_cast<uint64_t>(x);
@@ -229,7 +246,15 @@ private:
     GLuint lastTex_ = 0;
     bool lastOpaque_ = false;
     std::vector<Page> pages_;
-    std::unordered_map<uint64_t, Slot> regions_;  // live atlas pictures by page and slot corner
+    struct Region {
+        Slot slot;
+        TextureInfo info;
+        int refs = 1;
+        uint64_t hash = 0;
+        std::vector<uint8_t> pixels;  // kept for small pictures, to match a new one exactly
+    };
+    std::unordered_map<uint64_t, Region> regions_;  // live atlas pictures by page and slot corner
+    std::unordered_multimap<uint64_t, uint64_t> shared_;  // picture hash -> region
     std::unordered_map<GLuint, Target> targets_;
     std::unordered_set<GLuint> standalone_;
     TextureInfo white_;
@@ -354,10 +379,13 @@ TextureInfo GlRenderer::loadTexture(const std::string& path)
 {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) return {};
-    // ABGR8888 is the byte order R, G, B, A in memory on little-endian machines.
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!s) return {};
+    // RGBA32 is the byte order R, G, B, A in memory, what GL takes.
+    SDL_Surface* s = loaded;
+    if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+        s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        if (!s) return {};
+    }
     std::vector<uint8_t> packed;
     const uint8_t* px = static_cast<const uint8_t*>(s->pixels);
     if (s->pitch != s->w * 4) {
@@ -399,7 +427,6 @@ TextureInfo GlRenderer::atlasAllocate(int w, int h, const uint8_t* rgba)
     bindTexture(page->texture);
     glTexSubImage2D(GL_TEXTURE_2D, 0, slot.x, slot.y, sw, sh, GL_RGBA, GL_UNSIGNED_BYTE, buf.data());
     page->live++;
-    regions_[regionKey(page->texture, slot.x, slot.y)] = slot;
 
     TextureInfo info;
     info.id = page->texture;
@@ -409,6 +436,16 @@ TextureInfo GlRenderer::atlasAllocate(int w, int h, const uint8_t* rgba)
     info.v0 = static_cast<float>(slot.y + 1) / kPageSize;
     info.u1 = static_cast<float>(slot.x + 1 + w) / kPageSize;
     info.v1 = static_cast<float>(slot.y + 1 + h) / kPageSize;
+    uint64_t key = regionKey(page->texture, slot.x, slot.y);
+    Region& r = regions_[key];
+    r = Region{};
+    r.slot = slot;
+    r.info = info;
+    if (w * h <= kMaxSharedPixels) {
+        r.hash = pictureHash(w, h, rgba);
+        r.pixels.assign(rgba, rgba + static_cast<size_t>(w) * h * 4);
+        shared_.emplace(r.hash, key);
+    }
     return info;
 }
 
@@ -416,6 +453,18 @@ TextureInfo GlRenderer::createTexture(int width, int height, const uint8_t* rgba
 {
     if (width <= 0 || height <= 0 || !rgba) return {};
     if (width > kMaxAtlasEdge || height > kMaxAtlasEdge) return uploadStandalone(width, height, rgba, false);
+    if (width * height <= kMaxSharedPixels) {
+        uint64_t hash = pictureHash(width, height, rgba);
+        size_t bytes = static_cast<size_t>(width) * height * 4;
+        auto [first, last] = shared_.equal_range(hash);
+        for (auto it = first; it != last; ++it) {
+            Region& r = regions_.at(it->second);
+            if (r.info.width == width && r.info.height == height && std::memcmp(r.pixels.data(), rgba, bytes) == 0) {
+                r.refs++;
+                return r.info;
+            }
+        }
+    }
     return atlasAllocate(width, height, rgba);
 }
 
@@ -435,8 +484,16 @@ void GlRenderer::destroyTexture(const TextureInfo& t)
         int x = static_cast<int>(std::lround(t.u0 * kPageSize)) - 1;
         int y = static_cast<int>(std::lround(t.v0 * kPageSize)) - 1;
         auto it = regions_.find(regionKey(p.texture, x, y));
-        if (it == regions_.end()) return;
-        p.freeSlots.push_back(it->second);
+        if (it == regions_.end() || --it->second.refs > 0) return;
+        if (!it->second.pixels.empty()) {
+            auto [first, last] = shared_.equal_range(it->second.hash);
+            for (auto s = first; s != last; ++s)
+                if (s->second == it->first) {
+                    shared_.erase(s);
+                    break;
+                }
+        }
+        p.freeSlots.push_back(it->second.slot);
         regions_.erase(it);
         if (--p.live == 0 && !p.permanent) p.reset();
         return;

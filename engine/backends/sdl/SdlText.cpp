@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace lum::sdl {
@@ -124,7 +125,35 @@ bool SdlText::measure(const TextStyle& style, const std::string& utf8, Size& out
     return true;
 }
 
+bool SdlText::CacheKey::operator<(const CacheKey& o) const
+{
+    auto tie = [](const CacheKey& k) {
+        return std::tie(k.text, k.style.fontPath, k.style.size, k.style.lineHeight, k.style.align, k.style.strikethrough);
+    };
+    return tie(*this) < tie(o);
+}
+
 bool SdlText::render(const TextStyle& style, const std::string& utf8, TextImage& out)
+{
+    constexpr size_t kCacheBytes = 8 << 20;
+    CacheKey key{style, utf8};
+    if (auto it = made_.find(key); it != made_.end()) {
+        out = it->second;
+        return true;
+    }
+    if (!draw(style, utf8, out)) return false;
+    if (out.rgba.size() <= kCacheBytes / 16) {
+        if (madeBytes_ + out.rgba.size() > kCacheBytes) {
+            made_.clear();
+            madeBytes_ = 0;
+        }
+        madeBytes_ += out.rgba.size();
+        made_.emplace(std::move(key), out);
+    }
+    return true;
+}
+
+bool SdlText::draw(const TextStyle& style, const std::string& utf8, TextImage& out)
 {
     Layout l;
     if (!layout(style, utf8, l)) return false;

@@ -27,7 +27,16 @@ private:
     struct Layout;
     TTF_Font* font(const TextStyle& style);
     bool layout(const TextStyle& style, const std::string& utf8, Layout& out);
+    bool draw(const TextStyle& style, const std::string& utf8, TextImage& out);
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;  // failures stay as null
+    // Pictures already made: a grid of letters renders each letter once.
+    struct CacheKey {
+        TextStyle style;
+        std::string text;
+        bool operator<(const CacheKey& o) const;
+    };
+    std::map<CacheKey, TextImage> made_;
+    size_t madeBytes_ = 0;
     bool ok_ = false;
 };
 
