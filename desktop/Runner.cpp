@@ -381,7 +381,8 @@ private:
             std::fprintf(stderr, "shot: no renderer\n");
             return false;
         }
-        if (o_.headless) d.drawFrame();  // a window has just drawn this frame
+        // Drawn again here: after a window's present the back buffer is undefined.
+        d.drawFrame();
         std::vector<uint8_t> rgba;
         int w = 0, h = 0;
         if (!d.renderer().readPixels(rgba, w, h) || !writePng(file, rgba, w, h)) {
