@@ -11,7 +11,7 @@ import numpy as np
 
 RATE = 44100
 TARGET_RMS_DB = -18.0    # every sound is levelled to this gated RMS ...
-PEAK_DB = -1.0           # ... and kept under this peak
+PEAK_DB = -2.0           # ... and kept under this peak
 
 
 def run(cmd):

@@ -25,6 +25,11 @@ class Style:
         """Fills (coloured style) and outlines the current path."""
         w = lw or self.lw
         if self.line:
+            # The shape hides the lines of what lies behind it, as paint would.
+            ctx.save()
+            ctx.set_operator(cairo.OPERATOR_CLEAR)
+            ctx.fill_preserve()
+            ctx.restore()
             D.src(ctx, P.BLACK)
             ctx.set_line_width(w)
             ctx.stroke()
@@ -41,6 +46,10 @@ class Style:
     def flat(self, ctx, color):
         """Decoration without outline: filled in colour, outlined thinly in line style."""
         if self.line:
+            ctx.save()
+            ctx.set_operator(cairo.OPERATOR_CLEAR)
+            ctx.fill_preserve()
+            ctx.restore()
             D.src(ctx, P.BLACK)
             ctx.set_line_width(self.lw * 0.7)
             ctx.stroke()
@@ -307,12 +316,12 @@ def window_arch(ctx, s):
     ctx.save()
     D.arch(ctx, 270, 860, 460, 700)
     ctx.clip()
-    for j in range(8):
-        for i in range(6):
-            cx = 270 + i * 92 + (46 if j % 2 else 0)
-            cy = 200 + j * 92
-            D.eight_star(ctx, cx, cy, 40)
-            s.fill(ctx, P.SUN, 8)
+    for j in range(5):
+        for i in range(4):
+            cx = 290 + i * 140 + (70 if j % 2 else 0)
+            cy = 270 + j * 140
+            D.eight_star(ctx, cx, cy, 56)
+            s.fill(ctx, P.SUN, 9)
     ctx.restore()
     ctx.rectangle(180, 880, 640, 50)
     s.fill(ctx, P.SAND_DARK)
@@ -515,6 +524,11 @@ def dates_bowl_small(ctx, s, x, y, k):
 
 @motif
 def camel(ctx, s):
+    for x, lean in ((300, -10), (380, 10), (620, -10), (700, 10)):
+        D.rrect(ctx, x, 620, 46, 250, 20)
+        s.fill(ctx, P.BROWN_LIGHT)
+        D.rrect(ctx, x - 8, 850, 62, 34, 12)
+        s.fill(ctx, P.BROWN)
     ctx.new_path()
     ctx.move_to(260, 520)
     ctx.curve_to(280, 330, 420, 300, 470, 420)
@@ -528,11 +542,6 @@ def camel(ctx, s):
     ctx.curve_to(240, 590, 220, 560, 230, 530)
     ctx.close_path()
     s.fill(ctx, V(300, 660, P.BROWN_LIGHT))
-    for x, lean in ((300, -10), (380, 10), (620, -10), (700, 10)):
-        D.rrect(ctx, x, 620, 46, 250, 20)
-        s.fill(ctx, P.BROWN_LIGHT)
-        D.rrect(ctx, x - 8, 850, 62, 34, 12)
-        s.fill(ctx, P.BROWN)
     ctx.new_path()
     ctx.move_to(250, 540)
     ctx.curve_to(190, 560, 180, 640, 200, 700)
@@ -624,6 +633,10 @@ def beads(ctx, s):
 @motif
 def jug(ctx, s):
     ctx.new_path()
+    ctx.move_to(320, 480)
+    ctx.curve_to(160, 470, 160, 700, 330, 700)
+    s.line_(ctx, P.TEAL_DARK, 34 if not s.line else 15)
+    ctx.new_path()
     ctx.move_to(430, 260)
     ctx.curve_to(420, 360, 300, 420, 300, 600)
     ctx.curve_to(300, 760, 400, 840, 500, 840)
@@ -638,10 +651,6 @@ def jug(ctx, s):
     ctx.curve_to(860, 420, 840, 590, 700, 660)
     ctx.close_path()
     s.fill(ctx, P.TEAL_DARK)
-    ctx.new_path()
-    ctx.move_to(320, 480)
-    ctx.curve_to(160, 470, 160, 700, 330, 700)
-    s.line_(ctx, P.TEAL_DARK, 34 if not s.line else 15)
     D.rrect(ctx, 400, 220, 200, 50, 20)
     s.fill(ctx, P.GOLD)
     D.circle(ctx, 500, 200, 30)
@@ -744,6 +753,10 @@ def heart(ctx, s):
 
 @motif
 def teapot(ctx, s):
+    ctx.new_path()
+    ctx.move_to(200, 480)
+    ctx.curve_to(60, 470, 70, 700, 210, 690)
+    s.line_(ctx, P.PLUM_DARK, 34 if not s.line else 15)
     D.ellipse(ctx, 430, 580, 250, 220)
     s.fill(ctx, V(360, 800, P.PLUM))
     ctx.new_path()
@@ -753,10 +766,6 @@ def teapot(ctx, s):
     ctx.curve_to(820, 480, 820, 640, 670, 680)
     ctx.close_path()
     s.fill(ctx, P.PLUM_DARK)
-    ctx.new_path()
-    ctx.move_to(200, 480)
-    ctx.curve_to(60, 470, 70, 700, 210, 690)
-    s.line_(ctx, P.PLUM_DARK, 34 if not s.line else 15)
     D.dome(ctx, 430, 380, 240, 120)
     s.fill(ctx, P.GOLD)
     D.circle(ctx, 430, 250, 24)
