@@ -73,6 +73,14 @@ void Screen::scheduleOnceUnlessPending(std::function<void()> fn, float delay, co
     scheduleOnce([fn = std::move(fn)](float) { fn(); }, delay, key);
 }
 
+lum::Sprite* Screen::addSprite(const std::string& file, lum::Vec2 pos, int z)
+{
+    auto* s = lum::Sprite::create(file);
+    s->setPosition(pos);
+    addChild(s, z);
+    return s;
+}
+
 lum::ParticleSystem* Screen::addParticles(const std::string& file, lum::Vec2 pos, float seconds, int z,
                                           float scale)
 {

@@ -52,6 +52,9 @@ public:
     // this key is pending, the first press's timer stands.
     void scheduleOnceUnlessPending(std::function<void()> fn, float delay, const std::string& key);
 
+    // A picture at `pos` (this screen's space, already scaled), added at `z`.
+    lum::Sprite* addSprite(const std::string& file, lum::Vec2 pos, int z = 0);
+
     // A particle effect at `pos` (this screen's space) emitting for `seconds`,
     // added at `z`; null, and nothing shown, when its file cannot be loaded.
     lum::ParticleSystem* addParticles(const std::string& file, lum::Vec2 pos, float seconds, int z,

@@ -16,7 +16,7 @@ namespace {
 // No panel, no isExitShow, and input stays as launch left it (on).
 constexpr FrameOptions kSplashFrame{.settingsPanel = false, .clearExitShow = false, .touchOn = false};
 
-Sprite* addSprite(Screen& s, const char* image, Vec2 pos)
+Sprite* addStretched(Screen& s, const char* image, Vec2 pos)
 {
     auto* sprite = Sprite::create(image);
     sprite->setPosition(pos);
@@ -42,16 +42,16 @@ void StartScreen::addLayout()
 {
     Vec2 scale{POSX, POSY};
     auto scaled = [scale](Vec2 p) { return Vec2{p.x * scale.x, p.y * scale.y}; };
-    background_ = addSprite(*this, kBackgroundImage, scaled(kBackgroundPos));
-    timer_ = addSprite(*this, kTimerImage, scaled(kTimerPos));
-    caption_ = addSprite(*this, kCaptionImage, scaled(kCaptionPos));
+    background_ = addStretched(*this, kBackgroundImage, scaled(kBackgroundPos));
+    timer_ = addStretched(*this, kTimerImage, scaled(kTimerPos));
+    caption_ = addStretched(*this, kCaptionImage, scaled(kCaptionPos));
     for (int i = 1; i <= 3; ++i) {
         dotPos_[i] = scaled(kDotPos[i - 1]);
-        dots_[i] = addSprite(*this, kDotImage, dotPos_[i]);
+        dots_[i] = addStretched(*this, kDotImage, dotPos_[i]);
         dots_[i]->setScale(0);  // they pop up one by one
     }
-    icon_ = addSprite(*this, kIconImage, {width_ / 2, height_ / 2});
-    progressBack_ = addSprite(*this, kProgressBackImage, {width_ / 2, kProgressBackY * POSY});
+    icon_ = addStretched(*this, kIconImage, {width_ / 2, height_ / 2});
+    progressBack_ = addStretched(*this, kProgressBackImage, {width_ / 2, kProgressBackY * POSY});
 
     progress_ = ProgressBar::create(kProgressFrontImage);
     progress_->setBarChangeRate({1, 0});

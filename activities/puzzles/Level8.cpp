@@ -16,18 +16,6 @@ using lum::Vec2;
 
 LUMORA_SCREEN_FACTORY(Level8)
 
-namespace {
-
-lum::Sprite* addSprite(lum::Node* parent, const std::string& file, Vec2 at, int z)
-{
-    auto* s = lum::Sprite::create(file);
-    s->setPosition(at);
-    parent->addChild(s, z);
-    return s;
-}
-
-}  // namespace
-
 bool Level8::init()
 {
     if (!ScreenFrame::begin(*this, kActivityFrame)) return false;
@@ -42,38 +30,38 @@ bool Level8::init()
 
 void Level8::addBackgroundAndPanels()
 {
-    addSprite(this, "Level8_Bg.png", {kBackground.x * POSX, kBackground.y * POSY}, 0);
-    addSprite(this, "Level8_Bg1.png", {kBackground.x * POSX, kBackground.y * POSY}, 10);
+    addSprite("Level8_Bg.png", {kBackground.x * POSX, kBackground.y * POSY}, 0);
+    addSprite("Level8_Bg1.png", {kBackground.x * POSX, kBackground.y * POSY}, 10);
 }
 
 void Level8::addToolButtons()
 {
     // Panels and tools interleave in the order they are stacked.
-    addSprite(this, "Level8_panel.png", {kPanel1.x * POSX, kPanel1.y * POSY}, 10);
+    addSprite("Level8_panel.png", {kPanel1.x * POSX, kPanel1.y * POSY}, 10);
     auto tool = [&](int k) {
-        toolButtons_[k] = addSprite(this, lum::formatString("Level8_Btn_%d.png", k),
+        toolButtons_[k] = addSprite(lum::formatString("Level8_Btn_%d.png", k),
                                     {kToolButtons[k].x * POSX, kToolButtons[k].y * POSY}, 10);
     };
     tool(1);
-    addSprite(this, "Level8_panel.png", {kPanel2.x * POSX, kPanel2.y * POSY}, 10);
+    addSprite("Level8_panel.png", {kPanel2.x * POSX, kPanel2.y * POSY}, 10);
     tool(2);
     tool(3);
     tool(4);
-    colourMarker_ = addSprite(this, "choose_color.png", {kOffScreen, kOffScreen}, 12);
-    nextButton_ = addSprite(this, "NextBtn.png", {kNextButton.x * POSX, kNextButton.y * POSY}, 12);
+    colourMarker_ = addSprite("choose_color.png", {kOffScreen, kOffScreen}, 12);
+    nextButton_ = addSprite("NextBtn.png", {kNextButton.x * POSX, kNextButton.y * POSY}, 12);
     nextButton_->setFlippedX(true);
 }
 
 void Level8::addColourButtons()
 {
     for (int k = 1; k <= kColours; ++k)
-        colourButtons_[k] = addSprite(this, lum::formatString("Level8_Colors_%d.png", k),
+        colourButtons_[k] = addSprite(lum::formatString("Level8_Colors_%d.png", k),
                                       {kColourButtons[k].x * POSX, kColourButtons[k].y * POSY}, 10);
 }
 
 void Level8::addPictureAndCanvas()
 {
-    pictureSprite_ = addSprite(this, lum::formatString("Color_Obj_%d.png", picture_), {384, 512}, 5);
+    pictureSprite_ = addSprite(lum::formatString("Color_Obj_%d.png", picture_), {384, 512}, 5);
     canvas_ = lum::RenderTarget::create(768, 1024);
     canvas_->setPosition({384, 512});
     addChild(canvas_, 0);
@@ -90,7 +78,7 @@ void Level8::addSlider()
     slider_->setPercent(kSliderStart);
     slider_->addEventListener([this](lum::Slider* s, lum::Slider::EventType t) { sliderEvent(s, t); });
     addChild(slider_, 0);
-    toolMarker_ = addSprite(this, "ToolSelect.png", {kOffScreen, kOffScreen}, 12);
+    toolMarker_ = addSprite("ToolSelect.png", {kOffScreen, kOffScreen}, 12);
 }
 
 void Level8::pulse(lum::Node* n)

@@ -15,18 +15,6 @@ using lum::Vec2;
 
 LUMORA_SCREEN_FACTORY(Level9)
 
-namespace {
-
-lum::Sprite* addSprite(lum::Node* parent, const std::string& file, Vec2 at)
-{
-    auto* s = lum::Sprite::create(file);
-    s->setPosition(at);
-    parent->addChild(s, 0);
-    return s;
-}
-
-}  // namespace
-
 bool Level9::init()
 {
     if (!ScreenFrame::begin(*this, kActivityFrame)) return false;
@@ -41,15 +29,15 @@ bool Level9::init()
 
 void Level9::addPictures()
 {
-    auto* bg = addSprite(this, "Level9_Bg.png", {kBackground.x * POSX, kBackground.y * POSY});
+    auto* bg = addSprite("Level9_Bg.png", {kBackground.x * POSX, kBackground.y * POSY});
     bg->setScale(POSX, POSY);
-    addSprite(this, "Level9_Char_1.png", {kCharacter1.x * POSX, kCharacter1.y * POSY});
+    addSprite("Level9_Char_1.png", {kCharacter1.x * POSX, kCharacter1.y * POSY});
     for (int n = 1; n <= kPaths; ++n) {
-        if (n == 2) addSprite(this, "Level9_Char_2.png", {kCharacter2.x * POSX, kCharacter2.y * POSY});
+        if (n == 2) addSprite("Level9_Char_2.png", {kCharacter2.x * POSX, kCharacter2.y * POSY});
         const std::string line = lum::formatString("Level9_Line_%d.png", n);
-        underLines_[n] = addSprite(this, line, picturePositions_[n]);
+        underLines_[n] = addSprite(line, picturePositions_[n]);
         underLines_[n]->setColor(kRed);
-        covers_[n] = addSprite(this, line, picturePositions_[n]);
+        covers_[n] = addSprite(line, picturePositions_[n]);
         // A dot left at the layer's origin, as the screen always had.
         strayDots_[n] = lum::Sprite::create("dot.png");
         addChild(strayDots_[n], 0);
