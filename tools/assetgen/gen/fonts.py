@@ -23,7 +23,7 @@ def build(out, fonts):
         lines.append("    " + NOTES.get(name, ""))
         if package not in packages:
             packages.append(package)
-    lines += ["", "Every other file here is made by tools/assetgen from its own source and is", "covered by the project's licence.", ""]
+    lines += ["", "Every other file here is made by tools/assetgen from the project's own sources.", ""]
     for package in packages:
         path = "/usr/share/doc/%s/copyright" % package
         lines += ["", "=" * 78, "%s: %s" % (package, path), "=" * 78, ""]

@@ -1050,27 +1050,17 @@ def sun_smile(ctx, s):
 
 @motif
 def share(ctx, s):
-    for side, x in ((-1, 330), (1, 670)):
+    """A cookie broken in two, one half for a friend."""
+    for cx, a0, a1 in ((440, math.pi / 2, 3 * math.pi / 2), (560, -math.pi / 2, math.pi / 2)):
         ctx.new_path()
-        ctx.arc(x, 560, 260, math.pi / 2 if side < 0 else -math.pi / 2, 3 * math.pi / 2 if side < 0 else math.pi / 2)
+        ctx.arc(cx, 620, 250, a0, a1)
         ctx.close_path()
-        s.fill(ctx, V(300, 820, P.CORAL))
-        ctx.new_path()
-        ctx.arc(x, 560, 215, math.pi / 2 if side < 0 else -math.pi / 2, 3 * math.pi / 2 if side < 0 else math.pi / 2)
-        ctx.close_path()
-        s.fill(ctx, P.CREAM)
-        D.ellipse(ctx, x - side * 70, 560, 20, 36)
+        s.fill(ctx, V(370, 870, P.rgb("e0a96d")))
+    for x, y in ((330, 540), (380, 700), (300, 650), (640, 560), (680, 690), (600, 760), (420, 800)):
+        D.circle(ctx, x, y, 22)
         s.solid(ctx, P.BROWN)
-    ctx.new_path()
-    ctx.move_to(330, 300)
-    ctx.curve_to(330, 220, 360, 180, 400, 150)
-    s.line_(ctx, P.BROWN, 20 if not s.line else 14)
-    ctx.new_path()
-    ctx.move_to(400, 200)
-    ctx.curve_to(470, 130, 560, 150, 580, 190)
-    ctx.curve_to(520, 240, 440, 240, 400, 200)
-    ctx.close_path()
-    s.fill(ctx, P.LEAF)
+    heart_at(ctx, 500, 220, 120)
+    s.fill(ctx, P.CORAL)
 
 
 @motif

@@ -9,6 +9,8 @@ from . import draw as D
 from . import palette as P
 
 GL_ONE, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA = 1, 770, 771
+# Counts and enums are written as <integer>, every other number as <real>.
+INTEGER_KEYS = {"maxParticles", "emitterType", "blendFuncSource", "blendFuncDestination"}
 
 BASE = {
     "maxParticles": 60, "duration": 1.0, "particleLifespan": 1.0, "particleLifespanVariance": 0.3,
@@ -89,9 +91,8 @@ def plist_bytes(values):
     d.update(values)
     out = {}
     for k, v in d.items():
-        out[k] = v if isinstance(v, str) else float(v)
+        out[k] = v if isinstance(v, str) else int(v) if k in INTEGER_KEYS else float(v)
     out["emissionRate"] = out["maxParticles"] / max(out["particleLifespan"], 0.01)
-    out["configName"] = values.get("textureFileName", "")
     return plistlib.dumps(out, fmt=plistlib.FMT_XML, sort_keys=True)
 
 
