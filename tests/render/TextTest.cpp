@@ -114,3 +114,27 @@ TEST_F(Text, AScreenOfLabelsCostsOneDrawCall)
         EXPECT_TRUE(ink);
     }
 }
+
+TEST_F(Text, StatisticsDisplayIsDrawnOnlyWhenSwitchedOn)
+{
+    Scene* scene = Scene::create();
+    scene->addChild(fullCanvas("bg.png", {40, 80, 120, 255}));
+    Director& d = Director::get();
+    auto inkInCorner = [](const Image& img) {
+        int bright = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 300; ++x) bright += img.at(x, y).r > 150;
+        return bright;
+    };
+    d.runWithScene(scene);
+    EXPECT_FALSE(d.isDisplayStats());  // off at launch
+    EXPECT_EQ(inkInCorner(frame()), 0);
+    d.setDisplayStats(true);
+    frame();
+    Image on = frame();
+    keep(on, "text-stats.png");
+    EXPECT_GT(inkInCorner(on), 50);
+    EXPECT_TRUE(rendertest::near(on.at(700, 900), {40, 80, 120, 255}, 0));
+    d.setDisplayStats(false);
+    EXPECT_EQ(inkInCorner(frame()), 0);
+}
