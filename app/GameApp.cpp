@@ -86,7 +86,7 @@ void GameApp::GetBannerHeight(lum::Node* layer)
 
 extern "C" void lumora_app_init(void* jniEnv)
 {
-    (void)jniEnv;
+    lum::Application::setNativeEnvironment(jniEnv);  // the platform calls go through its VM
     lum::logPrint("main", "kestrel_android_app_init");
     // One app per process; it lives until the process ends.
     if (!lum::Application::get()) new lumora::GameApp();

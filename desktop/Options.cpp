@@ -44,7 +44,8 @@ const char* usageText()
 {
     return "usage: lumora [--headless] [--script FILE] [--trace FILE] [--settings FILE]\n"
            "              [--assets DIR] [--seed N] [--banner none|top|bottom]\n"
-           "              [--banner-scale F] [--package PATH] [--scene NAME]\n";
+           "              [--banner-scale F] [--package PATH] [--scene NAME]\n"
+           "              [--platform desktop|jni] [--classpath DIR]\n";
 }
 
 bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error)
@@ -63,7 +64,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             continue;
         }
         static const char* const kWithValue[] = {"--script", "--trace",  "--settings", "--assets",  "--seed",
-                                                 "--banner", "--banner-scale", "--package", "--scene"};
+                                                 "--banner", "--banner-scale", "--package", "--scene",
+                                                 "--platform", "--classpath"};
         bool known = false;
         for (const char* k : kWithValue) known = known || name == k;
         if (!known) return fail(error, "unknown option " + args[i]);
@@ -78,6 +80,11 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
         else if (name == "--assets") out.assets = value;
         else if (name == "--package") out.package = value;
         else if (name == "--scene") out.scene = value;
+        else if (name == "--classpath") out.classpath = value;
+        else if (name == "--platform") {
+            if (value != "desktop" && value != "jni") return fail(error, "--platform: desktop or jni, not " + value);
+            out.platform = value;
+        }
         else if (name == "--seed") {
             uint64_t s = 0;
             if (!toSeed(value, s)) return fail(error, "--seed: not a whole number: " + value);

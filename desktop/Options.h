@@ -28,7 +28,11 @@ struct Options {
     std::string package = "org/lumora/app";  // "" writes no "PackageNameKestrel"
     std::string scene;                   // "" = the normal launch (splash first)
     bool help = false;
-    // TODO(#10): --monkey N. TODO(#11): --platform jni --classpath DIR.
+    // The platform side: "desktop" (the built-in stand-in) or "jni" (a Java
+    // class in a VM started by the runner, from `classpath`).
+    std::string platform = "desktop";
+    std::string classpath;               // "" = BUILD/java beside the binary
+    // TODO(#10): --monkey N.
 };
 
 // False with a one-line message for a bad command line.

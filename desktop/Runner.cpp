@@ -28,6 +28,9 @@
 #include "engine/Engine.h"
 #include "engine/backends/headless/Headless.h"
 #include "engine/backends/sdl/SdlPlatform.h"
+#ifdef LUMORA_HAVE_JNI
+#include "engine/backends/jni/JniPlatform.h"
+#endif
 
 namespace lumora::desktop {
 
@@ -195,7 +198,22 @@ private:
         b.renderer = std::move(renderer);
         b.text = lum::sdl::createTextRasterizer();
         b.audio = o_.headless ? lum::headless::createSilentAudio() : lum::sdl::createAudioDevice();
-        b.platform = std::move(registry);
+        if (o_.platform == "jni") {
+#ifdef LUMORA_HAVE_JNI
+            // The platform side is a Java class in a VM of our own, reached over
+            // the same bridge as on a phone.
+            std::string error;
+            std::string classpath = o_.classpath.empty() ? folderOfExecutable() + "/java" : o_.classpath;
+            jvm_ = lum::jni::startJavaVM(classpath, {"-Xrs"}, error);
+            if (!jvm_) return startError("--platform jni: " + error);
+            b.platform = lum::jni::createJniPlatformCalls(jvm_);
+            registry_ = nullptr;
+#else
+            return startError("--platform jni: this build has no JNI bridge");
+#endif
+        } else {
+            b.platform = std::move(registry);
+        }
         // Headless, the trace carries every log line already.
         b.log = o_.headless ? lum::headless::createNullLog() : lum::headless::createStderrLog();
         Director& d = Director::get();
@@ -225,12 +243,17 @@ private:
         if (!o_.package.empty()) store.platformSetString(kPlatformPackageKey, o_.package);
         store.platformSetFloat("scaleRate", o_.banner == BannerPos::None ? 1.0f : o_.bannerScale);
         store.platformSetBool("banner_pos_top", o_.banner == BannerPos::Top);
-        installPlatformStandIn(*registry_, {.window = !o_.headless,
-                                            .package = o_.package,
-                                            .enterBackground = [this] { goBackground(); },
-                                            .enterForeground = [this] { goForeground(); }});
+        if (registry_)
+            installPlatformStandIn(*registry_, {.window = !o_.headless,
+                                                .package = o_.package,
+                                                .enterBackground = [this] { goBackground(); },
+                                                .enterForeground = [this] { goForeground(); }});
 
-        lumora_app_init(nullptr);
+        void* env = nullptr;
+#ifdef LUMORA_HAVE_JNI
+        env = lum::jni::envOfThread(jvm_);
+#endif
+        lumora_app_init(env);
         app_ = lum::Application::get();
         if (!app_) return startError("the start hook made no application");
         app_->initGLContextAttrs();
@@ -508,7 +531,10 @@ private:
     std::FILE* trace_ = nullptr;
     bool ownTrace_ = false;
     TempFolder temp_;
-    lum::headless::PlatformRegistry* registry_ = nullptr;  // owned by the director
+    lum::headless::PlatformRegistry* registry_ = nullptr;  // owned by the director; null over JNI
+#ifdef LUMORA_HAVE_JNI
+    JavaVM* jvm_ = nullptr;  // lives until the process ends
+#endif
     SwitchableRenderer* renderer_ = nullptr;               // owned by the director
     std::unique_ptr<lum::sdl::Window> window_;
     lum::Application* app_ = nullptr;

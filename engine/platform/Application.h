@@ -26,8 +26,14 @@ public:
     static void setGLContextAttrs(const GLContextAttrs& a) { attrs_ = a; }
     static GLContextAttrs glContextAttrs() { return attrs_; }
 
+    // The platform's native environment handed to the start hook (the JNI
+    // environment on a phone; null on the desktop's own platform side).
+    static void setNativeEnvironment(void* env) { nativeEnv_ = env; }
+    static void* nativeEnvironment() { return nativeEnv_; }
+
 private:
     static inline GLContextAttrs attrs_{};
+    static inline void* nativeEnv_ = nullptr;
 };
 
 }  // namespace lum

@@ -185,6 +185,13 @@ JavaVM* vmOfEnv(void* jniEnv)
     return vm;
 }
 
+void* envOfThread(JavaVM* vm)
+{
+    void* env = nullptr;
+    if (!vm || vm->GetEnv(&env, JNI_VERSION_1_6) != JNI_OK) return nullptr;
+    return env;
+}
+
 JavaVM* startJavaVM(const std::string& classPath, const std::vector<std::string>& options, std::string& error)
 {
     static std::mutex mutex;

@@ -60,7 +60,9 @@ std::unique_ptr<JniPlatformCalls> createJniPlatformCalls(JavaVM* vm);
 // per process: a second call returns the first VM.
 JavaVM* startJavaVM(const std::string& classPath, const std::vector<std::string>& options, std::string& error);
 
-// The JavaVM of the JNI environment the start hook is given (null when none).
+// The JavaVM of the JNI environment the start hook is given (null when none),
+// and the calling thread's environment of a VM (null when not attached).
 JavaVM* vmOfEnv(void* jniEnv);
+void* envOfThread(JavaVM* vm);
 
 }  // namespace lum::jni
