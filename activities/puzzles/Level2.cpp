@@ -159,6 +159,14 @@ void Level2::reachCell(int row, int col)
 void Level2::collectCell(int row, int col)
 {
     dragWord_ += letterAt(row, col);
+    // A hint still flashing shows the found opacity without being found: end the
+    // flash, or the word found through it would lose this square's colour when
+    // the flash fades out.
+    lum::Sprite* square = squares_[row][col];
+    if (square->numberOfRunningActions() > 0) {
+        square->stopAllActions();
+        square->setOpacity(kSquareHidden);
+    }
     if (squares_[row][col]->opacity() != kSquareFound) squares_[row][col]->setOpacity(kSquareCollected);
     letters_[row][col]->setOpacity(kLetterCollected);
 }
