@@ -60,12 +60,19 @@ void appendEscaped(std::string& out, const std::string& s)
 
 }  // namespace
 
-Node::Node() = default;
+namespace {
+size_t g_liveNodes = 0;  // main thread only, like the whole tree
+}  // namespace
+
+Node::Node() { ++g_liveNodes; }
+
+size_t Node::liveCount() { return g_liveNodes; }
 
 Node* Node::create() { return makeNode<Node>(); }
 
 Node::~Node()
 {
+    --g_liveNodes;
     if (Director::isAlive()) {
         Director& d = Director::get();
         d.actions().removeAll(this);

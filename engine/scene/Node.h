@@ -145,6 +145,8 @@ public:
     void dumpTree(std::string& out, int indent = 0);
     // Counts this node and its descendants.
     size_t countNodes() const;
+    // Nodes alive in the process, in a tree or not (leak checks).
+    static size_t liveCount();
 
     // Subclasses keep public constructors and init() so makeNode can build them.
     Node();

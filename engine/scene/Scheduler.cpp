@@ -189,4 +189,12 @@ bool Scheduler::isScheduled(const Node* n, const std::string& key) const { retur
 
 size_t Scheduler::timerCount() const { return impl_->liveTimers; }
 
+size_t Scheduler::finiteTimerCount() const
+{
+    size_t n = 0;
+    for (const auto& t : impl_->timers)
+        if (t->alive && t->repeatsLeft != kRepeatForever) ++n;
+    return n;
+}
+
 }  // namespace lum

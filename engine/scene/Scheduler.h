@@ -25,6 +25,8 @@ public:
     void unscheduleAll(Node* n);  // timers and the update
     bool isScheduled(const Node* n, const std::string& key) const;
     size_t timerCount() const;
+    // Timers that will stop by themselves (once or a given number of times).
+    size_t finiteTimerCount() const;
     static constexpr unsigned kRepeatForever = 0xffffffffu;
 
 private:
