@@ -454,15 +454,15 @@ TEST(Level2, HintsGoToMarkedCellsInReadingOrderSkippingFoundWordsAndTheFourthOpe
 
 TEST(Level2, AWordFoundWhileItsHintFlashesKeepsItsFirstSquaresColour)
 {
-    // Seed 3: the first hint goes to (2,13), where BISMILLAH starts; the child
-    // finds the word at once, while the square is still flashing.
-    std::string script = "frames 2\n" + tapHint() + "wait 0.3\n" + dragWord(kPuzzle1[2]) + "wait 2\ndump\n";
+    // The first hint goes to the first marked cell, (1,6), where JAHANNAM
+    // starts; the child finds the word at once, while the square still flashes.
+    std::string script = "frames 2\n" + tapHint() + "wait 0.3\n" + dragWord(kPuzzle1[14]) + "wait 2\ndump\n";
     auto r = runScript(script, {.scene = "Level2", .seed = 3});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     Board b = boardOf(r);
     ASSERT_TRUE(b.complete);
-    EXPECT_EQ(b.wordLabel("BISMILLAH")->op, 254);
-    for (Cell c : cellsOf(kPuzzle1[2])) {
+    EXPECT_EQ(b.wordLabel("JAHANNAM")->op, 254);
+    for (Cell c : cellsOf(kPuzzle1[14])) {
         SCOPED_TRACE(testing::Message() << "cell " << c.row << "," << c.col);
         EXPECT_EQ(b.square[c.row][c.col]->op, 255);
         EXPECT_TRUE(sameColour(b.square[c.row][c.col], 1));  // the first word found takes colour 1
