@@ -177,8 +177,11 @@ bool Settings::parse(const std::string& text, std::map<std::string, Value>& out)
 std::string Settings::serialize(const std::map<std::string, Value>& values)
 {
     json j = json::object();
-    for (const auto& [key, value] : values)
-        std::visit([&j, &key](const auto& v) { j[key] = v; }, value);
+    // Not a structured binding: clang 14 cannot capture one in a lambda.
+    for (const auto& entry : values) {
+        const std::string& key = entry.first;
+        std::visit([&j, &key](const auto& v) { j[key] = v; }, entry.second);
+    }
     // Invalid UTF-8 in a string is replaced rather than thrown.
     return j.dump(1, ' ', false, json::error_handler_t::replace) + "\n";
 }
