@@ -45,7 +45,7 @@ const char* usageText()
     return "usage: lumora [--headless] [--script FILE] [--trace FILE] [--settings FILE]\n"
            "              [--assets DIR] [--seed N] [--banner none|top|bottom]\n"
            "              [--banner-scale F] [--package PATH] [--scene NAME]\n"
-           "              [--platform desktop|jni] [--classpath DIR]\n";
+           "              [--platform desktop|jni] [--classpath DIR] [--monkey N]\n";
 }
 
 bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error)
@@ -65,7 +65,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
         }
         static const char* const kWithValue[] = {"--script", "--trace",  "--settings", "--assets",  "--seed",
                                                  "--banner", "--banner-scale", "--package", "--scene",
-                                                 "--platform", "--classpath"};
+                                                 "--platform", "--classpath", "--monkey"};
         bool known = false;
         for (const char* k : kWithValue) known = known || name == k;
         if (!known) return fail(error, "unknown option " + args[i]);
@@ -85,7 +85,12 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             if (value != "desktop" && value != "jni") return fail(error, "--platform: desktop or jni, not " + value);
             out.platform = value;
         }
-        else if (name == "--seed") {
+        else if (name == "--monkey") {
+            uint64_t n = 0;
+            if (!toSeed(value, n) || n == 0 || n > (1ull << 40))
+                return fail(error, "--monkey: not a count of events: " + value);
+            out.monkey = static_cast<long long>(n);
+        } else if (name == "--seed") {
             uint64_t s = 0;
             if (!toSeed(value, s)) return fail(error, "--seed: not a whole number: " + value);
             out.seed = s;

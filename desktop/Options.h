@@ -2,7 +2,7 @@
 //
 //   lumora [--headless] [--script FILE] [--trace FILE] [--settings FILE]
 //          [--assets DIR] [--seed N] [--banner none|top|bottom]
-//          [--banner-scale F] [--package PATH] [--scene NAME]
+//          [--banner-scale F] [--package PATH] [--scene NAME] [--monkey N]
 //
 // Every option takes "--name VALUE" or "--name=VALUE". Anything unknown or
 // malformed is an error (exit status 2) before anything runs.
@@ -32,7 +32,8 @@ struct Options {
     // class in a VM started by the runner, from `classpath`).
     std::string platform = "desktop";
     std::string classpath;               // "" = BUILD/java beside the binary
-    // TODO(#10): --monkey N.
+    // --monkey N: N random events instead of a script (headless); 0 = none.
+    long long monkey = 0;
 };
 
 // False with a one-line message for a bad command line.

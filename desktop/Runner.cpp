@@ -21,7 +21,9 @@
 #include <thread>
 
 #include "app/GameApp.h"
+#include "app/GameState.h"
 #include "app/ScreenTable.h"
+#include "desktop/Monkey.h"
 #include "desktop/Options.h"
 #include "desktop/PlatformStandIn.h"
 #include "desktop/Script.h"
@@ -147,7 +149,7 @@ public:
         if (int status = check(); status >= 0) return status;
         if (int status = setUp(); status >= 0) return status;
         if (int status = launch(); status >= 0) return status;
-        int status = script_ ? playScript() : o_.headless ? 0 : playWindow();
+        int status = monkey_ ? playMonkey() : script_ ? playScript() : o_.headless ? 0 : playWindow();
         tearDown();
         return status;
     }
@@ -167,6 +169,11 @@ private:
             }
             script_ = std::move(commands);
         }
+        if (o_.monkey > 0) {
+            if (!o_.headless) return usageError("--monkey needs --headless");
+            if (script_) return usageError("--monkey plays instead of a script: not both");
+            monkey_ = std::make_unique<Monkey>(o_.monkey, o_.seed.value_or(1));
+        }
         if (!o_.scene.empty()) {
             sceneFactory_ = screenByName(o_.scene);
             if (!sceneFactory_) return usageError("unknown scene " + o_.scene);
@@ -181,7 +188,8 @@ private:
             trace_ = std::fopen(o_.trace->c_str(), "w");
             if (!trace_) return usageError("cannot write the trace " + *o_.trace);
             ownTrace_ = true;
-        } else if (o_.headless) {
+        } else if (o_.headless && !monkey_) {
+            // The monkey's summary is the last line on stdout: its trace goes to --trace only.
             trace_ = stdout;
         }
         lum::Trace::get().setSink(trace_);
@@ -192,7 +200,8 @@ private:
         // The backends.
         auto registry = std::make_unique<lum::headless::PlatformRegistry>();
         registry_ = registry.get();
-        auto renderer = std::make_unique<SwitchableRenderer>(lum::headless::createNullRenderer());
+        auto renderer = std::make_unique<SwitchableRenderer>(
+            monkey_ ? monkey_->countTextures(lum::headless::createNullRenderer()) : lum::headless::createNullRenderer());
         renderer_ = renderer.get();
         lum::Backends b;
         b.renderer = std::move(renderer);
@@ -486,6 +495,32 @@ private:
         if (!out.empty()) trace.raw(out);
     }
 
+    // --- the monkey ---
+
+    int playMonkey()
+    {
+        MonkeyHost host{.frame = [this] { return frame(kHeadlessFrame); },
+                        .background = [this] { goBackground(); },
+                        .foreground = [this] { goForeground(); },
+                        .relaunch = [this] { return relaunch(); }};
+        return monkey_->run(host, stdout) > 0 ? 3 : 0;
+    }
+
+    // The app started again after it closed, as a new process would find it:
+    // no scene, the shared state and the once-only log lines fresh, the
+    // settings read back from their file.
+    bool relaunch()
+    {
+        Director& d = Director::get();
+        d.reset();
+        d.setDrawEveryFrame(!o_.headless);
+        resetGameState();
+        lum::resetLogOnce();
+        lum::Settings::get().open(lum::Settings::get().path());
+        background_ = false;
+        return launch() < 0;
+    }
+
     // --- a window without a script ---
 
     int playWindow()
@@ -527,6 +562,7 @@ private:
 
     Options o_;
     std::optional<std::vector<Command>> script_;
+    std::unique_ptr<Monkey> monkey_;
     SceneFactory sceneFactory_ = nullptr;
     std::FILE* trace_ = nullptr;
     bool ownTrace_ = false;

@@ -16,7 +16,7 @@
 namespace lumora::desktop {
 
 // The whole program: returns the exit status (0 done, 1 a failure to start,
-// 2 a bad command line or script).
+// 2 a bad command line or script, 3 the monkey found a broken invariant).
 int runLumora(const std::vector<std::string>& args);
 
 // Writes RGBA8 pixels (top row first) as a PNG file. False on any failure.
