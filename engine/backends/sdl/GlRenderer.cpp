@@ -62,8 +62,8 @@ attribute vec2 a_pos;
 attribute vec2 a_uv;
 attribute vec4 a_col;
 uniform vec2 u_scale;
-varying mediump vec2 v_uv;
-varying lowp vec4 v_col;
+varying vec2 v_uv;
+varying vec4 v_col;
 void main() {
     v_uv = a_uv;
     v_col = a_col;
@@ -71,11 +71,17 @@ void main() {
 }
 )";
 
+// Full precision where the GPU has it: measurably faster on Mesa's software
+// rasteriser, and free on a phone's GPU.
 const char* kFragmentShader = R"(#version 100
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
 precision mediump float;
+#endif
 uniform sampler2D u_tex;
-varying mediump vec2 v_uv;
-varying lowp vec4 v_col;
+varying vec2 v_uv;
+varying vec4 v_col;
 void main() {
     gl_FragColor = texture2D(u_tex, v_uv) * v_col;
 }

@@ -39,6 +39,10 @@ public:
     virtual WindowEvents poll(InputQueue& input) = 0;
     virtual void present() = 0;
     virtual Size drawableSize() const = 0;
+    // Waits until the GPU has drawn all that was sent (benchmarks time whole frames).
+    virtual void finish() = 0;
+    // "video=DRIVER vendor=... renderer=... version=..." of the window's context.
+    virtual std::string describe() const = 0;
 };
 
 // Text through SDL_ttf (FreeType with HarfBuzz). Needs no window.

@@ -3,6 +3,7 @@
 // so the mouse is mapped back through the same stretch. With no display (or when
 // asked) it runs on SDL's offscreen driver over an EGL pbuffer, where presenting
 // costs nothing and screenshots read the same pixels a window would show.
+#include <GLES2/gl2.h>
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
@@ -97,6 +98,16 @@ public:
     }
 
     void present() override { SDL_GL_SwapWindow(window_); }
+    void finish() override { glFinish(); }
+    std::string describe() const override
+    {
+        auto str = [](GLenum name) {
+            const GLubyte* s = glGetString(name);
+            return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+        };
+        return std::string("video=") + SDL_GetCurrentVideoDriver() + " vendor=" + str(GL_VENDOR) +
+               " renderer=" + str(GL_RENDERER) + " version=" + str(GL_VERSION);
+    }
 
     Size drawableSize() const override
     {
