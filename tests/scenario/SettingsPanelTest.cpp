@@ -1,0 +1,92 @@
+// The settings panel every activity carries, and the "rectads" reset that
+// every screen's creation makes (itself or through its panel).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/Scenario.h"
+
+using namespace scenario;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+constexpr const char* kShowMore = "call org/lumora/app/AppActivity showMore found";
+
+// Lines of the creation of the screen that `sceneLine` starts: those after the
+// scene line before it, up to it.
+std::vector<std::string> creationOf(const RunResult& r, const std::string& sceneLine)
+{
+    std::vector<std::string> lines;
+    for (const auto& l : r.lines) {
+        if (l.text == sceneLine) return lines;
+        if (l.kind == "scene") lines.clear();
+        else lines.push_back(l.text);
+    }
+    return {};
+}
+
+}  // namespace
+
+TEST(SettingsPanel, MoreAppsCallsThePlatformHalfASecondAfterTheTapAndTheActivityHearsItToo)
+{
+    struct Case {
+        const char* activity;
+        const char* activityLog;  // the activity's own layout log of the same touch
+    };
+    const Case cases[] = {
+        {"Level1", "log lumora: lblStory->setPosition(Vec2(POSX*708,POSY*886));"},
+        {"Level4", "log lumora: Img_AlphaBat[1]->setPosition(Vec2(POSX*708,POSY*886));"},
+        {"Level10", "log lumora: Img_AlphaBat[1]->setPosition(Vec2(POSX*708,POSY*886));"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.activity);
+        auto r = runScript("wait 0.5\ndown 708 886\nframes 1\nup 708 886\nwait 0.15\ndump\nwait 0.6\n",
+                           {.scene = c.activity});
+        ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+        ASSERT_EQ(r.count(kShowMore), 1);
+        // The touch lands on the first frame after 0.5 s.
+        EXPECT_NEAR(r.timeOf(kShowMore), 0.5 + 0.5 + kFrame, 1.5 * kFrame);
+        // Mid-press the button is smaller: the pulse ran on it.
+        const DumpNode* more = r.find("Sprite", "Setting_5.png");
+        ASSERT_NE(more, nullptr);
+        EXPECT_LT(more->sx, 0.95f);
+        EXPECT_TRUE(r.has(c.activityLog));
+    }
+}
+
+TEST(SettingsPanel, BackButtonUnderAnOpenPopupNeitherPulsesNorOpensAnother)
+{
+    auto r = runScript("wait 0.5\nkey 6\nwait 0.3\ntap 60 886\nwait 0.1\ndump\n", {.scene = "Level7"});
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_EQ(r.findAll("Layer", "ExitPopoupView").size(), 1u);
+    EXPECT_EQ(r.count("settings set rectads true"), 1);
+    const DumpNode* back = r.find("Sprite", "btnback_1.png");
+    ASSERT_NE(back, nullptr);
+    EXPECT_FLOAT_EQ(back->sx, 1.0f);
+    EXPECT_FLOAT_EQ(back->sy, 1.0f);
+}
+
+TEST(Screens, EveryCreationWritesRectadsFalseAndFlushesAtOnce)
+{
+    const char* screens[] = {"StartScreen", "MainScreen", "LevelScreen", "Level1", "Level2", "Level3", "Level4",
+                             "Level5",      "Level6",     "Level7",      "Level8", "Level9", "Level10"};
+    for (const std::string screen : screens) {
+        SCOPED_TRACE(screen);
+        // The splash is the launch's own first scene.
+        const bool splash = screen == "StartScreen";
+        auto r = runScript("frames 2\n", {.scene = splash ? std::string() : screen,
+                                          .settingsJson = R"({"rectads": true})"});
+        ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+        auto lines = creationOf(r, "scene " + screen + " none");
+        ASSERT_FALSE(lines.empty());
+        bool written = false;
+        for (size_t i = 0; i + 1 < lines.size(); ++i)
+            if (lines[i] == "settings set rectads false") {
+                written = true;
+                EXPECT_EQ(lines[i + 1], "settings flush");
+            }
+        EXPECT_TRUE(written);
+        EXPECT_NE(r.settingsAfter.find("\"rectads\": false"), std::string::npos) << r.settingsAfter;
+    }
+}
