@@ -262,12 +262,12 @@ void Level2::onTouchesBegan(const lum::Touches& touches)
     }
     if (!moreHintsOpen_) return;
     // While the popup is open only its buttons answer, the close button first.
-    const lum::Vec2 q = moreHints_->convertToNodeSpace(touches.front().location);
-    if (hit(closeButton_, q)) {
+    // Their boxes lie in the popup's space, which is the screen's once it is open.
+    if (hit(closeButton_, p)) {
         lum::Audio::get().playEffect(kHintSound);
         pressPopupButton(closeButton_);
         closeMoreHints();
-    } else if (hit(videoButton_, q)) {
+    } else if (hit(videoButton_, p)) {
         lum::Audio::get().playEffect(kHintSound);
         pressPopupButton(videoButton_);
         showVideoAd();  // the popup stays open while the video runs
@@ -319,15 +319,20 @@ void Level2::showHintCounter()
     hintCounter_->setTexture(lum::formatString("Level2_HintNo_%d.png", HintCount + 1));
 }
 
+// One opening or closing at a time: a close still fading out would otherwise
+// shrink a popup opened again at once to nothing, leaving it open but unseen and
+// the hint button dead for the rest of the visit.
 void Level2::openMoreHints()
 {
     moreHintsOpen_ = true;
+    moreHints_->stopAllActions();
     moreHints_->runAction(lum::Sequence::create({lum::ScaleTo::create(0, 1.0f), lum::FadeIn::create(0.3f)}));
 }
 
 void Level2::closeMoreHints()
 {
     moreHintsOpen_ = false;
+    moreHints_->stopAllActions();
     moreHints_->runAction(lum::Sequence::create({lum::FadeOut::create(0.3f), lum::ScaleTo::create(0, 0.0f)}));
 }
 

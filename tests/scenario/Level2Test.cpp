@@ -494,6 +494,23 @@ TEST(Level2, HintPressDrawingAFoundWordGivesNothing)
         }
 }
 
+TEST(Level2, MoreHintsPopupOpenedAgainWhileItClosesStaysOpen)
+{
+    std::string script = "frames 2\n";
+    for (int i = 0; i < 4; ++i) script += tapHint();
+    script += "wait 0.5\n" + tapClose() + tapHint() + "wait 1\ndump\n";  // 0: reopened within the 0.3 s close
+    script += tapClose() + "wait 1\ndump\n";                              // 1: and its close button answers
+    auto r = runScript(script, {.scene = "Level2", .seed = 1});
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    ASSERT_EQ(r.dumps.size(), 2u);
+    Board reopened = boardOf(r, 0), closed = boardOf(r, 1);
+    ASSERT_TRUE(reopened.complete && closed.complete);
+    EXPECT_EQ(reopened.popup->sx, 1);
+    EXPECT_EQ(reopened.popup->op, 255);
+    EXPECT_EQ(closed.popup->sx, 0);
+    EXPECT_EQ(r.count("sfx play blub.mp3"), 3 + 2);  // three hints, two closes
+}
+
 TEST(Level2, RewardWrittenWhilePollingGrantsTwoHintsOnTheNextFrame)
 {
     std::string script = "frames 2\n";
