@@ -134,12 +134,12 @@ void Level8::chooseTool(int k)
     switch (k) {
     case 1:
     case 2:
-        if (toolMarker_) toolMarker_->setPosition(kToolMarks[k]);
+        if (toolMarker_) toolMarker_->setPosition({kToolMarks[k].x * POSX, kToolMarks[k].y * POSY});
         eraser_ = false;
         tool_ = k;
         break;
     case 3:  // the eraser keeps the brush shape last chosen
-        if (toolMarker_) toolMarker_->setPosition(kToolMarks[k]);
+        if (toolMarker_) toolMarker_->setPosition({kToolMarks[k].x * POSX, kToolMarks[k].y * POSY});
         eraser_ = true;
         break;
     case 4:
@@ -155,12 +155,11 @@ void Level8::onTouchesMoved(const lum::Touches& touches)
     paintStroke(convertToNodeSpace(touches[0].location), convertToNodeSpace(touches[0].previous));
 }
 
-lum::Sprite* Level8::stampAt(size_t i, const char* file)
+lum::Sprite* Level8::stampAt(size_t i, int image)
 {
-    if (i == stampPool_.size()) stampPool_.emplace_back(lum::Sprite::create(file));
-    lum::Sprite* s = stampPool_[i].get();
-    if (s->file() != file) s->setTexture(file);
-    return s;
+    auto& pool = stampPools_[image];
+    if (i == pool.size()) pool.emplace_back(lum::Sprite::create(kStampFiles[image]));
+    return pool[i].get();
 }
 
 // Stamps one point apart from the current location L back towards the previous
@@ -172,9 +171,9 @@ void Level8::paintStroke(Vec2 L, Vec2 P)
     if (d > 1) {
         stamps_.clear();
         size_t n = static_cast<size_t>(d);
-        const char* file = tool_ == 1 ? "Level8_Bru_1.png" : tool_ == 2 ? "Level8_Bru_2.png" : "dot.png";
+        const int image = tool_ == 1 || tool_ == 2 ? tool_ : 0;  // brush 1, brush 2, else the dot
         for (size_t i = 0; i < n; ++i) {
-            lum::Sprite* s = stampAt(i, file);
+            lum::Sprite* s = stampAt(i, image);
             s->setScale(brushScale_);
             s->setOpacity(kStampOpacity);
             if (eraser_) {

@@ -1,6 +1,7 @@
 // Colouring: twenty outline pictures painted with two brushes, an eraser and
 // sixteen colours. The paint lives in one canvas under the outline picture.
 #pragma once
+#include <array>
 #include <vector>
 
 #include "app/Screen.h"
@@ -41,7 +42,7 @@ private:
     void chooseColour(int k);
     void chooseTool(int k);
     void paintStroke(lum::Vec2 from, lum::Vec2 to);
-    lum::Sprite* stampAt(size_t i, const char* file);
+    lum::Sprite* stampAt(size_t i, int image);
     void pulse(lum::Node* n);
 
     int tool_ = 0;
@@ -60,8 +61,11 @@ private:
     lum::RenderTarget* canvas_ = nullptr;
 
     // Stamp sprites are kept between moves and reused, so a fast stroke of
-    // hundreds of points allocates nothing; stamps_ holds the last move's.
-    std::vector<lum::Ref<lum::Sprite>> stampPool_;
+    // hundreds of points allocates nothing; stamps_ holds the last move's. One
+    // pool per stamp image (dot, brush 1, brush 2): a stamp never changes its
+    // picture, so a change of tool costs nothing either.
+    static constexpr const char* kStampFiles[3] = {"dot.png", "Level8_Bru_1.png", "Level8_Bru_2.png"};
+    std::array<std::vector<lum::Ref<lum::Sprite>>, 3> stampPools_;
     std::vector<lum::Sprite*> stamps_;
     size_t stampCount_ = 0;
 };

@@ -3,6 +3,8 @@
 // fixtures of the test (a soft 32 x 32 dot, brush shapes, opaque path pictures),
 // so every expected pixel follows from the blend arithmetic alone.
 #include <cmath>
+#include <cstdlib>
+#include <new>
 
 #include "RenderKit.h"
 #include "activities/puzzles/Level8.h"
@@ -219,6 +221,91 @@ TEST_F(TracingCanvas, ADragThatStartsOffAMarkerDrawsNothing)
         EXPECT_TRUE(screen->cover(n)->isVisible()) << n;
     }
     EXPECT_EQ(screen->underLine(2)->color(), (lum::Color3{255, 0, 0}));  // red until path 2 is traced
+}
+
+}  // namespace
+
+// --- allocations of a stroke ---
+// The game's allocations on this thread are counted while a stroke runs: once
+// the stamps of a brush exist, moving the finger allocates nothing, whatever
+// tool came before. (Left out under the address sanitizer, which owns new.)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LUMORA_TEST_OWN_NEW 0
+#endif
+#endif
+#if !defined(LUMORA_TEST_OWN_NEW) && defined(__SANITIZE_ADDRESS__)
+#define LUMORA_TEST_OWN_NEW 0
+#endif
+#ifndef LUMORA_TEST_OWN_NEW
+#define LUMORA_TEST_OWN_NEW 1
+#endif
+
+#if LUMORA_TEST_OWN_NEW
+namespace {
+thread_local bool tCounting = false;
+thread_local long tNews = 0;
+}  // namespace
+void* operator new(std::size_t n)
+{
+    if (tCounting) ++tNews;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif
+
+namespace {
+
+// Allocations made by f on this thread.
+template <class F>
+long newsDuring(F&& f)
+{
+#if LUMORA_TEST_OWN_NEW
+    tNews = 0;
+    tCounting = true;
+    f();
+    tCounting = false;
+    return tNews;
+#else
+    f();
+    return 0;
+#endif
+}
+
+TEST_F(PaintingCanvas, AStrokeAllocatesNothingOnceItsStampsExist)
+{
+    if (!LUMORA_TEST_OWN_NEW) GTEST_SKIP() << "the sanitizer owns operator new";
+    using namespace lumora::colouring;
+    auto* screen = start<lumora::Level8>();
+    // A 200-point stroke, handed to the screen as the dispatcher would.
+    const lum::Touches stroke{{0, {300, 500}, {100, 500}, {100, 500}}};
+    // In order; a brush's first strokes make its stamps (and let the driver
+    // settle), so only the later ones are counted.
+    struct Case { const char* what; int tool; bool counted; };  // tool 0: no tap
+    const Case cases[] = {
+        {"dot before any choice", 0, false}, {"dot again", 0, true},
+        {"brush 1", 1, false},               {"brush 2", 2, false},
+        {"eraser after brush 2", 3, false},  {"brush 1 again", 1, true},
+        {"brush 2 again", 2, true},          {"eraser again", 3, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.tool) tap(kToolButtons[c.tool]);
+        long news = newsDuring([&] { screen->onTouchesMoved(stroke); });
+        ASSERT_EQ(screen->lastStampCount(), 200u);
+        if (c.counted) {
+            EXPECT_EQ(news, 0);
+        }
+    }
+
+    auto* tracing = start<lumora::Level9>();
+    touch(lum::TouchPhase::Began, {130, 224});
+    const lum::Touches trace{{0, {130, 424}, {130, 224}, {130, 224}}};
+    tracing->onTouchesMoved(trace);
+    EXPECT_EQ(newsDuring([&] { tracing->onTouchesMoved(trace); }), 0) << "tracing";
+    EXPECT_EQ(tracing->lastStampCount(), 200u);
 }
 
 }  // namespace
