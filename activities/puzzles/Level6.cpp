@@ -386,8 +386,9 @@ void Level6::refreshHintButton() { hintButton_->setOpacity(isAnyLetterHidden() ?
 
 void Level6::answerPopup(Vec2 screenPoint)
 {
-    // The buttons are hit where they are drawn, also while the popup grows.
-    Vec2 p = popup_->nodeToParentTransform().inverse().apply(screenPoint);
+    // The buttons' boxes lie in the popup's space, taken as the screen's: while
+    // the popup grows they answer where they will stand once it is open.
+    const Vec2 p = screenPoint;
     lum::Sprite* button = lum::hit(popupClose_, p) ? popupClose_ : lum::hit(popupVideo_, p) ? popupVideo_ : nullptr;
     if (!button) return;
     Audio::get().setEffectsVolume(kLoudEffects);

@@ -419,6 +419,20 @@ TEST(Level6, PopupOpenedAgainWhileClosingStaysOpen)
     EXPECT_EQ(countOf(soundsByDump(r)[1], "play tool_pick_up.mp3"), 1) << "the keys answer once it is closed";
 }
 
+TEST(Level6, PopupButtonsAnswerWhereTheyStandAlsoWhileThePopupGrows)
+{
+    std::string script;
+    for (int i = 0; i < 3; ++i) script += tapAt(kHintButton) + "wait 0.1\n";
+    script += tapAt(kHintButton) + "frames 2\ndump\n";  // 0: opening, still small
+    script += tapAt(kPopupClose) + "wait 1\ndump\n";    // 1: closed by the tap on its place
+    auto r = runScript(script, board(2));
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    ASSERT_EQ(r.dumps.size(), 2u);
+    EXPECT_LT(popup(r.dumps[0])->sx, 0.5f);
+    EXPECT_EQ(popup(r.dumps[1])->sx, 0);
+    EXPECT_EQ(countOf(soundsByDump(r)[1], "play pop_13.mp3"), 1);
+}
+
 TEST(Level6, BackKeyWhileHoldingALetterSendsItHome)
 {
     auto r = runScript("down 291 135\nframes 2\nmove 384 600\nframes 2\nkey 6\nwait 0.3\nup 384 600\nwait 0.3\ndump\n",
