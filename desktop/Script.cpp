@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace lumora::desktop {
 
@@ -67,6 +68,9 @@ public:
     {
         double d = 0;
         if (!toDouble(t_.words[i], d)) return fail(t_.words[0] + ": not a number: " + t_.words[i]);
+        // Finite as a double is not enough: 1e64 would be an infinite float.
+        if (std::fabs(d) > std::numeric_limits<float>::max())
+            return fail(t_.words[0] + ": out of range: " + t_.words[i]);
         out = static_cast<float>(d);
         return true;
     }
