@@ -40,7 +40,7 @@ bool GameApp::didFinishLaunching()
     AndroidJniPackage = lum::formatString("%s/AppActivity", store.getString("PackageNameKestrel").c_str());
     lum::logPrint(lum::kGameLogTag, "kestrel package name %s", AndroidJniPackage.c_str());
 
-    director.runWithScene(StartScreen::createScene());
+    director.runWithScene(&StartScreen::createScene);
     return true;
 }
 

@@ -272,7 +272,7 @@ private:
         if (int status = openWindow(); status >= 0) return status;
 
         app_->didFinishLaunching();
-        if (sceneFactory_) d.replaceScene(sceneFactory_());
+        if (sceneFactory_) d.replaceScene(sceneFactory_);
         return -1;
     }
 
@@ -383,7 +383,7 @@ private:
     {
         lum::Scene* s = Director::get().currentScene();
         if (!s) return;
-        if (SceneFactory f = screenByName(s->screenClass())) Director::get().replaceScene(f());
+        if (SceneFactory f = screenByName(s->screenClass())) Director::get().replaceScene(f);
     }
 
     // F4: the dump tree on standard output.

@@ -130,6 +130,26 @@ Size Director::winSize() const { return view_ ? view_->designResolutionSize() : 
 
 // --- scenes ---
 
+void Director::runWithScene(SceneMaker make)
+{
+    Trace& t = Trace::get();
+    size_t mark = t.beginHold();
+    Scene* s = make ? make() : nullptr;
+    std::string created = t.endHold(mark);
+    if (s) runWithScene(s);
+    t.write(created);
+}
+
+void Director::replaceScene(SceneMaker make, float fadeSeconds)
+{
+    Trace& t = Trace::get();
+    size_t mark = t.beginHold();
+    Scene* s = make ? make() : nullptr;
+    std::string created = t.endHold(mark);
+    if (s) replaceScene(s, fadeSeconds);
+    t.write(created);
+}
+
 void Director::runWithScene(Scene* s)
 {
     if (!s) return;

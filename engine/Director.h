@@ -49,6 +49,11 @@ public:
 
     // --- scenes ---
     void runWithScene(Scene* s);  // traced "scene CLASS none"
+    // The same with a screen's createScene: the scene line is traced before
+    // what the screen's creation traces, as the request comes first.
+    using SceneMaker = Scene* (*)();
+    void runWithScene(SceneMaker make);
+    void replaceScene(SceneMaker make, float fadeSeconds = 0);
     // fadeSeconds 0: at the next frame; otherwise out to black and in from black.
     void replaceScene(Scene* s, float fadeSeconds = 0);  // traced "scene CLASS fade D"
     Scene* runningScene() const { return running_.get(); }

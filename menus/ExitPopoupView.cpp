@@ -76,7 +76,7 @@ void ExitPopoupView::leaveActivity()
     if (whichLevel == kPillarsLevel) Audio::get().stopAllEffects();
     ScreenFrame::writeRectAds(false);
     // isExitShow stays set: the selection screen clears it when it is made.
-    Director::get().replaceScene(LevelScreen::createScene(), kLeaveFade);
+    Director::get().replaceScene(&LevelScreen::createScene, kLeaveFade);
 }
 
 void ExitPopoupView::close()

@@ -114,10 +114,10 @@ void LevelScreen::redirectToLevels()
     TouchOff();
     // The next screen's creation switches input on again.
     if (SceneFactory activity = activityForButton(whichIslamicLevel))
-        Director::get().replaceScene(activity(), kFadeTime);
+        Director::get().replaceScene(activity, kFadeTime);
 }
 
-void LevelScreen::redirectToHome() { Director::get().replaceScene(MainScreen::createScene(), kFadeTime); }
+void LevelScreen::redirectToHome() { Director::get().replaceScene(&MainScreen::createScene, kFadeTime); }
 
 void LevelScreen::moreapp() { GameApp::ShowMore(); }
 
@@ -208,7 +208,7 @@ void LevelScreen::onKeyReleased(int keyCode)
     if (keyCode != kKeyBack) return;
     Audio::get().stopAllEffects();
     unscheduleAllCallbacks();
-    Director::get().replaceScene(MainScreen::createScene(), kFadeTime);
+    Director::get().replaceScene(&MainScreen::createScene, kFadeTime);
 }
 
 }  // namespace lumora

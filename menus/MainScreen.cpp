@@ -126,7 +126,7 @@ void MainScreen::FrogAnim()
     }
 }
 
-void MainScreen::redirectToLevel() { Director::get().replaceScene(LevelScreen::createScene(), kFadeTime); }
+void MainScreen::redirectToLevel() { Director::get().replaceScene(&LevelScreen::createScene, kFadeTime); }
 
 void MainScreen::moreapp() { GameApp::callPlatform("showMore"); }
 

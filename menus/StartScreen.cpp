@@ -94,7 +94,7 @@ void StartScreen::fillProgress()
     }));
 }
 
-void StartScreen::levelRedirect() { Director::get().replaceScene(MainScreen::createScene(), kFadeTime); }
+void StartScreen::levelRedirect() { Director::get().replaceScene(&MainScreen::createScene, kFadeTime); }
 
 void StartScreen::onTouchesEnded(const Touches& touches) { layoutLog(kLayoutLog, firstTouchPoint(touches)); }
 

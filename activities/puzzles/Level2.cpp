@@ -244,7 +244,7 @@ void Level2::celebrate()
     }
     if (Level2WhichNo == 1) {
         Level2WhichNo = 2;
-        lum::Director::get().replaceScene(Level2::createScene(), kNextPuzzleFade);
+        lum::Director::get().replaceScene(&Level2::createScene, kNextPuzzleFade);
     }
 }
 

@@ -3,6 +3,7 @@
 // sets its own clock.
 #include "engine/core/Trace.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/Director.h"
@@ -33,15 +34,42 @@ void Trace::emit(std::string_view kind, std::string_view payload)
     line.append(stamp, static_cast<size_t>(n)).append(kind);
     if (!payload.empty()) line.append(" ").append(payload);
     line.push_back('\n');
-    std::fwrite(line.data(), 1, line.size(), sink_);
+    out(line);
+}
+
+void Trace::out(const std::string& text)
+{
+    if (holdDepth_ > 0)
+        held_ += text;
+    else if (sink_)
+        std::fwrite(text.data(), 1, text.size(), sink_);
+}
+
+size_t Trace::beginHold()
+{
+    ++holdDepth_;
+    return held_.size();
+}
+
+std::string Trace::endHold(size_t mark)
+{
+    std::string lines = mark < held_.size() ? held_.substr(mark) : std::string();
+    held_.resize(std::min(mark, held_.size()));
+    if (holdDepth_ > 0) --holdDepth_;
+    return lines;
+}
+
+void Trace::write(const std::string& lines)
+{
+    if (!lines.empty()) out(lines);
 }
 
 void Trace::raw(std::string_view line)
 {
     if (!sink_) return;
-    std::string out(line);
-    if (out.empty() || out.back() != '\n') out.push_back('\n');
-    std::fwrite(out.data(), 1, out.size(), sink_);
+    std::string text(line);
+    if (text.empty() || text.back() != '\n') text.push_back('\n');
+    out(text);
 }
 
 void Trace::flush()

@@ -25,9 +25,20 @@ public:
     void raw(std::string_view line);
     void flush();
 
+    // Holding back lines: a new screen's creation is traced after the line that
+    // asks for its scene. beginHold() returns a mark; endHold(mark) stops
+    // holding (at the outermost level) and hands back the lines since the mark;
+    // write() puts lines out (or back into an outer hold).
+    size_t beginHold();
+    std::string endHold(size_t mark);
+    void write(const std::string& lines);
+
 private:
+    void out(const std::string& text);
     std::FILE* sink_ = nullptr;
     double (*now_)() = nullptr;
+    int holdDepth_ = 0;
+    std::string held_;
 };
 
 // "%g" the way trace payloads print numbers.

@@ -35,6 +35,29 @@ TEST_F(DirectorScene, ReplacementIsTracedWhenAskedAndTakesEffectNextFrame)
     EXPECT_NE(trace().find("[0.000] scene Scene none\n[0.017] scene MainScreen none\n"), std::string::npos) << trace();
 }
 
+struct Talkative : Layer {
+    const char* className() const override { return "LevelScreen"; }
+    bool init() override
+    {
+        logPrint("lumora", "creating");
+        return Layer::init();
+    }
+};
+
+Scene* makeTalkative() { return sceneWith(Node::makeNode<Talkative>()); }
+
+TEST_F(DirectorScene, AScreensCreationIsTracedAfterTheRequestForIt)
+{
+    Director& d = Director::get();
+    d.runWithScene(&makeTalkative);
+    frames(1);
+    d.replaceScene(&makeTalkative, 0.5f);
+    EXPECT_NE(trace().find("[0.000] scene LevelScreen none\n[0.000] log lumora: creating\n"), std::string::npos)
+        << trace();
+    EXPECT_NE(trace().find("[0.017] scene LevelScreen fade 0.5\n[0.017] log lumora: creating\n"), std::string::npos)
+        << trace();
+}
+
 TEST_F(DirectorScene, FadeDrawsOutThenInAndSwitchesWhenItEnds)
 {
     Director& d = Director::get();

@@ -50,8 +50,8 @@ TEST(Runner, LaunchesInOrderAndKeepsVirtualTimeAcrossTheBackground)
                   "[2.000] music pause",
                   "[12.000] lifecycle foreground",
                   "[12.000] music resume",
+                  "[15.100] scene MainScreen fade 0.5",  // asked for, then the new screen's creation
                   "[15.100] call org/lumora/app/AppActivity cacheInterstitial found",
-                  "[15.100] scene MainScreen fade 0.5",
               }));
     EXPECT_EQ(stamped(r, {"sfx"}, "-all"),
               (std::vector<std::string>{"[2.000] sfx pause-all", "[12.000] sfx resume-all"}));

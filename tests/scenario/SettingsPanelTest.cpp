@@ -13,17 +13,19 @@ namespace {
 constexpr double kFrame = 1.0 / 60;
 constexpr const char* kShowMore = "call org/lumora/app/AppActivity showMore found";
 
-// Lines of the creation of the screen that `sceneLine` starts: those after the
-// scene line before it, up to it.
+// Lines of the creation of the screen that `sceneLine` asks for: the request
+// is traced first, then what the new screen's creation does, up to the next
+// scene line or the first frame.
 std::vector<std::string> creationOf(const RunResult& r, const std::string& sceneLine)
 {
     std::vector<std::string> lines;
+    bool in = false;
     for (const auto& l : r.lines) {
-        if (l.text == sceneLine) return lines;
-        if (l.kind == "scene") lines.clear();
-        else lines.push_back(l.text);
+        if (in && (l.kind == "scene" || l.time > 0)) break;
+        if (in) lines.push_back(l.text);
+        if (l.text == sceneLine) in = true;
     }
-    return {};
+    return lines;
 }
 
 }  // namespace
