@@ -1,5 +1,6 @@
 // Particle descriptions: which files are read and which refused, and an effect
 // that emits, ends after the caller's duration and removes itself.
+#include <cmath>
 #include <string>
 
 #include "RenderKit.h"
@@ -157,4 +158,40 @@ TEST_F(Particles, SameSeedSameSparks)
     auto a = run(7), b = run(7), c = run(8);
     EXPECT_TRUE(a == b);
     EXPECT_FALSE(a == c);
+}
+
+TEST_F(Particles, RadiusEmitterCirclesItsSourceAtTheRadiusOfTheFile)
+{
+    writeFile("ring.plist", plist(R"(
+        <key>maxParticles</key><integer>60</integer>
+        <key>particleLifespan</key><real>3</real>
+        <key>emitterType</key><integer>1</integer>
+        <key>angle</key><real>0</real><key>angleVariance</key><real>180</real>
+        <key>maxRadius</key><real>100</real><key>minRadius</key><real>100</real>
+        <key>rotatePerSecond</key><real>90</real>
+        <key>startParticleSize</key><real>10</real>
+        <key>startColorRed</key><real>1</real><key>startColorGreen</key><real>1</real>
+        <key>startColorBlue</key><real>1</real><key>startColorAlpha</key><real>1</real>
+        <key>finishColorRed</key><real>1</real><key>finishColorGreen</key><real>1</real>
+        <key>finishColorBlue</key><real>1</real><key>finishColorAlpha</key><real>1</real>
+        <key>textureFileName</key><string>spark.png</string>)"));
+    writeSolid("spark.png", 8, 8, {255, 255, 255, 255});
+    Scene* scene = Scene::create();
+    ParticleSystem* fx = ParticleSystem::create("ring.plist");
+    fx->setPosition(384, 512);
+    scene->addChild(fx);
+    Director::get().runWithScene(scene);
+    for (int i = 0; i < 90; ++i) Director::get().mainLoop(1.0 / 60);
+    Image img = frame();
+    keep(img, "particles-ring.png");
+    // Lit pixels lie on the ring of radius 100 (spark size 10), none inside or out.
+    int onRing = 0, elsewhere = 0;
+    for (int y = 362; y < 662; y += 2)
+        for (int x = 234; x < 534; x += 2) {
+            if (img.at(x, y).r < 128) continue;
+            float r = std::hypot(x + 0.5f - 384, y + 0.5f - 512);
+            (std::fabs(r - 100) < 9 ? onRing : elsewhere)++;
+        }
+    EXPECT_GT(onRing, 100);
+    EXPECT_EQ(elsewhere, 0);
 }
