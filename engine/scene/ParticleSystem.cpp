@@ -9,6 +9,7 @@
 #include "ParticleSystem.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -22,6 +23,7 @@ namespace lum {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
 float radians(float deg) { return deg * kPi / 180.0f; }
 float clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
 float rnd() { return Random::get().minus1to1(); }
@@ -73,6 +75,14 @@ bool ParticleSystem::init()
     std::ifstream in(path, std::ios::binary);
     if (path.empty() || !in) {
         logOnce("asset", "missing", file_);
+        return true;
+    }
+    // A description is a few kilobytes: a file this large is damaged, and
+    // reading it would stall the screen.
+    std::error_code ec;
+    std::uintmax_t bytes = std::filesystem::file_size(path, ec);
+    if (!ec && bytes > kMaxFileBytes) {
+        logOnce("asset", "too large", file_);
         return true;
     }
     std::stringstream ss;
