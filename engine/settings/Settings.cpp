@@ -23,6 +23,8 @@ namespace {
 
 using json = nlohmann::json;
 
+constexpr size_t kMaxFileBytes = 1 << 20;
+
 // Collects the scalars of a top-level object; anything deeper is skipped.
 class FlatObjectReader : public nlohmann::json_sax<json> {
 public:
@@ -191,21 +193,34 @@ void Settings::open(const std::string& path)
     path_ = path;
     values_.clear();
     writeFailureLogged_ = false;
+    wrongTypeLogged_ = false;
     if (path.empty()) return;
 
     std::string text;
     bool exists = false;
     bool read = readFile(path, text, exists);
     if (!exists) return;
-    if (read && parse(text, values_)) return;
+    // The store holds a handful of keys: a file this large is damaged, and
+    // rewriting it on every flush would stall the game.
+    bool tooLarge = read && text.size() > kMaxFileBytes;
+    if (read && !tooLarge && parse(text, values_)) return;
 
     values_.clear();
+    const char* why = tooLarge ? "too large" : "corrupt";
     std::string aside = path + ".corrupt";
     if (std::rename(path.c_str(), aside.c_str()) == 0)
-        logPrint(kGameLogTag, "settings: corrupt %s moved aside", baseName(path).c_str());
+        logPrint(kGameLogTag, "settings: %s %s moved aside", why, baseName(path).c_str());
     else
-        logPrint(kGameLogTag, "settings: corrupt %s not moved aside: %s", baseName(path).c_str(),
+        logPrint(kGameLogTag, "settings: %s %s not moved aside: %s", why, baseName(path).c_str(),
                  std::strerror(errno));
+}
+
+void Settings::logWrongType(const std::string& key, const char* type) const
+{
+    if (wrongTypeLogged_) return;
+    wrongTypeLogged_ = true;
+    logPrint(kGameLogTag, "settings: %s: %s is not %s", path_.empty() ? "the store" : baseName(path_).c_str(),
+             key.c_str(), type);
 }
 
 bool Settings::getBool(const std::string& key) const
@@ -213,6 +228,7 @@ bool Settings::getBool(const std::string& key) const
     auto it = values_.find(key);
     if (it == values_.end()) return false;
     const bool* v = std::get_if<bool>(&it->second);
+    if (!v) logWrongType(key, "a bool");
     return v ? *v : false;
 }
 
@@ -221,6 +237,7 @@ float Settings::getFloat(const std::string& key) const
     auto it = values_.find(key);
     if (it == values_.end()) return 0.0f;
     const double* v = std::get_if<double>(&it->second);
+    if (!v) logWrongType(key, "a number");
     return v ? static_cast<float>(*v) : 0.0f;
 }
 
@@ -229,6 +246,7 @@ std::string Settings::getString(const std::string& key) const
     auto it = values_.find(key);
     if (it == values_.end()) return {};
     const std::string* v = std::get_if<std::string>(&it->second);
+    if (!v) logWrongType(key, "a string");
     return v ? *v : std::string();
 }
 

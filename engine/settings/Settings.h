@@ -1,9 +1,11 @@
 // The persistent key-value store shared with the platform side: bool, float and
 // string values; an absent key (or one of another type) reads false, 0 or "".
+// A read that finds another type is logged, once per opened file; the value
+// stays as the file has it.
 // The file is one flat JSON object, replaced atomically on flush (temporary
 // file, fsync, rename, fsync of the folder): a crash leaves the old or the new
-// file, never a torn one. A corrupt file is moved aside as NAME.corrupt, logged
-// in one line, and the store starts empty. A failed write keeps the old file and
+// file, never a torn one. A corrupt file (or one over 1 MiB) is moved aside as
+// NAME.corrupt, logged in one line, and the store starts empty. A failed write keeps the old file and
 // is logged once; the game goes on.
 #pragma once
 #include <map>
@@ -46,9 +48,11 @@ public:
 
 private:
     bool writeFile();
+    void logWrongType(const std::string& key, const char* type) const;
     std::string path_;
     std::map<std::string, Value> values_;
     bool writeFailureLogged_ = false;
+    mutable bool wrongTypeLogged_ = false;
 };
 
 }  // namespace lum
