@@ -17,8 +17,8 @@ def _out(out, name):
     return os.path.join(out, name)
 
 
-def card_backdrop(c, top, bottom, seed):
-    D.day_backdrop(c, top, bottom, seed=seed)
+def card_backdrop(c, top, bottom, clouds):
+    D.day_backdrop(c, top, bottom, clouds=clouds)
     ctx = c.ctx
     D.hills(ctx, W, H, H - 60, 14, P.alpha(P.GRASS, 0.8), 0.4, 1.4)
     D.hills(ctx, W, H, H - 30, 10, P.alpha(P.LEAF, 0.8), 1.9, 1.1)
@@ -26,7 +26,8 @@ def card_backdrop(c, top, bottom, seed):
 
 def letters_screen(out):
     c = D.Canvas(W, H)
-    card_backdrop(c, P.rgb("9ad8ef"), P.rgb("fdf1d8"), 61)
+    # Clouds only in the sky above the title: the cards cover the rest.
+    card_backdrop(c, P.rgb("9ad8ef"), P.rgb("fdf1d8"), [(255, 72, 0.5), (535, 62, 0.45)])
     c.save(_out(out, "Level4_Bg.png"))
     t = D.Canvas(500, 100)
     D.ribbon(t, 250, 48, 400, 74, P.TEAL, "Alif Baa Taa", 42)
@@ -64,10 +65,11 @@ def letter_card(out, n):
 
 def learn_bg(out, level):
     c = D.Canvas(W, H)
+    # Clouds only above the upper card (its top edge is 220 px down).
     if level == 7:
-        card_backdrop(c, P.rgb("f7c59f"), P.rgb("fff4e0"), 71)
+        card_backdrop(c, P.rgb("f7c59f"), P.rgb("fff4e0"), [(250, 92, 0.6), (530, 72, 0.5)])
     else:
-        card_backdrop(c, P.rgb("b9e4c9"), P.rgb("fdf6e3"), 101)
+        card_backdrop(c, P.rgb("b9e4c9"), P.rgb("fdf6e3"), [(270, 76, 0.55), (525, 100, 0.5)])
     c.save(_out(out, "Level%d_Bg.png" % level))
 
 

@@ -137,6 +137,24 @@ def alpha_of(canvas):
     return buf[:, : s.get_width() * 4].reshape(s.get_height(), s.get_width(), 4)[..., 3].copy()
 
 
+def edge_window(h, w, width):
+    """1 inside, falling smoothly to 0 over `width` pixels at every edge of a w x h
+    picture: a soft shadow or glow multiplied by it ends inside the picture instead
+    of being cut off in a straight line at its border."""
+    if width <= 0:
+        return np.ones((h, w))
+
+    def ramp(n):
+        d = np.minimum(np.arange(n), np.arange(n)[::-1]).astype(np.float64)
+        t = np.clip(d / width, 0.0, 1.0)
+        return t * t * (3 - 2 * t)
+    return np.outer(ramp(h), ramp(w))
+
+
+def is_screen(canvas):
+    return (canvas.w, canvas.h) == (SCREEN_W, SCREEN_H)
+
+
 def shadow_of(layer, blur=8, color=(0, 0, 0, 0.35)):
     a = alpha_of(layer)
     img = Image.fromarray(a, "L")
@@ -147,17 +165,67 @@ def shadow_of(layer, blur=8, color=(0, 0, 0, 0.35)):
     return surface_from_rgba_premul(arr)
 
 
-def compose(canvas, draw_fn, shadow=(0, 6, 8, 0.30), shadow_color=(0.08, 0.10, 0.18)):
-    """Draws draw_fn(ctx) onto its own layer, then puts a soft shadow under it."""
-    layer = canvas.layer()
-    draw_fn(layer.ctx)
-    if shadow:
-        dx, dy, blur, a = shadow
-        sh = shadow_of(layer, blur, shadow_color + (a,))
+def soft_layer(canvas, layer, blur, color, dx=0.0, dy=0.0, edge=0):
+    """The layer's shadow or glow, moved by (dx, dy) and, when edge > 0, faded out
+    over that many pixels at the picture's border; painted onto the canvas."""
+    sh = shadow_of(layer, blur, color)
+    if edge <= 0:
         canvas.ctx.save()
         canvas.ctx.set_source_surface(sh, dx, dy)
         canvas.ctx.paint()
         canvas.ctx.restore()
+        return
+    moved = Canvas(canvas.w, canvas.h)
+    moved.ctx.set_source_surface(sh, dx, dy)
+    moved.ctx.paint()
+    moved.surface.flush()
+    s = moved.surface
+    buf = np.frombuffer(s.get_data(), dtype=np.uint8).reshape(s.get_height(), s.get_stride())
+    px = buf[:, : s.get_width() * 4].reshape(s.get_height(), s.get_width(), 4).astype(np.float64)
+    px *= edge_window(s.get_height(), s.get_width(), edge)[..., None]
+    canvas.ctx.save()
+    canvas.ctx.set_source_surface(surface_from_rgba_premul(px[..., [2, 1, 0, 3]]), 0, 0)
+    canvas.ctx.paint()
+    canvas.ctx.restore()
+
+
+# How far (in blur radii) a soft shadow reaches before it is too faint to see.
+SHADOW_REACH = 2.5
+
+
+def fit_shadow(layer, dx, dy, blur, floor=0.4):
+    """Scales a drop shadow (offset and blur together) down until it ends inside the
+    picture, measured from the drawn shape's box; never below `floor` of its size
+    (what still sticks out is faded at the border by soft_layer)."""
+    a = alpha_of(layer)
+    rows = np.nonzero(a.max(axis=1))[0]
+    cols = np.nonzero(a.max(axis=0))[0]
+    if not len(rows):
+        return dx, dy, blur
+    h, w = a.shape
+    room = [(h - 1 - rows[-1], dy), (rows[0], -dy), (cols[0], -dx), (w - 1 - cols[-1], dx)]
+    s = 1.0
+    for margin, off in room:
+        need = off + SHADOW_REACH * blur
+        if need > 0 and margin < need:
+            s = min(s, max(margin, 0) / need)
+    s = max(s, floor)
+    return dx * s, dy * s, blur * s
+
+
+def compose(canvas, draw_fn, shadow=(0, 6, 8, 0.30), shadow_color=(0.08, 0.10, 0.18)):
+    """Draws draw_fn(ctx) onto its own layer, then puts a soft shadow under it. On a
+    sprite (anything smaller than the screen) the shadow is fitted to the picture and
+    fades out before its border, so no box shows round the sprite on screen."""
+    layer = canvas.layer()
+    draw_fn(layer.ctx)
+    if shadow:
+        dx, dy, blur, a = shadow
+        edge = 0
+        if not is_screen(canvas):
+            dx, dy, blur = fit_shadow(layer, dx, dy, blur)
+            edge = max(2.0, blur)
+        soft_layer(canvas, layer, blur, shadow_color + (a,), dx, dy, edge)
     canvas.paint(layer)
     return layer
 
@@ -165,9 +233,7 @@ def compose(canvas, draw_fn, shadow=(0, 6, 8, 0.30), shadow_color=(0.08, 0.10, 0
 def glow(canvas, draw_fn, blur=12, color=P.SUN, strength=0.8):
     layer = canvas.layer()
     draw_fn(layer.ctx)
-    sh = shadow_of(layer, blur, color[:3] + (strength,))
-    canvas.ctx.set_source_surface(sh, 0, 0)
-    canvas.ctx.paint()
+    soft_layer(canvas, layer, blur, color[:3] + (strength,), edge=0 if is_screen(canvas) else max(2.0, blur))
     canvas.paint(layer)
 
 
@@ -679,16 +745,21 @@ def bulb_icon(ctx, cx, cy, s):
 
 # --- full-screen backdrops shared by the screens ---------------------------------
 
-def day_backdrop(canvas, top=P.SKY, bottom=P.SKY_LIGHT, pattern=True, seed=5):
-    """Soft daytime sky with a faint star lattice and a few clouds."""
+def day_backdrop(canvas, top=P.SKY, bottom=P.SKY_LIGHT, pattern=True, seed=5, clouds=None):
+    """Soft daytime sky with a faint star lattice and a few clouds. A screen whose
+    panels cover most of the sky passes `clouds` as (x, y, size) places in the open
+    sky, so that no cloud peeks out from behind a panel as a stray white bump."""
     ctx = canvas.ctx
     ctx.set_source(vgrad(0, canvas.h, [(0, top), (1, bottom)]))
     ctx.paint()
     if pattern:
         pattern_stars(ctx, 0, 0, canvas.w, canvas.h, 96, P.alpha(P.WHITE, 0.22), 2.0)
-    rng = np.random.RandomState(seed)
-    for _ in range(4):
-        cloud(ctx, rng.uniform(60, canvas.w - 60), rng.uniform(80, canvas.h * 0.45), rng.uniform(0.6, 1.1))
+    if clouds is None:
+        rng = np.random.RandomState(seed)
+        clouds = [(rng.uniform(60, canvas.w - 60), rng.uniform(80, canvas.h * 0.45), rng.uniform(0.6, 1.1))
+                  for _ in range(4)]
+    for x, y, k in clouds:
+        cloud(ctx, x, y, k)
 
 
 def cloud(ctx, x, y, k, color=(1, 1, 1, 0.75)):

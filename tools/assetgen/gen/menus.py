@@ -78,7 +78,7 @@ def loading_caption(out):
            shadow=(0, 2, P.alpha(P.NIGHT_DEEP, 0.8)))
     c.save(_out(out, "Loading_loading.png"))
     d = D.Canvas(10, 10)
-    D.circle(d.ctx, 5, 5, 4.2)
+    D.circle(d.ctx, 5, 5, 4.0)
     D.src(d.ctx, P.SUN)
     d.ctx.fill()
     d.save(_out(out, "Loading_dot_animation.png"))
@@ -124,10 +124,10 @@ def start_progress(out):
     back = D.Canvas(514, 56)
 
     def track(ctx):
-        D.rrect(ctx, 2, 4, 510, 48, 24)
+        D.rrect(ctx, 3, 4, 508, 48, 24)
         D.src(ctx, P.NIGHT_DEEP)
         ctx.fill()
-        D.rrect(ctx, 2, 4, 510, 48, 24)
+        D.rrect(ctx, 3, 4, 508, 48, 24)
         D.src(ctx, P.GOLD)
         ctx.set_line_width(3)
         ctx.stroke()
@@ -201,9 +201,7 @@ def main_title(out):
     layer = c.layer()
     D.text(layer.ctx, "Lumora", 320, 105, 150, D.vgrad(30, 170, [(0, P.SUN), (1, P.GOLD)]), weight=800,
            max_w=470, outline=(P.WHITE, 8))
-    sh = D.shadow_of(layer, 6, (0.2, 0.1, 0.25, 0.6))
-    ctx.set_source_surface(sh, 0, 7)
-    ctx.paint()
+    D.soft_layer(c, layer, 6, (0.2, 0.1, 0.25, 0.6), 0, 7, edge=6)
     c.paint(layer)
     D.ribbon(c, 310, 212, 360, 52, P.TEAL, "Learn about Islam", 30)
     c.save(_out(out, "MS_TitleIos.png"))
@@ -354,55 +352,66 @@ def main_char(out):
 
 def main_buttons(out):
     # Play lands at (417, 57) and more apps at (224, 16), both by their bottom edge:
-    # 200 and 150 wide keep each box clear of the other's centre.
+    # 200 and 150 wide keep each box clear of the other's centre. Each button is
+    # inset so that its shadow fades out inside the picture.
     c = D.Canvas(200, 150)
-    D.candy_rect(c, 8, 6, 184, 128, P.LEAF, r=44)
-    D.icon_shadowed(c, lambda k: D.play_icon(k, 52, 70, 28))
-    D.text(c.ctx, "PLAY", 126, 70, 40, P.WHITE, weight=800, max_w=90, shadow=(0, 3, P.alpha(P.LEAF_DARK, 0.9)))
+    D.candy_rect(c, 14, 6, 172, 116, P.LEAF, r=42)
+    D.icon_shadowed(c, lambda k: D.play_icon(k, 56, 64, 27))
+    D.text(c.ctx, "PLAY", 126, 64, 40, P.WHITE, weight=800, max_w=86, shadow=(0, 3, P.alpha(P.LEAF_DARK, 0.9)))
     c.save(_out(out, "MS_Btn_1.png"))
     c = D.Canvas(150, 120)
-    D.candy_rect(c, 8, 6, 134, 100, P.PLUM, r=36)
-    D.icon_shadowed(c, lambda k: D.grid_icon(k, 46, 56, 30))
-    D.text(c.ctx, "More", 104, 56, 28, P.WHITE, weight=800, max_w=60, shadow=(0, 2, P.alpha(P.PLUM_DARK, 0.9)))
+    D.candy_rect(c, 12, 6, 126, 90, P.PLUM, r=34)
+    D.icon_shadowed(c, lambda k: D.grid_icon(k, 47, 51, 28))
+    D.text(c.ctx, "More", 102, 51, 28, P.WHITE, weight=800, max_w=58, shadow=(0, 2, P.alpha(P.PLUM_DARK, 0.9)))
     c.save(_out(out, "MS_Btn_2.png"))
 
 
-def frog(c, cx, cy, color):
+def frog(c, cx, cy, color, s=1.0):
+    """A frog centred on (cx, cy), drawn at scale s."""
     ctx = c.ctx
 
     def body(k):
-        D.ellipse(k, cx, cy + 14, 46, 32)
-        k.set_source(D.vgrad(cy - 20, cy + 46, [(0, P.lighter(color, 0.25)), (1, color)]))
+        k.save()
+        k.translate(cx, cy)
+        k.scale(s, s)
+        D.ellipse(k, 0, 14, 46, 32)
+        k.set_source(D.vgrad(-20, 46, [(0, P.lighter(color, 0.25)), (1, color)]))
         k.fill()
         for side in (-1, 1):
-            D.circle(k, cx + side * 22, cy - 18, 16)
+            D.circle(k, side * 22, -18, 16)
             D.src(k, color)
             k.fill()
-            D.ellipse(k, cx + side * 40, cy + 40, 20, 9)
+            D.ellipse(k, side * 38, 40, 18, 9)
             D.src(k, P.darker(color, 0.15))
             k.fill()
+        k.restore()
     D.compose(c, body, (0, 4, 4, 0.3))
+    ctx.save()
+    ctx.translate(cx, cy)
+    ctx.scale(s, s)
     for side in (-1, 1):
-        D.circle(ctx, cx + side * 22, cy - 19, 9)
+        D.circle(ctx, side * 22, -19, 9)
         D.src(ctx, P.WHITE)
         ctx.fill()
-        D.circle(ctx, cx + side * 22, cy - 18, 4.5)
+        D.circle(ctx, side * 22, -18, 4.5)
         D.src(ctx, P.INK)
         ctx.fill()
     ctx.new_path()
-    ctx.arc(cx, cy + 2, 18, 0.2 * math.pi, 0.8 * math.pi)
+    ctx.arc(0, 2, 18, 0.2 * math.pi, 0.8 * math.pi)
     D.src(ctx, P.darker(color, 0.45))
     ctx.set_line_width(3.5)
     ctx.stroke()
-    D.ellipse(ctx, cx, cy + 26, 24, 12)
+    D.ellipse(ctx, 0, 26, 24, 12)
     D.src(ctx, P.alpha(P.CREAM, 0.6))
     ctx.fill()
+    ctx.restore()
 
 
 def main_frogs(out):
+    # Scaled to stay inside the 110 x 100 picture, feet and shadow included.
     for i, color in enumerate((P.LEAF, P.rgb("4bb3a5"), P.rgb("a3c93a")), 1):
         c = D.Canvas(110, 100)
-        frog(c, 55, 48, color)
+        frog(c, 55, 46, color, 0.84)
         c.save(_out(out, "MS_Frog_%d.png" % i))
 
 
@@ -459,7 +468,9 @@ def level_bg(out):
         k.stroke()
         k.set_dash([])
         D.ribbon(fc, 384, D.Y(650), 440, 78, P.CORAL, "Choose an activity!", 40)
-    frame = D.frame_with_window(W, H, window, fill)
+    # No inner shadow: the window must leave the current button fully clear, or it
+    # looks dimmed like a disabled one.
+    frame = D.frame_with_window(W, H, window, fill, shadow=False)
     frame.save(_out(out, "LevelScreen_Bg_2.png"))
 
 
@@ -548,12 +559,12 @@ def exit_popup(out):
     t.save(_out(out, "exit_title_3_2.png"))
 
     # Shown at 0.8 x 0.85: 160 x 94 on screen, 180 apart.
-    for name, color, label, icon in (("exit_yes.png", P.LEAF, "Yes", lambda k: D.check_icon(k, 50, 52, 24)),
-                                     ("exit_no.png", P.CORAL, "No", lambda k: D.cross_icon(k, 50, 52, 22)),
-                                     ("exit_more.png", P.PLUM, "More", lambda k: D.grid_icon(k, 50, 52, 24))):
+    for name, color, label, icon in (("exit_yes.png", P.LEAF, "Yes", lambda k: D.check_icon(k, 52, 48, 24)),
+                                     ("exit_no.png", P.CORAL, "No", lambda k: D.cross_icon(k, 52, 48, 22)),
+                                     ("exit_more.png", P.PLUM, "More", lambda k: D.grid_icon(k, 52, 48, 24))):
         b = D.Canvas(200, 110)
-        D.candy_rect(b, 8, 6, 184, 92, color, r=32)
+        D.candy_rect(b, 12, 5, 176, 86, color, r=30)
         D.icon_shadowed(b, icon)
-        D.text(b.ctx, label, 130, 52, 38, P.WHITE, weight=800, max_w=100,
+        D.text(b.ctx, label, 130, 48, 38, P.WHITE, weight=800, max_w=96,
                shadow=(0, 2, P.alpha(P.darker(color, 0.4), 0.9)))
         b.save(_out(out, name))
