@@ -27,7 +27,9 @@ SQUARE = 84     # at scale 0.64 it is 53.8 wide, under the 56-unit column step
 
 def wordsearch_screen(out):
     c = D.Canvas(W, H)
-    D.day_backdrop(c, P.rgb("8fd3c2"), P.rgb("e9f7ef"), seed=81)
+    # The grid panel's top edge is 182 px down: the clouds stay in the sky above it,
+    # between the back and hint buttons.
+    D.day_backdrop(c, P.rgb("8fd3c2"), P.rgb("e9f7ef"), clouds=[(255, 80, 0.55), (525, 66, 0.5)])
     c.save(_out(out, "Level2_Bg.png"))
 
     # Grid panel at (386, 504): 756 x 676, behind the 13 x 11 letters.
@@ -43,9 +45,11 @@ def wordsearch_screen(out):
             ctx.fill()
     p.save(_out(out, "Level2_panel.png"))
 
-    # Word list panel at (386, 65): four rows of four words at y 112, 82, 51, 21.
+    # Word list panel at (386, 65): four rows of four words at y 112, 82, 51, 21. Small
+    # corners, so that the words in the outer columns of the top row (JUMUAH) keep
+    # clear of the rim.
     a = D.Canvas(764, 136)
-    D.panel(a, 4, 4, 756, 126, 28, P.SAND, P.GOLD, 5, inner=False, shadow=(0, 4, 5, 0.25))
+    D.panel(a, 4, 3, 756, 127, 16, P.SAND, P.GOLD, 5, inner=False, shadow=(0, 4, 5, 0.25))
     a.save(_out(out, "Level2_AnsPanel.png"))
 
 
@@ -72,7 +76,7 @@ def wordsearch_hints(out):
     # Hint button at (729, 887); the badge with the hints left sits over its left
     # edge at (702, 886).
     c = D.Canvas(78, 78)
-    hint_bulb(c, 40, 37, 34)
+    hint_bulb(c, 39, 36, 31)
     c.save(_out(out, "Level2_Hint.png"))
     for k in range(1, 5):
         left = 4 - k
@@ -93,23 +97,29 @@ def wordsearch_hints(out):
     D.src(bg.ctx, P.alpha(P.NIGHT_DEEP, 0.55))
     bg.ctx.paint()
     bg.save(_out(out, "MoreHintBg.png"))
-    more_hints_panel(360).save(_out(out, "MoreHintPop.png"))
+    # Centred on the screen; its buttons stand at y 409, rows 249 ... 319 of it.
+    more_hints_panel(374, 4, 356, (62, 132, 180)).save(_out(out, "MoreHintPop.png"))
 
 
-def more_hints_panel(h):
-    c = D.Canvas(600, h + 14)
-    D.panel(c, 6, 4, 588, h - 4, 40, P.SAND, P.GOLD, 8)
-    hint_bulb(c, 300, 62, 38)
-    D.text(c.ctx, "Need more hints?", 300, 132, 44, P.TEAL_DARK, weight=800, max_w=520)
-    D.text(c.ctx, "Watch a short video to get 2 more!", 300, 180, 28, P.INK, weight=700, max_w=520)
+def more_hints_panel(canvas_h, top, h, lines):
+    """The popup card: drawn rows top ... top + h of a 600 x canvas_h picture, with
+    the bulb, the question and the offer at the rows in `lines`; the screen puts
+    the two buttons on it below them."""
+    c = D.Canvas(600, canvas_h)
+    D.panel(c, 6, top, 588, h, 40, P.SAND, P.GOLD, 8)
+    bulb, title, offer = lines
+    hint_bulb(c, 300, bulb, 38)
+    D.text(c.ctx, "Need more hints?", 300, title, 44, P.TEAL_DARK, weight=800, max_w=520)
+    D.text(c.ctx, "Watch a short video to get 2 more!", 300, offer, 28, P.INK, weight=700, max_w=520)
     return c
 
 
 def popup_button(color, label, icon):
+    # Inset from the picture's edges so that the shadow fades out inside it.
     b = D.Canvas(190, 90)
-    D.candy_rect(b, 6, 4, 178, 76, color, r=28)
+    D.candy_rect(b, 10, 4, 170, 70, color, r=26)
     D.icon_shadowed(b, icon)
-    D.text(b.ctx, label, 118, 42, 32, P.WHITE, weight=800, max_w=110,
+    D.text(b.ctx, label, 120, 39, 32, P.WHITE, weight=800, max_w=104,
            shadow=(0, 2, P.alpha(P.darker(color, 0.4), 0.9)))
     return b
 
@@ -140,44 +150,81 @@ KEY_ROWS = [
 ]
 
 
-KEY_COLOURS = [P.TEAL, P.CORAL_DARK, P.PLUM, P.rgb("2f7fc1"), P.LEAF_DARK, P.rgb("c04f7f")]
+# Key colours: each carries a white letter clearly, and none is the tray's violet.
+KEY_COLOURS = [P.TEAL, P.CORAL_DARK, P.rgb("d0703a"), P.rgb("2f7fc1"), P.LEAF_DARK, P.rgb("c04f7f")]
+
+# The board's letters come in three colours on the same cells: dark teal (30, 74, 70)
+# while a word is open, darker (13, 49, 46) once it is complete, and white for a
+# letter shown by a hint. A flat apricot of relative luminance 0.289 sits where white
+# and the dark teal read about equally well (3.1:1 and 3.2:1, the complete words
+# 4.5:1); the violet board behind it keeps the white letter that is being dragged
+# visible between the cells. The face stays flat: a shine would cost the white
+# letters contrast.
+CELL_FILL = P.rgb("d77a4c")
+CELL_W, CELL_H = 46, 42
+# The board font's capitals stand about 5 points above the middle of their label,
+# so each cell is drawn that much higher than the label's position.
+CELL_RAISE = 5
+BOARD_TOP, BOARD_BOTTOM = 858, 288          # design y of the board's outer edge
+BOARD_FILL = (P.rgb("7a5db4"), P.rgb("634a9a"))
+TRAY_FILL = (P.rgb("6a4fa3"), P.rgb("573f8a"))
 
 
-def spelling_screen(out):
-    c = D.Canvas(W, H)
-    D.day_backdrop(c, P.rgb("c7b8ea"), P.rgb("f3eefc"), seed=91)
-    ctx = c.ctx
-    # board
-    D.panel(c, 10, Y(850), 748, 560, 34, P.CREAM, P.PLUM, 6, inner=False, shadow=(0, 6, 8, 0.25))
+def spelling_cells():
+    """One place per board cell: a shared cell (two labels within 10 points) once."""
     cells = []
     for word in SPELL_CELLS:
         for p in word:
             if not any(abs(p[0] - q[0]) <= 10 and abs(p[1] - q[1]) <= 10 for q in cells):
                 cells.append(p)
+    return cells
+
+
+def spelling_screen(out):
+    c = D.Canvas(W, H)
+    D.day_backdrop(c, P.rgb("c7b8ea"), P.rgb("f3eefc"), clouds=[(245, 74, 0.55), (520, 84, 0.5)])
+    ctx = c.ctx
+    # board: 10 points clear of the outermost cells on every side
+    top, bottom = Y(BOARD_TOP), Y(BOARD_BOTTOM)
+    D.panel(c, 4, top, W - 8, bottom - top, 34, D.vgrad(top, bottom, [(0, BOARD_FILL[0]), (1, BOARD_FILL[1])]),
+            P.GOLD, 6, inner=False, shadow=(0, 6, 8, 0.25))
+    ctx.save()
+    D.rrect(ctx, 10, top + 6, W - 20, bottom - top - 12, 28)
+    ctx.clip()
+    D.pattern_stars(ctx, 10, top + 6, W - 20, bottom - top - 12, 72, P.alpha(P.WHITE, 0.07), 1.5)
+    ctx.restore()
 
     def tiles(k):
-        for x, y in cells:
-            D.rrect(k, x - 23, Y(y) - 21, 46, 42, 9)
-            k.set_source(D.vgrad(Y(y) - 21, Y(y) + 21, [(0, P.WHITE), (1, P.rgb("e6f4f1"))]))
-            k.fill_preserve()
-            D.src(k, P.rgb("7fbcb2"))
-            k.set_line_width(2.5)
-            k.stroke()
-    D.compose(c, tiles, (0, 3, 3, 0.25))
-    # word list strip
-    D.panel(c, 10, Y(280), 748, 108, 26, P.SAND, P.GOLD, 5, inner=False, shadow=(0, 4, 5, 0.2))
-    # keyboard tray and keys
-    D.panel(c, 6, Y(165), 756, 160, 30, P.rgb("ede5fb"), P.PLUM, 5, inner=False, shadow=(0, 4, 5, 0.2))
+        for x, y in spelling_cells():
+            x0, y0 = x - CELL_W / 2, Y(y + CELL_RAISE) - CELL_H / 2
+            # a darker lip under the tile, then the flat face the letter stands on
+            D.rrect(k, x0, y0 + 3, CELL_W, CELL_H, 9)
+            D.src(k, P.darker(CELL_FILL, 0.3))
+            k.fill()
+            D.rrect(k, x0, y0, CELL_W, CELL_H, 9)
+            D.src(k, CELL_FILL)
+            k.fill()
+    D.compose(c, tiles, (0, 3, 3, 0.3))
+    # word list strip: nearly the full width, so that the longest words in the outer
+    # columns (MUHAMMAD, BASIRAH) keep clear of its rim
+    D.panel(c, 2, Y(282), W - 4, 114, 24, P.SAND, P.GOLD, 4, inner=False, shadow=(0, 4, 5, 0.2))
+    # keyboard tray, running off the bottom edge so that the lowest keys have room
+    tt = Y(166)
+    D.panel(c, 4, tt, W - 8, H - tt + 40, 30, D.vgrad(tt, H, [(0, TRAY_FILL[0]), (1, TRAY_FILL[1])]),
+            P.GOLD, 5, inner=False, shadow=(0, 4, 5, 0.2))
 
     def keys(k):
         for i, (y, xs) in enumerate(KEY_ROWS):
             for j, x in enumerate(xs):
                 col = KEY_COLOURS[(i * 5 + j) % len(KEY_COLOURS)]
-                D.rrect(k, x - 27, Y(y) - 24, 54, 48, 12)
-                k.set_source(D.vgrad(Y(y) - 23, Y(y) + 23, [(0, P.lighter(col, 0.15)), (1, P.darker(col, 0.12))]))
+                D.rrect(k, x - 27, Y(y) - 24 + 3, 54, 48, 12)
+                D.src(k, P.darker(col, 0.35))
                 k.fill()
-                D.rrect(k, x - 20, Y(y) - 19, 40, 10, 5)
-                D.src(k, P.alpha(P.WHITE, 0.3))
+                D.rrect(k, x - 27, Y(y) - 24, 54, 48, 12)
+                k.set_source(D.vgrad(Y(y) - 23, Y(y) + 23, [(0, P.lighter(col, 0.1)), (1, P.darker(col, 0.08))]))
+                k.fill()
+                D.rrect(k, x - 19, Y(y) - 21.5, 38, 4, 2)
+                D.src(k, P.alpha(P.WHITE, 0.35))
                 k.fill()
     D.compose(c, keys, (0, 3, 3, 0.3))
     c.save(_out(out, "Level6_Bg.png"))
@@ -187,16 +234,18 @@ def spelling_hints(out):
     # Hint button at (729, 887); the game writes the hints left, in black, at (710, 885):
     # 19 units left of the centre, on the white disc.
     c = D.Canvas(78, 78)
-    D.candy_rect(c, 3, 5, 72, 66, P.GOLD, r=26)
+    D.candy_rect(c, 6, 6, 66, 60, P.GOLD, r=24)
     ctx = c.ctx
-    D.circle(ctx, 20, 38, 16)
+    D.circle(ctx, 20, 36, 14)
     D.src(ctx, P.WHITE)
     ctx.fill()
-    D.glow(c, lambda k: (D.bulb_icon(k, 53, 38, 17), D.src(k, P.WHITE), k.fill()), 4, P.WHITE, 0.6)
+    D.glow(c, lambda k: (D.bulb_icon(k, 52, 37, 16), D.src(k, P.WHITE), k.fill()), 4, P.WHITE, 0.6)
     c.save(_out(out, "Img_Hint_1.png"))
-    more_hints_panel(380).save(_out(out, "MoreHintBg_1.png"))
-    popup_button(P.CORAL, "Close", lambda k: D.cross_icon(k, 46, 42, 18)).save(_out(out, "MoreHintBtn_1.png"))
-    popup_button(P.LEAF, "Watch", lambda k: D.play_icon(k, 44, 42, 20)).save(_out(out, "MoreHintBtn_2.png"))
+    # Centred on the screen; its buttons stand higher here, at y 459 (rows 209 ... 279
+    # of it), so the card ends 43 rows under them instead of leaving a wide empty band.
+    more_hints_panel(394, 12, 310, (64, 124, 170)).save(_out(out, "MoreHintBg_1.png"))
+    popup_button(P.CORAL, "Close", lambda k: D.cross_icon(k, 48, 39, 18)).save(_out(out, "MoreHintBtn_1.png"))
+    popup_button(P.LEAF, "Watch", lambda k: D.play_icon(k, 47, 39, 20)).save(_out(out, "MoreHintBtn_2.png"))
 
 
 # --- colouring --------------------------------------------------------------------------
@@ -239,7 +288,8 @@ def colouring_screen(out):
         D.rrect(k, 4, Y(168), W - 8, 164, 30)
         D.src(k, P.alpha(P.rgb("8a3d2d"), 0.35))
         k.fill()
-    D.frame_with_window(W, H, windows, fill).save(_out(out, "Level8_Bg1.png"))
+    # The painting shows through in its true colours: no inner shadow in the window.
+    D.frame_with_window(W, H, windows, fill, shadow=False).save(_out(out, "Level8_Bg1.png"))
 
     p = D.Canvas(504, 76)
     D.panel(p, 2, 2, 500, 70, 30, P.CREAM, P.GOLD, 4, inner=False, shadow=None)
