@@ -12,7 +12,13 @@ here by hand from the screens' layouts.
   of a neighbour on the same screen;
 - the story pages fit their window and follow the page rules;
 - smaller facts: progress bar inside its track, colour buttons in their colours,
-  tinted sprites white, prayer texts inside their panels.
+  tinted sprites white, prayer texts inside their panels;
+- sprites end in clear pixels, so no shadow or glow shows a box edge on screen;
+- the selection frame leaves the current button fully clear;
+- the spelling board's cells carry its white, dark teal and completed letters with
+  enough contrast, and the white letter being dragged shows between the cells;
+- the word lists' longest words keep clear of their frames' rims;
+- no cloud of a backdrop peeks out along the edge of a panel or card.
 """
 
 import argparse
@@ -238,6 +244,174 @@ def buttons(assets):
                            "%s: the box of %s covers the centre of %s" % (screen, name, other))
 
 
+# --- sprite edges ----------------------------------------------------------------------------
+
+# Pictures that fill their box on purpose: the highlight square (the screens join
+# neighbours into bars), the soft brush and spark dots, and the prayer pictures,
+# which sit under their panel's rim.
+FULL_BLEED = re.compile(r"^(square|dot|particle_spark|PA_Img_Age3_\d+)\.png$")
+
+
+def sprite_edges(assets):
+    for name in sorted(os.listdir(assets)):
+        if not name.endswith(".png") or name == "contact-sheet.png" or FULL_BLEED.match(name):
+            continue
+        a = load(assets, name)[..., 3]
+        if a.shape == (1024, 768):
+            continue
+        edge = max(a[0].max(), a[-1].max(), a[:, 0].max(), a[:, -1].max())
+        expect(edge <= 2, "%s: its border is not clear (alpha %d): a shadow or glow is cut off" % (name, edge))
+
+
+# --- activity selection ------------------------------------------------------------------------
+
+def selection_window(assets):
+    """The frame lies over the buttons: wherever the current one (centred at
+    (386, 295)) shows, the frame must be fully clear."""
+    frame = load(assets, "LevelScreen_Bg_2.png")[..., 3]
+    for k in range(1, 11):
+        button = load(assets, "LS_Levels_%d.png" % k)[..., 3]
+        bh, bw = button.shape
+        c0, r0 = int(round(386 - bw / 2)), int(round(1024 - 295 - bh / 2))
+        over = frame[r0:r0 + bh, c0:c0 + bw][button > 0]
+        expect(over.max() == 0, "LevelScreen_Bg_2.png veils LS_Levels_%d.png (alpha up to %d)" % (k, over.max()))
+
+
+# --- spelling board ----------------------------------------------------------------------------
+
+SPELL = [
+    [(46, 727), (44, 678), (45, 635), (45, 592), (43, 545)],
+    [(146, 724), (148, 682), (148, 636), (148, 591)],
+    [(201, 816), (202, 772), (202, 728), (201, 681), (201, 635), (202, 590), (200, 545), (201, 500), (201, 455)],
+    [(97, 544), (97, 500), (96, 454), (96, 411)],
+    [(305, 727), (355, 726), (410, 726), (459, 727), (515, 728), (564, 726), (616, 727), (669, 725)],
+    [(306, 681), (355, 680), (409, 680), (458, 680), (515, 681)],
+    [(304, 589), (359, 589), (409, 590), (461, 590), (511, 590), (566, 591), (617, 590)],
+    [(256, 544), (307, 547), (356, 545), (406, 545), (459, 546), (517, 547), (567, 546)],
+    [(723, 683), (724, 636), (719, 590), (720, 547), (721, 499)],
+    [(669, 499), (670, 457), (670, 409), (670, 365), (669, 320)],
+    [(461, 321), (516, 322), (563, 321), (615, 321), (668, 319)],
+    [(463, 500), (463, 457), (461, 411), (463, 365), (461, 321)],
+    [(201, 321), (250, 320), (302, 321), (357, 321)],
+    [(148, 365), (200, 366), (251, 365), (305, 366), (358, 366)],
+    [(44, 456), (46, 411), (46, 365), (44, 321)],
+]
+# Board letters (size 40): capitals cover 20 points above to 9 below the label's
+# position and are at most 30 wide (measured on the running game).
+CAPS_UP, CAPS_DOWN, CAPS_HALF_W = 20, 9, 15
+LETTERS = {"open": (30, 74, 70), "complete": (13, 49, 46), "hint": (255, 255, 255)}
+MIN_CONTRAST = {"open": 3.0, "complete": 4.5, "hint": 3.0}
+
+
+def luminance(rgb):
+    c = np.asarray(rgb, np.float64) / 255.0
+    c = np.where(c <= 0.04045, c / 12.92, ((c + 0.055) / 1.055) ** 2.4)
+    return c[..., 0] * 0.2126 + c[..., 1] * 0.7152 + c[..., 2] * 0.0722
+
+
+def contrast(l1, l2):
+    hi, lo = np.maximum(l1, l2), np.minimum(l1, l2)
+    return (hi + 0.05) / (lo + 0.05)
+
+
+def spelling_board(assets, report):
+    bg = load(assets, "Level6_Bg.png")[..., :3]
+    cells = []
+    for word in SPELL:
+        for p in word:
+            if not any(abs(p[0] - q[0]) <= 10 and abs(p[1] - q[1]) <= 10 for q in cells):
+                cells.append(p)
+    expect(len(cells) == 80, "the spelling board has %d places, not 80" % len(cells))
+    worst = {k: 99.0 for k in LETTERS}
+    covered = np.zeros(bg.shape[:2], bool)
+    for x, y in cells:
+        # the letter's box and 2 points round it
+        r0, r1 = 1024 - (y + CAPS_UP + 2), 1024 - (y - CAPS_DOWN - 2)
+        c0, c1 = x - CAPS_HALF_W - 2, x + CAPS_HALF_W + 2
+        lum = luminance(bg[r0:r1, c0:c1])
+        for kind, rgb in LETTERS.items():
+            worst[kind] = min(worst[kind], float(contrast(lum, luminance(rgb)).min()))
+        covered[r0 - 8:r1 + 8, c0 - 10:c1 + 10] = True
+    for kind, least in worst.items():
+        expect(least >= MIN_CONTRAST[kind], "Level6_Bg.png: %s letters reach only %.2f:1 on their cells (want %.1f)"
+               % (kind, least, MIN_CONTRAST[kind]))
+    # Between the cells, inside the board (x 20 ... 748, y 300 ... 842), the white
+    # letter being dragged must still show.
+    between = ~covered
+    between[:1024 - 842, :] = False
+    between[1024 - 300:, :] = False
+    between[:, :20] = False
+    between[:, 748:] = False
+    board = contrast(luminance(bg[between]), 1.0).min()
+    expect(board >= 3.0, "Level6_Bg.png: a dragged white letter reaches only %.2f:1 on the board" % board)
+    report.append("spelling board: open letters %.2f:1, complete %.2f:1, hint %.2f:1 on the cells; "
+                  "white %.2f:1 between them" % (worst["open"], worst["complete"], worst["hint"], board))
+
+
+# --- word lists --------------------------------------------------------------------------------
+
+SPELL_LIST = [("ALLAH", 78, 262), ("NABI", 275, 262), ("BAITULLAH", 494, 262), ("SABR", 704, 262),
+              ("MUHAMMAD", 78, 237), ("RAHIM", 275, 237), ("SAHABAH", 490, 237), ("BASIRAH", 704, 237),
+              ("DARUD", 80, 211), ("GHUSL", 275, 211), ("MAZIL", 490, 211), ("HARAM", 705, 211),
+              ("IMAN", 73, 186), ("ISLAM", 271, 186), ("HAJJ", 489, 186)]
+SEARCH_LIST = [("ALLAH", 78, 112), ("MUHAMMAD", 280, 112), ("BISMILLAH", 494, 112), ("JUMUAH", 704, 112),
+               ("NABI", 78, 82), ("HIJAB", 272, 82), ("UMRAH", 490, 82), ("HAJJ", 704, 82),
+               ("BAITULLAH", 80, 51), ("EID", 275, 51), ("JANNAH", 490, 51), ("ADHAN", 705, 51),
+               ("SABR", 73, 21), ("GHUSL", 271, 21), ("JAHANNAM", 489, 21), ("AWLIYA", 705, 21)]
+LIST_CLEARANCE = 8      # points of plain panel left and right of each word
+
+
+def word_lists(assets):
+    font = ImageFont.truetype(os.path.join(assets, "GOTHICB.TTF"), 20)
+    screen = load(assets, "Level6_Bg.png").astype(np.float64)
+    panel = load(assets, "Level2_AnsPanel.png").astype(np.float64)
+    pw, ph = panel.shape[1], panel.shape[0]
+    for where, words, pic, (ox, oy) in (("spelling", SPELL_LIST, screen, (0, 1024)),
+                                        ("word search", SEARCH_LIST, panel, (386 - pw / 2, 65 + ph / 2))):
+        for word, x, y in words:
+            half = font.getlength(word) / 2 + LIST_CLEARANCE
+            c0, c1 = int(x - half - ox), int(x + half - ox) + 1
+            r0, r1 = int(oy - (y + 10)), int(oy - (y - 8))
+            box = pic[max(r0, 0):r1, max(c0, 0):c1]
+            ok = c0 >= 0 and c1 <= pic.shape[1] and box.size and (box[..., 3] == 255).all() \
+                and (luminance(box[..., :3]) > 0.7).all()
+            expect(ok, "%s list: %s at (%d, %d) is not on plain panel %d points either side"
+                   % (where, word, x, y, LIST_CLEARANCE))
+
+
+# --- clouds behind panels ----------------------------------------------------------------------
+
+# backdrop: the boxes (x, y, width, height, in design units) of what covers it, and
+# the lowest design y looked at (the hills at the bottom are no sky).
+COVERED = {
+    "Level2_Bg.png": ([(386, 504, 756, 676)], 100),
+    "Level4_Bg.png": ([(x, y, 176, 162) for x, y in L4], 100),
+    "Level7_Bg.png": ([(375, 624, 520, 360), (375, 230, 520, 360)], 100),
+    "Level10_Bg.png": ([(375, 624, 520, 360), (375, 230, 520, 360)], 100),
+    "Level6_Bg.png": ([(384, 573, 760, 570)], 859),      # the sky above the board
+}
+
+
+def clouds(assets):
+    """A cloud is much lighter than the sky of its row; none may lie in the 16-point
+    band round a panel or card, where it would show as a white bump on its edge."""
+    for name, (boxes, lowest) in COVERED.items():
+        px = load(assets, name)[..., :3].astype(np.float64)
+        light = px.min(axis=2)
+        sky = np.median(light, axis=1, keepdims=True)
+        cloud = light - sky > 30
+        cloud[1024 - lowest:, :] = False
+        band = np.zeros(cloud.shape, bool)
+        inside = np.zeros(cloud.shape, bool)
+        for x, y, w, h in boxes:
+            c0, c1 = int(x - w / 2), int(x + w / 2)
+            r0, r1 = int(1024 - y - h / 2), int(1024 - y + h / 2)
+            band[max(r0 - 16, 0):r1 + 16, max(c0 - 16, 0):c1 + 16] = True
+            inside[r0:r1, c0:c1] = True
+        hits = np.argwhere(cloud & band & ~inside)
+        expect(not len(hits), "%s: a cloud peeks out beside a panel at %s"
+               % (name, "(%d, %d)" % (hits[0][1], 1024 - hits[0][0]) if len(hits) else ""))
+
 # --- stories -------------------------------------------------------------------------------
 
 def stories(assets, src):
@@ -303,9 +477,14 @@ def main():
     ap.add_argument("--assets", required=True)
     ap.add_argument("--src", required=True)
     opts = ap.parse_args()
-    for check in (word_search, tracing, colouring, buttons, details):
+    for check in (word_search, tracing, colouring, buttons, details, sprite_edges, selection_window, word_lists,
+                  clouds):
         check(opts.assets)
     stories(opts.assets, opts.src)
+    report = []
+    spelling_board(opts.assets, report)
+    for line in report:
+        print(line)
     for f in FAILS:
         print("FAIL " + f)
     print("%d passed, %d failed" % (PASSES[0], len(FAILS)))
