@@ -333,6 +333,7 @@ private:
         }
         d.mainLoop(dt);
         if (window_ && !o_.headless) {
+            if (showBoxes_) drawBoxes(d.renderer());
             drawPlatformStandIn(d.renderer());  // banner strip, ad cards
             window_->present();
             pace();
@@ -355,6 +356,7 @@ private:
         if (e.foreground) goForeground();
         Director& d = Director::get();
         for (int f : e.functionKeys) {
+            if (f == 1) showBoxes_ = !showBoxes_;
             if (f == 3) d.setDisplayStats(!d.isDisplayStats());
             if (f == 2) rebuildScreen();
             if (f == 4) printDump();
@@ -376,6 +378,29 @@ private:
         background_ = false;
         lum::Trace::get().emit("lifecycle", "foreground");
         app_->willEnterForeground();
+    }
+
+    // F1: every node's box over the frame, as touches hit them (green shown,
+    // orange hidden: a hidden node is still hit-tested where a screen asks).
+    void drawBoxes(lum::Renderer& r)
+    {
+        lum::Scene* scene = Director::get().currentScene();
+        if (!scene) return;
+        std::vector<lum::Node*> stack(scene->children().begin(), scene->children().end());
+        while (!stack.empty()) {
+            lum::Node* n = stack.back();
+            stack.pop_back();
+            for (lum::Node* c : n->children()) stack.push_back(c);
+            lum::Size cs = n->contentSize();
+            if (cs.width <= 0 || cs.height <= 0 || dynamic_cast<lum::Layer*>(n)) continue;
+            lum::Rect b = n->nodeToWorldTransform().applyRect({0, 0, cs.width, cs.height});
+            lum::Color4 c = n->isVisible() ? lum::Color4{40, 220, 90, 220} : lum::Color4{250, 150, 30, 220};
+            r.drawRect({b.minX(), b.minY(), b.size.width, 1.5f}, c);
+            r.drawRect({b.minX(), b.maxY() - 1.5f, b.size.width, 1.5f}, c);
+            r.drawRect({b.minX(), b.minY(), 1.5f, b.size.height}, c);
+            r.drawRect({b.maxX() - 1.5f, b.minY(), 1.5f, b.size.height}, c);
+        }
+        r.endFrame();
     }
 
     // F2: the current screen again, from a fresh createScene().
@@ -415,6 +440,7 @@ private:
         }
         // Drawn again here: after a window's present the back buffer is undefined.
         d.drawFrame();
+        if (showBoxes_) drawBoxes(d.renderer());  // the picture as the window shows it
         std::vector<uint8_t> rgba;
         int w = 0, h = 0;
         if (!d.renderer().readPixels(rgba, w, h) || !writePng(file, rgba, w, h)) {
@@ -563,6 +589,7 @@ private:
     Options o_;
     std::optional<std::vector<Command>> script_;
     std::unique_ptr<Monkey> monkey_;
+    bool showBoxes_ = false;  // F1
     SceneFactory sceneFactory_ = nullptr;
     std::FILE* trace_ = nullptr;
     bool ownTrace_ = false;
