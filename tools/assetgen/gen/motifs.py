@@ -968,7 +968,9 @@ def shahadah(ctx, s):
     s.fill(ctx, V(60, 940, P.TEAL))
     D.circle(ctx, 500, 500, 320)
     s.fill(ctx, P.CREAM)
-    s.text(ctx, "لَا إِلَٰهَ إِلَّا ٱللَّٰه", 500, 500, 150, P.TEAL_DARK, max_w=520)
+    # On two lines, so that it stays large enough to see on the small pillar card.
+    s.text(ctx, "لَا إِلَٰهَ", 500, 405, 190, P.TEAL_DARK, max_w=470)
+    s.text(ctx, "إِلَّا ٱللَّٰه", 500, 610, 190, P.TEAL_DARK, max_w=470)
 
 
 @motif
