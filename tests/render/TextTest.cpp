@@ -138,3 +138,15 @@ TEST_F(Text, StatisticsDisplayIsDrawnOnlyWhenSwitchedOn)
     d.setDisplayStats(false);
     EXPECT_EQ(inkInCorner(frame()), 0);
 }
+
+TEST_F(Text, ArabicLettersJoin)
+{
+    // Lam and alef join into one ligature, narrower than the two letters apart.
+    linkFont("naskh.ttf", "/usr/share/fonts/truetype/noto/NotoNaskhArabic-Regular.ttf");
+    auto width = [](const char* text) { return Label::create(text, "naskh.ttf", 40)->contentSize().width; };
+    const float lamAlef = width("\u0644\u0627"), lam = width("\u0644"), alef = width("\u0627");
+    ASSERT_GT(lam, 0);
+    EXPECT_LT(lamAlef, lam + alef - 3);
+    // Joined letters are narrower than the same letters kept apart by a non-joiner.
+    EXPECT_LT(width("\u0628\u0633\u0645"), width("\u0628\u200c\u0633\u200c\u0645") - 3);
+}
