@@ -1,0 +1,116 @@
+// A settings write that fails keeps the old file, is logged once, and the game
+// goes on. The failures are real ones: the settings folder is a small tmpfs,
+// read-only or full, mounted in a mount namespace of the run's own (so it goes
+// away with the run). That takes root; elsewhere the test says so and skips.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+int count(const std::string& text, const std::string& s)
+{
+    int n = 0;
+    for (size_t at = text.find(s); at != std::string::npos; at = text.find(s, at + 1)) ++n;
+    return n;
+}
+
+constexpr int kCannotMount = 77;
+
+// Mounts the store, puts the old file in, spoils the folder, runs the game,
+// then copies out what the store holds (the mount ends with the namespace).
+constexpr const char* kInNamespace = R"(
+dir=$1 bin=$2 mode=$3
+mount -t tmpfs -o size=64k tmpfs "$dir/store" || exit 77
+cp "$dir/old.json" "$dir/store/settings.json"
+if [ "$mode" = read-only ]; then
+  mount -o remount,ro "$dir/store" || exit 77
+else
+  dd if=/dev/zero of="$dir/store/filler" bs=4096 2>/dev/null || true
+fi
+status=0
+"$bin" --headless --scene LevelScreen --script "$dir/script.txt" --trace "$dir/trace.txt" \
+  --settings "$dir/store/settings.json" 2>"$dir/stderr.txt" || status=$?
+cp "$dir/store/settings.json" "$dir/after.json"
+ls -A "$dir/store" > "$dir/left.txt"
+exit $status
+)";
+
+TEST(SettingsWriteFailure, TheOldFileStaysOneLineIsLoggedAndTheGameGoesOn)
+{
+    struct Case {
+        const char* mode;
+        const char* logLine;
+        const char* left;  // what the folder holds afterwards
+    };
+    const Case cases[] = {
+        {"read-only", "log lumora: settings: cannot create settings.json: Read-only file system", "settings.json\n"},
+        {"full", "log lumora: settings: cannot write settings.json: No space left on device", "filler\nsettings.json\n"},
+    };
+    const std::string old = "{\"AllowApplovin\": true, \"PackageNameKestrel\": \"org/lumora/app\", \"scaleRate\": 0.85}\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        std::string pattern = (fs::temp_directory_path() / "lumora-store-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        fs::path dir = pattern;
+        fs::create_directory(dir / "store");
+        std::ofstream(dir / "old.json") << old;
+        // Choosing an activity writes "rectads" and flushes, as every screen's creation does.
+        std::ofstream(dir / "script.txt") << "wait 1\ntap 386 295\nwait 1.5\nkey 6\nwait 0.5\n";
+
+        std::vector<std::string> args = {"unshare", "--mount", "--propagation", "private", "sh", "-c",
+                                         kInNamespace, "sh", dir.string(), LUMORA_BINARY, c.mode};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, (dir / "setup.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        int spawned = posix_spawnp(&pid, "unshare", &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        int status = -1;
+        if (spawned == 0) waitpid(pid, &status, 0);
+        std::string setup = readFile(dir / "setup.txt"), trace = readFile(dir / "trace.txt");
+        std::string after = readFile(dir / "after.json"), left = readFile(dir / "left.txt");
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+
+        // unshare itself fails (no privilege) with 1, the script's mount with 77.
+        if (spawned != 0 || !WIFEXITED(status) || ((WEXITSTATUS(status) == 1 || WEXITSTATUS(status) == kCannotMount) &&
+                                                   trace.empty())) {
+            GTEST_SKIP() << "cannot mount a small tmpfs in a mount namespace here (needs root): " << setup;
+        }
+        EXPECT_EQ(WEXITSTATUS(status), 0) << setup;
+        EXPECT_EQ(after, old) << "the old file was not kept";
+        EXPECT_EQ(left, c.left) << "a temporary file was left behind";
+        EXPECT_EQ(count(trace, "log lumora: settings: "), 1) << trace;
+        EXPECT_EQ(count(trace, c.logLine), 1) << trace;
+        // The game went on: the choice started the activity, whose back key opened the popup.
+        EXPECT_EQ(count(trace, "scene Level1 fade 0.5"), 1) << trace;
+        EXPECT_GE(count(trace, "settings flush"), 3) << trace;
+        EXPECT_EQ(count(trace, "settings set rectads true"), 1) << trace;
+    }
+}
+
+}  // namespace
