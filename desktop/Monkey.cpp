@@ -29,8 +29,8 @@ constexpr double kInputOffLimit = 2.0;
 constexpr double kInputOffCeiling = 20.0;
 // A screen class not entered for this many events is steered to; one never
 // entered yet is overdue sooner.
-constexpr long long kOverdue = 600;
-constexpr long long kOverdueFirst = 200;
+constexpr long long kOverdue = 1500;
+constexpr long long kOverdueFirst = 300;
 constexpr double kSteerChance = 0.6;
 // A box larger than this share of the canvas is a background, not a target.
 constexpr float kBackgroundShare = 0.6f;
@@ -364,6 +364,21 @@ struct Monkey::Impl {
         return v;
     }
 
+    // A target, half of the time one whose picture or text is the only one of
+    // its kind on the screen: a button among a grid's hundred cells.
+    const Target* aim(const std::vector<const Target*>& on)
+    {
+        if (chance(0.5)) {
+            std::map<std::string_view, int> seen;
+            for (const Target* t : on) ++seen[t->content];
+            std::vector<const Target*> single;
+            for (const Target* t : on)
+                if (seen[t->content] == 1) single.push_back(t);
+            if (!single.empty()) return pick(single);
+        }
+        return pick(on);
+    }
+
     const Target* findTarget(std::string_view content)
     {
         for (const Target& t : targets)
@@ -381,7 +396,7 @@ struct Monkey::Impl {
 
     lum::Vec2 somewhere(const std::vector<const Target*>& on)
     {
-        return on.empty() || chance(0.15) ? anywhere() : inside(pick(on)->box);
+        return on.empty() || chance(0.15) ? anywhere() : inside(aim(on)->box);
     }
 
     // --- input ---
@@ -417,7 +432,7 @@ struct Monkey::Impl {
     bool dragTarget(const std::vector<const Target*>& on)
     {
         if (on.empty()) return drag(anywhere(), anywhere(), intIn(1, 12));
-        const Target* from = pick(on);
+        const Target* from = aim(on);
         lum::Vec2 a = inside(from->box);
         std::vector<const Target*> line;
         for (const Target* t : on) {
@@ -648,16 +663,23 @@ struct Monkey::Impl {
             bool alive = true;
             if (steer(goal, alive)) return alive;
         }
+        // The splash has nothing to press: mostly sit it out. In an activity
+        // the back key comes less often, so the activities get played; on the
+        // title menu it closes the app, and the splash comes round again.
+        lum::Scene* running = lum::Director::get().runningScene();
+        std::string here = running ? running->screenClass() : "";
+        if (here == "StartScreen" && chance(0.6)) return wait();
+        int backKeys = here == "MainScreen" ? 2 : here.rfind("Level", 0) == 0 && here != "LevelScreen" ? 3 : 6;
         std::vector<const Target*> on = reachable();
-        int roll = intIn(1, 98);
-        if ((roll -= 30) <= 0) return on.empty() ? tap(anywhere()) : tap(inside(pick(on)->box));
+        int roll = intIn(1, 92 + backKeys);
+        if ((roll -= 30) <= 0) return on.empty() ? tap(anywhere()) : tap(inside(aim(on)->box));
         if ((roll -= 14) <= 0) return dragTarget(on);
         if ((roll -= 8) <= 0) return tap(anywhere());
         if ((roll -= 4) <= 0) return tap(edge());
         if ((roll -= 5) <= 0) return multiTouch(on);
         if ((roll -= 4) <= 0) return burst(on);
         if ((roll -= 4) <= 0) return cancelled(on);
-        if ((roll -= 6) <= 0) return key(lum::kKeyBack);
+        if ((roll -= backKeys) <= 0) return key(lum::kKeyBack);
         if ((roll -= 1) <= 0) return key(kOtherKeys[static_cast<size_t>(intIn(0, static_cast<int>(kOtherKeys.size()) - 1))]);
         if ((roll -= 2) <= 0) {
             note("background");
