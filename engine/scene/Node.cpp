@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
 #include "../Director.h"
 #include "../action/Action.h"
@@ -36,13 +37,17 @@ void appendNumber(std::string& out, float v)
     out += s;
 }
 
-void appendPair(std::string& out, const char* name, float a, float b)
+// NAME=(A,B,...), each number as appendNumber writes it.
+void appendTuple(std::string& out, const char* name, std::initializer_list<float> values)
 {
     out += name;
     out += "=(";
-    appendNumber(out, a);
-    out += ',';
-    appendNumber(out, b);
+    const char* separator = "";
+    for (float v : values) {
+        out += separator;
+        appendNumber(out, v);
+        separator = ",";
+    }
     out += ')';
 }
 
@@ -58,10 +63,8 @@ void appendEscaped(std::string& out, const std::string& s)
     }
 }
 
-}  // namespace
-
-namespace {
 size_t g_liveNodes = 0;  // main thread only, like the whole tree
+
 }  // namespace
 
 Node::Node() { ++g_liveNodes; }
@@ -79,12 +82,7 @@ Node::~Node()
         d.scheduler().unscheduleAll(this);
         d.dispatcher().removeAll(this);
     }
-    std::vector<Node*> kids;
-    kids.swap(children_);
-    for (Node* c : kids) {
-        c->parent_ = nullptr;
-        c->release();
-    }
+    removeAllChildren();
 }
 
 // --- tree ---
@@ -306,11 +304,11 @@ std::string Node::dumpLine() const
     out += " \"";
     appendEscaped(out, dumpContent());
     out += "\" ";
-    appendPair(out, "pos", position_.x, position_.y);
+    appendTuple(out, "pos", {position_.x, position_.y});
     out += ' ';
-    appendPair(out, "anchor", anchor_.x, anchor_.y);
+    appendTuple(out, "anchor", {anchor_.x, anchor_.y});
     out += ' ';
-    appendPair(out, "scale", scaleX_, scaleY_);
+    appendTuple(out, "scale", {scaleX_, scaleY_});
     out += " rot=";
     appendNumber(out, rotation_);
     out += " op=" + std::to_string(opacity_);
@@ -320,15 +318,8 @@ std::string Node::dumpLine() const
     out += " color=(" + std::to_string(color_.r) + ',' + std::to_string(color_.g) + ',' +
            std::to_string(color_.b) + ')';
     Rect b = boundingBox();
-    out += " box=(";
-    appendNumber(out, b.origin.x);
-    out += ',';
-    appendNumber(out, b.origin.y);
-    out += ',';
-    appendNumber(out, b.size.width);
-    out += ',';
-    appendNumber(out, b.size.height);
-    out += ')';
+    out += ' ';
+    appendTuple(out, "box", {b.origin.x, b.origin.y, b.size.width, b.size.height});
     return out;
 }
 

@@ -56,26 +56,26 @@ public:
     Scene* scene() const;
 
     // --- transform ---
-    void setPosition(Vec2 p) { position_ = p; dirty_ = true; }
+    void setPosition(Vec2 p) { position_ = p; }
     void setPosition(float x, float y) { setPosition({x, y}); }
     Vec2 position() const { return position_; }
     void setPositionX(float x) { setPosition({x, position_.y}); }
     void setPositionY(float y) { setPosition({position_.x, y}); }
-    void setAnchorPoint(Vec2 a) { anchor_ = a; dirty_ = true; }
+    void setAnchorPoint(Vec2 a) { anchor_ = a; }
     Vec2 anchorPoint() const { return anchor_; }
-    void setContentSize(Size s) { contentSize_ = s; dirty_ = true; }
+    void setContentSize(Size s) { contentSize_ = s; }
     Size contentSize() const { return contentSize_; }
-    void setScale(float s) { scaleX_ = scaleY_ = s; dirty_ = true; }
-    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; dirty_ = true; }
-    void setScaleX(float s) { scaleX_ = s; dirty_ = true; }
-    void setScaleY(float s) { scaleY_ = s; dirty_ = true; }
+    void setScale(float s) { scaleX_ = scaleY_ = s; }
+    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
+    void setScaleX(float s) { scaleX_ = s; }
+    void setScaleY(float s) { scaleY_ = s; }
     // The uniform scale as reported: the horizontal one.
     float scale() const { return scaleX_; }
     float scaleX() const { return scaleX_; }
     float scaleY() const { return scaleY_; }
-    void setRotation(float degrees) { rotation_ = degrees; dirty_ = true; }
+    void setRotation(float degrees) { rotation_ = degrees; }
     float rotation() const { return rotation_; }
-    void setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; dirty_ = true; }
+    void setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; }
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
 
     // Node space -> parent space.
@@ -173,7 +173,6 @@ private:
     float scaleX_ = 1, scaleY_ = 1;
     float rotation_ = 0;
     bool ignoreAnchor_ = false;
-    bool dirty_ = true;
 
     uint8_t opacity_ = 255;
     Color3 color_;
