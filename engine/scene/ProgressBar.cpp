@@ -15,7 +15,7 @@ ProgressBar* ProgressBar::create(const std::string& file) { return makeNode<Prog
 
 bool ProgressBar::init()
 {
-    if (!file_.empty()) texture_ = Director::get().textures().get(file_);
+    texture_ = Director::get().textures().get(file_);  // "": no texture, no size
     setContentSize({static_cast<float>(texture_.width), static_cast<float>(texture_.height)});
     return true;
 }

@@ -19,8 +19,6 @@ Scene::Scene() { makeFullCanvas(*this); }
 
 Scene* Scene::create() { return makeNode<Scene>(); }
 
-bool Scene::init() { return true; }
-
 std::string Scene::screenClass()
 {
     // The first child added: children_ may already be sorted by z-order.
@@ -35,7 +33,5 @@ std::string Scene::screenClass()
 Layer::Layer() { makeFullCanvas(*this); }
 
 Layer* Layer::create() { return makeNode<Layer>(); }
-
-bool Layer::init() { return true; }
 
 }  // namespace lum

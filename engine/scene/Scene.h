@@ -10,7 +10,6 @@ class Scene : public Node {
 public:
     static Scene* create();
     Scene();
-    bool init() override;
     const char* typeName() const override { return "Scene"; }
     // The class of the screen this scene holds: its first child's dump content.
     std::string screenClass();
@@ -22,7 +21,6 @@ class Layer : public Node {
 public:
     static Layer* create();
     Layer();
-    bool init() override;
     const char* typeName() const override { return "Layer"; }
     std::string dumpContent() const override { return className(); }
     virtual const char* className() const { return ""; }

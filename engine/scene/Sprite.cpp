@@ -26,13 +26,7 @@ bool Sprite::init()
 void Sprite::setTexture(const std::string& file)
 {
     file_ = file;
-    if (file.empty()) {
-        texture_ = {};
-        setContentSize({});
-        return;
-    }
-    texture_ = Director::get().textures().get(file);
-    setContentSize({static_cast<float>(texture_.width), static_cast<float>(texture_.height)});
+    setTexture(Director::get().textures().get(file));  // "" and a missing file: no texture, no size
 }
 
 void Sprite::setTexture(const TextureInfo& texture)
