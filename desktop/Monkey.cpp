@@ -262,7 +262,8 @@ struct Monkey::Impl {
         std::string cls = scene.screenClass();
         ++entered[cls];
         lastEntered[cls] = done;
-        note("enter " + cls);
+        note("enter " + cls + " nodes=" + std::to_string(lum::Node::liveCount()) +
+             " made=" + std::to_string(textures->made));
         if (cls == "LevelScreen") checkLevels(d, scene);
     }
 
