@@ -36,6 +36,9 @@ constexpr double kSteerChance = 0.6;
 constexpr float kBackgroundShare = 0.6f;
 // In the background the monkey brings the app back after at most this many events.
 constexpr int kMaxBackgroundEvents = 6;
+// A finger that stays down while other events happen (a scene change, keys,
+// other fingers) has an id of its own.
+constexpr int kHeldFinger = 20;
 
 constexpr float kW = lum::kDesignSize.width, kH = lum::kDesignSize.height;
 
@@ -172,6 +175,10 @@ struct Monkey::Impl {
 
     double offSince = -1;
     bool offReported = false, offCeilingReported = false;
+
+    bool holding = false;  // kHeldFinger is down
+    lum::Vec2 heldAt;
+    int heldEvents = 0;    // events until it lifts
 
     bool haveLevel = false;
     size_t levelNodes = 0;
@@ -527,6 +534,33 @@ struct Monkey::Impl {
         return step();
     }
 
+    // A finger put down now and lifted some events later.
+    bool hold(const std::vector<const Target*>& on)
+    {
+        holding = true;
+        heldAt = somewhere(on);
+        heldEvents = intIn(1, 12);
+        note("hold " + point(heldAt) + " for " + std::to_string(heldEvents) + " events");
+        touch(lum::TouchPhase::Began, kHeldFinger, heldAt);
+        return step();
+    }
+
+    // Before each event: the held finger creeps, and at its time lifts (or the
+    // system takes it away). The touch goes out with the event's first frame.
+    void moveHeldFinger()
+    {
+        if (!holding) return;
+        if (--heldEvents <= 0) {
+            bool cancel = chance(0.2);
+            note(std::string(cancel ? "cancel" : "lift") + " held " + point(heldAt));
+            touch(cancel ? lum::TouchPhase::Cancelled : lum::TouchPhase::Ended, kHeldFinger, heldAt);
+            holding = false;
+        } else if (chance(0.5)) {
+            heldAt = heldAt + lum::Vec2{std::round(floatIn(-25, 25)), std::round(floatIn(-25, 25))};
+            touch(lum::TouchPhase::Moved, kHeldFinger, heldAt);
+        }
+    }
+
     bool key(int code)
     {
         note("key " + std::to_string(code));
@@ -660,6 +694,7 @@ struct Monkey::Impl {
             host->foreground();
             return step();
         }
+        moveHeldFinger();
         if (std::string_view goal = overdue(); !goal.empty() && chance(kSteerChance)) {
             bool alive = true;
             if (steer(goal, alive)) return alive;
@@ -672,6 +707,7 @@ struct Monkey::Impl {
         if (here == "StartScreen" && chance(0.6)) return wait();
         int backKeys = here == "MainScreen" ? 2 : here.rfind("Level", 0) == 0 && here != "LevelScreen" ? 3 : 6;
         std::vector<const Target*> on = reachable();
+        if (!holding && chance(0.03)) return hold(on);
         int roll = intIn(1, 92 + backKeys);
         if ((roll -= 30) <= 0) return on.empty() ? tap(anywhere()) : tap(inside(aim(on)->box));
         if ((roll -= 14) <= 0) return dragTarget(on);
@@ -683,6 +719,13 @@ struct Monkey::Impl {
         if ((roll -= backKeys) <= 0) return key(lum::kKeyBack);
         if ((roll -= 1) <= 0) return key(kOtherKeys[static_cast<size_t>(intIn(0, static_cast<int>(kOtherKeys.size()) - 1))]);
         if ((roll -= 2) <= 0) {
+            // Leaving the screen takes every finger away first, as the system does.
+            if (holding) {
+                note("cancel held " + point(heldAt));
+                touch(lum::TouchPhase::Cancelled, kHeldFinger, heldAt);
+                holding = false;
+                if (!step()) return false;
+            }
             note("background");
             inBackground = true;
             backgroundEvents = 0;
@@ -698,6 +741,7 @@ struct Monkey::Impl {
         note("relaunch");
         ended = false;
         inBackground = false;
+        holding = false;
         offSince = -1;
         lastRunning = nullptr;  // the new splash may sit where the old scene was
         if (!host->relaunch()) {
