@@ -21,14 +21,25 @@ namespace {
 
 bool finite(float v) { return std::isfinite(v); }
 
+char g_folder[4096];
+
+void removeAssetFolder()
+{
+    for (const char* f : {"/spark.png", "/fuzz.plist"}) ::unlink((std::string(g_folder) + f).c_str());
+    ::rmdir(g_folder);
+}
+
 // The asset folder the particle effect is read from, made once per process
-// with a picture the seed files name, so accepted effects are drawn too.
+// (and removed at its exit) with a picture the seed files name, so accepted
+// effects are drawn too.
 const std::string& assetFolder()
 {
     static const std::string folder = [] {
         const char* t = std::getenv("TMPDIR");
         std::string pattern = std::string(t && *t ? t : "/tmp") + "/lumora-fuzz-XXXXXX";
-        if (!::mkdtemp(pattern.data())) std::abort();
+        if (pattern.size() >= sizeof g_folder || !::mkdtemp(pattern.data())) std::abort();
+        std::snprintf(g_folder, sizeof g_folder, "%s", pattern.c_str());
+        std::atexit(removeAssetFolder);
         // A 4 x 4 PNG's signature and header chunk: all the headless renderer reads.
         static const unsigned char kPng[] = {0x89, 'P',  'N',  'G',  '\r', '\n', 0x1a, '\n', 0,    0,    0,
                                              13,   'I',  'H',  'D',  'R',  0,    0,    0,    4,    0,    0,
