@@ -5,8 +5,14 @@
 //
 //   lumora_bench_peer --workload grid|stamps|startup --assets DIR --font TTF
 //                     --frames N --warmup N [--shot OUT.png] [--game-context]
+//                     [--colouring GAME_ASSETS]
 //
 // and prints INFO, STATS, FRAMES and FIRSTFRAME_NS lines on standard output.
+//
+// --colouring swaps the stamps workload for the colouring screen itself: each
+// frame a finger picks brush 1 (even frames) or the eraser (odd frames) and
+// then makes one move of 800 points along the workload's diagonal, so the
+// screen stamps 800 brush sprites into its canvas through its own touch code.
 #include <unistd.h>
 
 #include <chrono>
@@ -21,9 +27,12 @@
 
 #include "desktop/Runner.h"
 #include "engine/Engine.h"
+#include "activities/puzzles/Level8.h"
+#include "activities/puzzles/Level8Content.h"
 #include "engine/backends/sdl/SdlPlatform.h"
 
 using namespace lum;
+using lumora::Level8;
 
 namespace {
 
@@ -103,6 +112,22 @@ void stamp(RenderTarget& canvas, std::vector<Ref<Sprite>>& stamps, int frame)
     canvas.end();
 }
 
+// One frame of colouring input: a tap on the tool, then a single 800-point move
+// on the canvas (a little over 800 units, so rounding keeps all 800 stamps).
+void colouringInput(InputQueue& q, int frame)
+{
+    using lumora::colouring::kToolButtons;
+    bool erase = frame & 1;
+    Vec2 tool = kToolButtons[erase ? 3 : 1];
+    q.pushTouch(TouchPhase::Began, 1, tool);
+    q.pushTouch(TouchPhase::Ended, 1, tool);
+    Vec2 from = erase ? Vec2{624, 192} : Vec2{144, 192};
+    Vec2 dir = erase ? Vec2{-0.6f, 0.8f} : Vec2{0.6f, 0.8f};
+    q.pushTouch(TouchPhase::Began, 2, from);
+    q.pushTouch(TouchPhase::Moved, 2, from + dir * 800.4f);
+    q.pushTouch(TouchPhase::Ended, 2, from + dir * 800.4f);
+}
+
 void writeShot(Renderer& r, const std::string& path)
 {
     std::vector<uint8_t> px;
@@ -128,7 +153,7 @@ std::string makeAssetFolder(const std::string& assets, const std::string& font)
 
 int main(int argc, char** argv)
 {
-    std::string workload = "grid", assets, font, shot;
+    std::string workload = "grid", assets, font, shot, gameAssets;
     int frames = 300, warmup = 60;
     bool gameContext = false;
     for (int i = 1; i < argc; i += 2) {
@@ -146,9 +171,11 @@ int main(int argc, char** argv)
         else if (a == "--frames") frames = std::atoi(v.c_str());
         else if (a == "--warmup") warmup = std::atoi(v.c_str());
         else if (a == "--shot") shot = v;
+        else if (a == "--colouring") gameAssets = v;
         else die("unknown option " + a);
     }
     const bool startup = workload == "startup", stamps = workload == "stamps";
+    const bool colouring = stamps && !gameAssets.empty();
     if (!startup && !stamps && workload != "grid") die("unknown workload " + workload);
     if (assets.empty() || font.empty()) die("need --assets and --font");
     if (startup) {
@@ -176,13 +203,29 @@ int main(int argc, char** argv)
     d.setAssetRoot(folder);
     if (!startup) std::printf("INFO %s\n", window->describe().c_str());
 
-    Scene* scene = Scene::create();
-    Sprite* bg = Sprite::create("bg.png");
-    bg->setPosition(kDesignSize.width / 2, kDesignSize.height / 2);
-    scene->addChild(bg, 0);
+    Level8* level = nullptr;
+    Scene* scene = nullptr;
+    if (colouring) {
+        d.setAssetRoot(gameAssets);
+        scene = Level8::createScene();
+        if (!scene) die("the colouring screen did not start (game assets in " + gameAssets + "?)");
+        for (Node* c : scene->children())
+            if ((level = dynamic_cast<Level8*>(c))) break;
+        if (!level || !level->canvas()) die("no colouring screen in its scene");
+        d.runWithScene(scene);
+    } else {
+        scene = Scene::create();
+    }
     RenderTarget* canvas = nullptr;
     std::vector<Ref<Sprite>> stampSprites;
-    if (stamps) {
+    if (!colouring) {
+        Sprite* bg = Sprite::create("bg.png");
+        bg->setPosition(kDesignSize.width / 2, kDesignSize.height / 2);
+        scene->addChild(bg, 0);
+    }
+    if (colouring) {
+        // The screen is running already.
+    } else if (stamps) {
         canvas = RenderTarget::create(768, 1024);
         canvas->setPosition(kDesignSize.width / 2, kDesignSize.height / 2);
         scene->addChild(canvas, 1);
@@ -194,7 +237,7 @@ int main(int argc, char** argv)
     } else {
         buildGrid(scene, "bench-font.ttf");
     }
-    d.runWithScene(scene);
+    if (!colouring) d.runWithScene(scene);
     std::filesystem::remove_all(folder);  // everything is loaded by now
 
     const int total = warmup + frames;
@@ -202,7 +245,8 @@ int main(int argc, char** argv)
     double last = nowMs();
     for (int n = 0; n < total; ++n) {
         if (window->poll(d.input()).quit) die("window closed before the last frame");
-        if (stamps) stamp(*canvas, stampSprites, n);
+        if (colouring) colouringInput(d.input(), n);
+        else if (stamps) stamp(*canvas, stampSprites, n);
         d.mainLoop(1.0 / 60);
         if (!shot.empty() && n == total - 1) writeShot(d.renderer(), shot);
         window->present();
@@ -219,6 +263,8 @@ int main(int argc, char** argv)
         }
     }
     RenderStats st = d.renderer().stats();
+    if (colouring && level->lastStampCount() != static_cast<size_t>(kStamps))
+        die("the last move stamped " + std::to_string(level->lastStampCount()) + " points, not 800");
     std::printf("STATS drawcalls=%d quads=%d\n", st.drawCalls, st.quads);
     std::printf("FRAMES %s %d", workload.c_str(), frames);
     for (int n = warmup; n < total; ++n) std::printf(" %.4f", ft[static_cast<size_t>(n)]);

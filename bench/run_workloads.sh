@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Builds the frame-workload peer and measures it beside the least-work baseline
-# of the shared benchmark runner, in one interleaved run.
+# of the shared benchmark runner, in one interleaved run with the screenshot
+# checks; then a second run puts the colouring screen's own painting (one
+# 800-point move a frame, brush and eraser in turn) beside the baseline's
+# stamps. Its pictures are the colouring screen's, so that run takes none.
 #
 #   bash bench/run_workloads.sh [BUILD_DIR] [run.sh options ...]
 #
@@ -13,5 +16,8 @@ build="${1:-$root/build}"
 runner="${LUMORA_BENCH_RUNNER:-$root/../shared/bench/run.sh}"
 [ -f "$runner" ] || runner=/work/shared/bench/run.sh
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target lumora_bench_peer >/dev/null
-exec bash "$runner" --peer "lumora=$build/lumora_bench_peer" "$@"
+cmake --build "$build" --target lumora_bench_peer assets >/dev/null
+peer="$build/lumora_bench_peer"
+bash "$runner" --peer "lumora=$peer" "$@"
+echo "== colouring screen beside the stamps baseline (compare colouring stamps with raw stamps)"
+bash "$runner" --no-shots --only raw,colouring --peer "colouring=$peer --colouring $build/assets" "$@"

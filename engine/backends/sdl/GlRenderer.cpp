@@ -11,7 +11,16 @@
 //  - a quad of a fully opaque image, drawn at full opacity with normal blending,
 //    is drawn with blending off (its result is the source either way);
 //  - when a frame's first quad is such a quad covering the whole canvas (the
-//    usual full-screen background), the frame's clear is skipped.
+//    usual full-screen background), the frame's clear is skipped;
+//  - a large image with wide transparent areas (a frame around a window, an
+//    outline picture) is drawn, under normal blending, as the runs of its
+//    tiles that hold any alpha. A skipped tile, grown by the texel that linear
+//    filtering reaches, is transparent throughout, so its pixels would have
+//    blended to the destination unchanged. On a software rasteriser the fill
+//    rate is the frame's cost; a phone's GPU is spared the bandwidth;
+//  - a render target likewise keeps which of its tiles anything was drawn into
+//    since it was last cleared to transparent black (erasing adds none), and
+//    is shown as those tiles: a child's canvas is mostly blank paper.
 #include "GlRenderer.h"
 
 #include <GLES2/gl2.h>
@@ -191,11 +200,62 @@ uint64_t regionKey(GLuint tex, int x, int y)
     return (static_cast<uint64_t>(tex) << 32) | (static_cast<uint64_t>(y) << 16) | static_cast<uint64_t>(x);
 }
 
+// The tiles of a large image that hold any alpha, as runs along each row of
+// tiles. Images with nothing to skip get no mask.
+constexpr int kTile = 32;
+constexpr int kMinMaskedPixels = 256 * 256;
+
+struct TileMask {
+    int width = 0, height = 0, rows = 0;
+    std::vector<std::vector<std::pair<int, int>>> runs;  // per tile row: [first, last) tile columns
+};
+
+void maskRuns(const std::vector<uint8_t>& inked, int cols, int rows, TileMask& out)
+{
+    out.rows = rows;
+    out.runs.resize(static_cast<size_t>(rows));
+    for (int ty = 0; ty < rows; ++ty) {
+        auto& runs = out.runs[static_cast<size_t>(ty)];
+        runs.clear();
+        for (int tx = 0; tx < cols;) {
+            if (!inked[static_cast<size_t>(ty) * cols + tx]) { ++tx; continue; }
+            int first = tx;
+            while (tx < cols && inked[static_cast<size_t>(ty) * cols + tx]) ++tx;
+            runs.emplace_back(first, tx);
+        }
+    }
+}
+
+bool buildTileMask(int w, int h, const uint8_t* rgba, TileMask& out)
+{
+    if (w * h < kMinMaskedPixels) return false;
+    const int cols = (w + kTile - 1) / kTile, rows = (h + kTile - 1) / kTile;
+    // Per tile: any alpha in the tile or one texel around it.
+    std::vector<uint8_t> inked(static_cast<size_t>(cols) * rows, 0);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = rgba + static_cast<size_t>(y) * w * 4;
+        for (int x = 0; x < w; ++x) {
+            if (!row[x * 4 + 3]) continue;
+            const int ty0 = std::max(y - 1, 0) / kTile, ty1 = std::min(y + 1, h - 1) / kTile;
+            const int tx0 = std::max(x - 1, 0) / kTile, tx1 = std::min(x + 1, w - 1) / kTile;
+            for (int ty = ty0; ty <= ty1; ++ty)
+                for (int tx = tx0; tx <= tx1; ++tx) inked[static_cast<size_t>(ty) * cols + tx] = 1;
+        }
+    }
+    bool anyEmpty = false;
+    for (uint8_t v : inked) anyEmpty = anyEmpty || !v;
+    if (!anyEmpty) return false;
+    out.width = w;
+    out.height = h;
+    maskRuns(inked, cols, rows, out);
+    return true;
+}
+
 // --- the renderer --------------------------------------------------------------
 
 class GlRenderer : public Renderer {
 public:
-    explicit GlRenderer(SDL_Window* w);
+    GlRenderer(SDL_Window* w, const RendererOptions& o);
     ~GlRenderer() override;
 
     TextureInfo loadTexture(const std::string& path) override;
@@ -217,8 +277,20 @@ private:
     struct Target {
         GLuint fbo = 0, texture = 0;
         int width = 0, height = 0;
+        // Tiles drawn into since the last clear to transparent black; texture
+        // rows, so row 0 is the bottom of the target.
+        int cols = 0, rows = 0;
+        std::vector<uint8_t> inked;
+        bool whole = false;  // cleared to a colour: every tile counts
+        void blank(bool all)
+        {
+            std::fill(inked.begin(), inked.end(), 0);
+            whole = all;
+        }
+        void mark(const QuadVertex (&v)[4]);
     };
     struct Pass {
+        Target* target;  // none for the window
         GLuint fbo;
         int width, height;           // viewport
         float unitsX, unitsY;        // canvas units across the viewport
@@ -229,17 +301,23 @@ private:
     void bindTexture(GLuint t);
     void applyBlend(const BlendState& b);
     bool isOpaque(GLuint t);
+    const TileMask* maskOf(GLuint t);
+    Target* targetOf(GLuint t);
+    bool drawMasked(const TileMask& m, const TextureInfo& t, const Quad& q, const BlendState& b);
+    void queueQuad(GLuint texture, const BlendState& b, const QuadVertex (&v)[4], Color4 c);
+    Target* currentTarget() const { return passes_.empty() ? nullptr : passes_.back().target; }
     TextureInfo uploadStandalone(int w, int h, const uint8_t* rgba, bool opaque);
     TextureInfo atlasAllocate(int w, int h, const uint8_t* rgba);
     void drawStats();
 
     SDL_Window* window_;
+    bool skipBlank_;
     GLuint program_ = 0, vbo_ = 0, ibo_ = 0;
     GLint scaleLoc_ = -1;
     std::vector<Vertex> verts_;
     std::vector<Command> cmds_;
     std::vector<Pass> passes_;       // targets begun, innermost last
-    Pass window_pass_{0, 768, 1024, kDesignSize.width, kDesignSize.height};
+    Pass window_pass_{nullptr, 0, 768, 1024, kDesignSize.width, kDesignSize.height};
     bool pendingClear_ = false;
     bool frameOpen_ = false;
     Color4 clearColor_{};
@@ -249,8 +327,12 @@ private:
     bool blendKnown_ = false;
 
     std::unordered_set<GLuint> opaque_;
+    std::unordered_map<GLuint, TileMask> masks_;
     GLuint lastTex_ = 0;
     bool lastOpaque_ = false;
+    const TileMask* lastMask_ = nullptr;
+    Target* lastTarget_ = nullptr;
+    TileMask targetMask_;  // scratch: the runs of a target being shown
     std::vector<Page> pages_;
     struct Region {
         Slot slot;
@@ -276,7 +358,7 @@ private:
     double smoothedMs_ = 0;
 };
 
-GlRenderer::GlRenderer(SDL_Window* w) : window_(w)
+GlRenderer::GlRenderer(SDL_Window* w, const RendererOptions& o) : window_(w), skipBlank_(o.skipBlankTiles)
 {
     program_ = glCreateProgram();
     GLuint vs = compileShader(GL_VERTEX_SHADER, kVertexShader);
@@ -360,8 +442,44 @@ bool GlRenderer::isOpaque(GLuint t)
     if (t != lastTex_) {
         lastTex_ = t;
         lastOpaque_ = opaque_.count(t) != 0;
+        auto it = masks_.find(t);
+        lastMask_ = it == masks_.end() ? nullptr : &it->second;
+        auto target = targets_.find(t);
+        lastTarget_ = target == targets_.end() ? nullptr : &target->second;
     }
     return lastOpaque_;
+}
+
+GlRenderer::Target* GlRenderer::targetOf(GLuint t)
+{
+    isOpaque(t);
+    return lastTarget_;
+}
+
+void GlRenderer::Target::mark(const QuadVertex (&v)[4])
+{
+    if (whole) return;
+    float x0 = std::min({v[0].x, v[1].x, v[2].x, v[3].x}), x1 = std::max({v[0].x, v[1].x, v[2].x, v[3].x});
+    float y0 = std::min({v[0].y, v[1].y, v[2].y, v[3].y}), y1 = std::max({v[0].y, v[1].y, v[2].y, v[3].y});
+    if (!(x1 >= 0 && y1 >= 0 && x0 < static_cast<float>(width) && y0 < static_cast<float>(height))) {
+        // Off the target, or not a number: only the first can be ignored.
+        if (std::isnan(x0) || std::isnan(x1) || std::isnan(y0) || std::isnan(y1)) whole = true;
+        return;
+    }
+    // One pixel more on each side: what linear filtering reaches when shown.
+    auto tile = [](float p, int limit) {
+        return std::clamp(static_cast<int>(std::floor(p)), 0, limit - 1) / kTile;
+    };
+    const int tx0 = tile(x0 - 1, width), tx1 = tile(x1 + 1, width);
+    const int ty0 = tile(y0 - 1, height), ty1 = tile(y1 + 1, height);
+    for (int ty = ty0; ty <= ty1; ++ty)
+        std::fill_n(inked.begin() + static_cast<long>(ty) * cols + tx0, tx1 - tx0 + 1, uint8_t{1});
+}
+
+const TileMask* GlRenderer::maskOf(GLuint t)
+{
+    isOpaque(t);
+    return lastMask_;
 }
 
 TextureInfo GlRenderer::uploadStandalone(int w, int h, const uint8_t* rgba, bool opaque)
@@ -403,6 +521,8 @@ TextureInfo GlRenderer::loadTexture(const std::string& path)
     size_t n = static_cast<size_t>(s->w) * s->h;
     for (size_t i = 0; i < n && opaque; ++i) opaque = px[i * 4 + 3] == 255;
     TextureInfo info = uploadStandalone(s->w, s->h, px, opaque);
+    TileMask mask;
+    if (skipBlank_ && !opaque && buildTileMask(s->w, s->h, px, mask)) masks_[info.id] = std::move(mask);
     SDL_FreeSurface(s);
     return info;
 }
@@ -481,6 +601,7 @@ void GlRenderer::destroyTexture(const TextureInfo& t)
         flushPass();  // queued quads may still sample it
         glDeleteTextures(1, &t.id);
         opaque_.erase(t.id);
+        masks_.erase(t.id);
         if (boundTexture_ == t.id) boundTexture_ = 0;
         lastTex_ = 0;
         return;
@@ -515,6 +636,9 @@ TextureInfo GlRenderer::createRenderTarget(int width, int height)
     Target t;
     t.width = width;
     t.height = height;
+    t.cols = (width + kTile - 1) / kTile;
+    t.rows = (height + kTile - 1) / kTile;
+    t.inked.assign(static_cast<size_t>(t.cols) * t.rows, 0);
     glGenTextures(1, &t.texture);
     bindTexture(t.texture);
     setTextureParams();
@@ -534,7 +658,8 @@ TextureInfo GlRenderer::createRenderTarget(int width, int height)
         boundTexture_ = 0;
         return {};
     }
-    targets_[t.texture] = t;
+    targets_[t.texture] = std::move(t);
+    lastTex_ = 0;
     TextureInfo info;
     info.id = t.texture;
     info.width = width;
@@ -553,7 +678,10 @@ void GlRenderer::destroyRenderTarget(const TextureInfo& t)
     glDeleteFramebuffers(1, &it->second.fbo);
     glDeleteTextures(1, &it->second.texture);
     if (boundTexture_ == t.id) boundTexture_ = 0;
+    for (Pass& p : passes_)
+        if (p.target == &it->second) p.target = nullptr;
     targets_.erase(it);
+    lastTex_ = 0;
 }
 
 void GlRenderer::applyPass(const Pass& p)
@@ -568,10 +696,11 @@ void GlRenderer::beginTarget(const TextureInfo& target, bool clear, Color4 c)
     auto it = targets_.find(target.id);
     if (it == targets_.end()) return;
     flushPass();
-    const Target& t = it->second;
-    passes_.push_back({t.fbo, t.width, t.height, static_cast<float>(t.width), static_cast<float>(t.height)});
+    Target& t = it->second;
+    passes_.push_back({&t, t.fbo, t.width, t.height, static_cast<float>(t.width), static_cast<float>(t.height)});
     applyPass(passes_.back());
     if (clear) {
+        t.blank(c.r || c.g || c.b || c.a);
         glClearColor(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
         glClear(GL_COLOR_BUFFER_BIT);
     }
@@ -617,17 +746,76 @@ void GlRenderer::drawQuad(const TextureInfo& t, const Quad& q, BlendFunc blend)
                 pendingClear_ = false;
         }
     }
+    // Blending that leaves the destination as it is where the source is
+    // transparent: for images only where the factor takes alpha (their clear
+    // texels keep any colour), for a target's blank tiles (all zero) always.
+    if (skipBlank_ && !b.off && (b.dst == blend::kOneMinusSrcAlpha || b.dst == blend::kOne)) {
+        if (b.src == blend::kSrcAlpha || b.src == blend::kZero)
+            if (const TileMask* m = maskOf(t.id); m && drawMasked(*m, t, q, b)) return;
+        if (b.src == blend::kSrcAlpha || b.src == blend::kZero || b.src == blend::kOne)
+            if (Target* target = targetOf(t.id); target && !target->whole && target != currentTarget()) {
+                maskRuns(target->inked, target->cols, target->rows, targetMask_);
+                targetMask_.width = target->width;
+                targetMask_.height = target->height;
+                if (drawMasked(targetMask_, t, q, b)) return;
+            }
+    }
+    queueQuad(t.id, b, q.v, q.color);
+}
+
+void GlRenderer::queueQuad(GLuint texture, const BlendState& b, const QuadVertex (&v)[4], Color4 c)
+{
     int quads = static_cast<int>(verts_.size() / 4);
     if (quads >= kMaxQuadsPerPass) {
         flushPass();
         quads = 0;
     }
-    if (!cmds_.empty() && cmds_.back().texture == t.id && cmds_.back().blend == b)
+    if (!cmds_.empty() && cmds_.back().texture == texture && cmds_.back().blend == b)
         cmds_.back().quads++;
     else
-        cmds_.push_back({t.id, b, quads, 1});
-    const Color4 c = q.color;
-    for (const QuadVertex& v : q.v) verts_.push_back({v.x, v.y, v.u, v.v, c.r, c.g, c.b, c.a});
+        cmds_.push_back({texture, b, quads, 1});
+    for (const QuadVertex& p : v) verts_.push_back({p.x, p.y, p.u, p.v, c.r, c.g, c.b, c.a});
+    // A zero source factor only scales what is there: blank stays blank.
+    if (Target* into = currentTarget(); into && (b.off || b.src != blend::kZero)) into->mark(v);
+}
+
+// The quad as sub-quads over the runs of inked tiles. Only for quads upright
+// on the screen (any scale and flip, turns by right angles): their seams then
+// lie on the same lines as their neighbours' edges exactly, and the outline is
+// the quad's own, so every pixel is covered as the whole quad covers it. A
+// tilted quad would split its edges at snapped points and shift a pixel here
+// and there; it is drawn whole. The texture must map u along the first edge
+// (corner 0 to 1) and v along the second (corner 0 to 2).
+bool GlRenderer::drawMasked(const TileMask& m, const TextureInfo& t, const Quad& q, const BlendState& b)
+{
+    const QuadVertex &c0 = q.v[0], &c1 = q.v[1], &c2 = q.v[2], &c3 = q.v[3];
+    if (c0.u != c2.u || c1.u != c3.u || c0.v != c1.v || c2.v != c3.v) return false;
+    const float du = c1.u - c0.u, dv = c2.v - c0.v;
+    if (du == 0 || dv == 0) return false;
+    const bool upright = c0.y == c1.y && c2.y == c3.y && c0.x == c2.x && c1.x == c3.x;
+    const bool sideways = c0.x == c1.x && c2.x == c3.x && c0.y == c2.y && c1.y == c3.y;
+    if (!upright && !sideways) return false;
+    auto lerp = [](float from, float to, float f) { return from * (1 - f) + to * f; };
+    // fa along the first edge, fb along the second; each screen axis follows one.
+    auto at = [&](float fa, float fb) {
+        float u = lerp(c0.u, c1.u, fa), v = lerp(c0.v, c2.v, fb);
+        if (upright) return QuadVertex{lerp(c0.x, c1.x, fa), lerp(c0.y, c2.y, fb), u, v};
+        return QuadVertex{lerp(c0.x, c2.x, fb), lerp(c0.y, c1.y, fa), u, v};
+    };
+    // Texel edge k of the image, as a fraction along each side of the quad.
+    auto alongU = [&](int texel) { return std::clamp((static_cast<float>(texel) / m.width - c0.u) / du, 0.0f, 1.0f); };
+    auto alongV = [&](int texel) { return std::clamp((static_cast<float>(texel) / m.height - c0.v) / dv, 0.0f, 1.0f); };
+    for (int ty = 0; ty < m.rows; ++ty) {
+        const float b0 = alongV(ty * kTile), b1 = alongV(std::min((ty + 1) * kTile, m.height));
+        if (b0 == b1) continue;  // outside the part of the image the quad shows
+        for (auto [first, last] : m.runs[static_cast<size_t>(ty)]) {
+            const float a0 = alongU(first * kTile), a1 = alongU(std::min(last * kTile, m.width));
+            if (a0 == a1) continue;
+            QuadVertex v[4] = {at(a0, b0), at(a1, b0), at(a0, b1), at(a1, b1)};
+            queueQuad(t.id, b, v, q.color);
+        }
+    }
+    return true;
 }
 
 void GlRenderer::drawRect(const Rect& r, Color4 color)
@@ -778,6 +966,9 @@ bool GlRenderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height)
 
 }  // namespace
 
-std::unique_ptr<Renderer> createGlRenderer(SDL_Window* window) { return std::make_unique<GlRenderer>(window); }
+std::unique_ptr<Renderer> createGlRenderer(SDL_Window* window, const RendererOptions& o)
+{
+    return std::make_unique<GlRenderer>(window, o);
+}
 
 }  // namespace lum::sdl

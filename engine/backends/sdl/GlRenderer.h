@@ -3,13 +3,13 @@
 #pragma once
 #include <memory>
 
-#include "engine/Backend.h"
+#include "SdlPlatform.h"
 
 struct SDL_Window;
 
 namespace lum::sdl {
 
 // The context of `window` must be current; it stays current for the renderer's life.
-std::unique_ptr<Renderer> createGlRenderer(SDL_Window* window);
+std::unique_ptr<Renderer> createGlRenderer(SDL_Window* window, const RendererOptions& o);
 
 }  // namespace lum::sdl

@@ -18,6 +18,12 @@ struct WindowOptions {
     bool vsync = true;
 };
 
+struct RendererOptions {
+    // Leave out the tiles of large images and render targets that hold nothing
+    // to draw (the pixels stay the same; off only to compare against).
+    bool skipBlankTiles = true;
+};
+
 // What one poll of the window's events brought besides touches and keys.
 struct WindowEvents {
     bool quit = false;
@@ -33,7 +39,7 @@ public:
     static std::unique_ptr<Window> create(const WindowOptions& o, std::string& error);
     virtual ~Window() = default;
     // The GL renderer drawing into this window's context. Call once.
-    virtual std::unique_ptr<Renderer> createRenderer() = 0;
+    virtual std::unique_ptr<Renderer> createRenderer(const RendererOptions& o = {}) = 0;
     // Mouse = first touch in design units (origin bottom left, stretched window),
     // Esc / Backspace = the back key (kKeyBack), into `input`.
     virtual WindowEvents poll(InputQueue& input) = 0;

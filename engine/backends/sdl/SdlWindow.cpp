@@ -34,7 +34,7 @@ public:
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
-    std::unique_ptr<Renderer> createRenderer() override { return createGlRenderer(window_); }
+    std::unique_ptr<Renderer> createRenderer(const RendererOptions& o) override { return createGlRenderer(window_, o); }
 
     WindowEvents poll(InputQueue& input) override
     {
