@@ -6,6 +6,7 @@
 // behaves as usual, silently.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -28,12 +29,11 @@ class SdlAudio : public AudioDevice {
 public:
     SdlAudio()
     {
-        open_ = openDevice();
+        open_ = openDevice(driversWorthTrying());
         if (!open_) {
             std::string why = SDL_GetError();
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            open_ = openDevice();
+            open_ = openDevice("dummy");
             // Said at the first use: the log has no sink yet while the backends are made.
             notice_ = "no sound device (" + why + (open_ ? "); playing on the silent dummy driver" : "); sounds are off");
         }
@@ -135,9 +135,33 @@ private:
         notice_.clear();
     }
 
-    static bool openDevice()
+    // SDL's drivers in its own order, unless the environment names some. Without
+    // sound hardware (no /dev/snd) only a sound server can play: the drivers of
+    // devices (ALSA, sndio, OSS) would fail anyway, after filling the terminal
+    // with their complaints.
+    static std::string driversWorthTrying()
     {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        if (const char* chosen = std::getenv("SDL_AUDIODRIVER"); chosen && *chosen) return chosen;
+        if (access("/dev/snd", F_OK) == 0) return {};
+        std::string list;
+        for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i) {
+            std::string name = SDL_GetAudioDriver(i);
+            if (name != "pulseaudio" && name != "pipewire" && name != "jack") continue;
+            list += (list.empty() ? "" : ",") + name;
+        }
+        return list.empty() ? "dummy" : list;
+    }
+
+    // Empty `drivers`: SDL's own choice; else a comma-separated list to try in turn.
+    static bool openDevice(const std::string& drivers)
+    {
+        const char* before = std::getenv("SDL_AUDIODRIVER");
+        std::string saved = before ? before : "";
+        if (!drivers.empty()) setenv("SDL_AUDIODRIVER", drivers.c_str(), 1);
+        bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (before) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+        else unsetenv("SDL_AUDIODRIVER");
+        if (!ok) return false;
         Mix_Init(MIX_INIT_MP3);
         return Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
     }
