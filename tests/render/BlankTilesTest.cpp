@@ -159,6 +159,15 @@ TEST_F(BlankTiles, RenderTargetShowsWhatWasDrawnSinceItsLastClear)
          21},
         {"a stroke reaching past the edges",
          [&](RenderTarget& t, Sprite& d) { stroke(t, d, {-20, 120}, {340, 130}, kBlendNormal, {25, 130, 74}); }, 0},
+        {"one stamp far larger than the target",
+         [](RenderTarget& t, Sprite& d) {
+             d.setPosition({-3e4f, 100});
+             d.setScale(2e8f);  // corners beyond the range of int
+             t.begin();
+             t.drawNode(d);
+             t.end();
+         },
+         0},
         {"cleared to a colour, then to nothing, then a stroke",
          [&](RenderTarget& t, Sprite& d) {
              t.clear(0.2f, 0.5f, 0.1f, 0.6f);

@@ -467,8 +467,8 @@ void GlRenderer::Target::mark(const QuadVertex (&v)[4])
         return;
     }
     // One pixel more on each side: what linear filtering reaches when shown.
-    auto tile = [](float p, int limit) {
-        return std::clamp(static_cast<int>(std::floor(p)), 0, limit - 1) / kTile;
+    auto tile = [](float p, int limit) {  // clamped as a float: a huge quad must not overflow the cast
+        return static_cast<int>(std::clamp(std::floor(p), 0.0f, static_cast<float>(limit - 1))) / kTile;
     };
     const int tx0 = tile(x0 - 1, width), tx1 = tile(x1 + 1, width);
     const int ty0 = tile(y0 - 1, height), ty1 = tile(y1 + 1, height);
