@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "desktop/ForwardingRenderer.h"
+
 namespace lumora::desktop {
 
 namespace {
@@ -68,41 +70,35 @@ struct TextureCounts {
     long long made = 0;    // labels' pictures and render targets still alive
 };
 
-class CountingRenderer final : public lum::Renderer {
+class CountingRenderer final : public ForwardingRenderer {
 public:
     CountingRenderer(std::unique_ptr<lum::Renderer> inner, std::shared_ptr<TextureCounts> counts)
-        : r_(std::move(inner)), counts_(std::move(counts))
+        : ForwardingRenderer(std::move(inner)), counts_(std::move(counts))
     {
     }
 
     lum::TextureInfo loadTexture(const std::string& p) override
     {
-        lum::TextureInfo t = r_->loadTexture(p);
+        lum::TextureInfo t = inner_->loadTexture(p);
         if (t) ++counts_->loaded;
         return t;
     }
-    lum::TextureInfo createTexture(int w, int h, const uint8_t* px) override { return made(r_->createTexture(w, h, px)); }
+    lum::TextureInfo createTexture(int w, int h, const uint8_t* px) override
+    {
+        return made(inner_->createTexture(w, h, px));
+    }
     void destroyTexture(const lum::TextureInfo& t) override
     {
         if (t && made_.erase(t.id)) --counts_->made;
         else if (t) --counts_->loaded;  // the file cache let one go
-        r_->destroyTexture(t);
+        inner_->destroyTexture(t);
     }
-    lum::TextureInfo createRenderTarget(int w, int h) override { return made(r_->createRenderTarget(w, h)); }
+    lum::TextureInfo createRenderTarget(int w, int h) override { return made(inner_->createRenderTarget(w, h)); }
     void destroyRenderTarget(const lum::TextureInfo& t) override
     {
         if (t && made_.erase(t.id)) --counts_->made;
-        r_->destroyRenderTarget(t);
+        inner_->destroyRenderTarget(t);
     }
-    void beginTarget(const lum::TextureInfo& t, bool clear, lum::Color4 c) override { r_->beginTarget(t, clear, c); }
-    void endTarget() override { r_->endTarget(); }
-    void beginFrame(lum::Color4 c) override { r_->beginFrame(c); }
-    void drawQuad(const lum::TextureInfo& t, const lum::Quad& q, lum::BlendFunc b) override { r_->drawQuad(t, q, b); }
-    void drawRect(const lum::Rect& r, lum::Color4 c) override { r_->drawRect(r, c); }
-    void endFrame() override { r_->endFrame(); }
-    bool readPixels(std::vector<uint8_t>& px, int& w, int& h) override { return r_->readPixels(px, w, h); }
-    lum::RenderStats stats() const override { return r_->stats(); }
-    bool drawsPixels() const override { return r_->drawsPixels(); }
 
 private:
     lum::TextureInfo made(lum::TextureInfo t)
@@ -111,7 +107,6 @@ private:
         return t;
     }
 
-    std::unique_ptr<lum::Renderer> r_;
     std::shared_ptr<TextureCounts> counts_;
     std::set<uint32_t> made_;
 };

@@ -23,6 +23,7 @@
 #include "app/GameApp.h"
 #include "app/GameState.h"
 #include "app/ScreenTable.h"
+#include "desktop/ForwardingRenderer.h"
 #include "desktop/Monkey.h"
 #include "desktop/Options.h"
 #include "desktop/PlatformStandIn.h"
@@ -43,30 +44,14 @@ using lum::Director;
 constexpr double kHeadlessFrame = 1.0 / 60;
 constexpr const char* kPlatformPackageKey = "PackageNameKestrel";
 
-// --- the forwarding renderer ---------------------------------------------------
+// --- the renderer ---------------------------------------------------------------
 
-class SwitchableRenderer final : public lum::Renderer {
+// The game gets this one at start; the window's renderer replaces the null one
+// inside it once a window (or, for `shot`, an off-screen one) is open.
+class SwitchableRenderer final : public ForwardingRenderer {
 public:
-    explicit SwitchableRenderer(std::unique_ptr<lum::Renderer> r) : r_(std::move(r)) {}
-    void setTarget(std::unique_ptr<lum::Renderer> r) { r_ = std::move(r); }
-
-    lum::TextureInfo loadTexture(const std::string& p) override { return r_->loadTexture(p); }
-    lum::TextureInfo createTexture(int w, int h, const uint8_t* px) override { return r_->createTexture(w, h, px); }
-    void destroyTexture(const lum::TextureInfo& t) override { r_->destroyTexture(t); }
-    lum::TextureInfo createRenderTarget(int w, int h) override { return r_->createRenderTarget(w, h); }
-    void destroyRenderTarget(const lum::TextureInfo& t) override { r_->destroyRenderTarget(t); }
-    void beginTarget(const lum::TextureInfo& t, bool clear, lum::Color4 c) override { r_->beginTarget(t, clear, c); }
-    void endTarget() override { r_->endTarget(); }
-    void beginFrame(lum::Color4 c) override { r_->beginFrame(c); }
-    void drawQuad(const lum::TextureInfo& t, const lum::Quad& q, lum::BlendFunc b) override { r_->drawQuad(t, q, b); }
-    void drawRect(const lum::Rect& r, lum::Color4 c) override { r_->drawRect(r, c); }
-    void endFrame() override { r_->endFrame(); }
-    bool readPixels(std::vector<uint8_t>& px, int& w, int& h) override { return r_->readPixels(px, w, h); }
-    lum::RenderStats stats() const override { return r_->stats(); }
-    bool drawsPixels() const override { return r_->drawsPixels(); }
-
-private:
-    std::unique_ptr<lum::Renderer> r_;
+    using ForwardingRenderer::ForwardingRenderer;
+    void setTarget(std::unique_ptr<lum::Renderer> r) { inner_ = std::move(r); }
 };
 
 // --- files and folders -----------------------------------------------------------
