@@ -75,21 +75,7 @@ def learn_bg(out, level):
 
 def big_card(c, color):
     # 520 x 360: two to a page, 394 apart, between the page buttons at x 50 and 718.
-    def card(ctx):
-        D.rrect(ctx, 10, 8, 500, 336, 48)
-        D.src(ctx, P.WHITE)
-        ctx.fill()
-        D.rrect(ctx, 20, 18, 480, 316, 40)
-        ctx.set_source(D.vgrad(18, 334, [(0, P.lighter(color, 0.55)), (1, P.lighter(color, 0.2))]))
-        ctx.fill()
-    D.compose(c, card, (0, 8, 9, 0.3))
-    ctx = c.ctx
-    ctx.save()
-    D.rrect(ctx, 20, 18, 480, 316, 40)
-    ctx.clip()
-    D.pattern_stars(ctx, 20, 18, 480, 316, 70, P.alpha(P.WHITE, 0.25), 2)
-    ctx.restore()
-
+    D.starry_card(c, 10, 8, 500, 336, color, (0.55, 0.2), (0, 8, 9, 0.3))
 
 def abc_card(out, n):
     letter, word, picture = C.ABC[n - 1]

@@ -500,6 +500,28 @@ def pattern_stars(ctx, x0, y0, w, h, cell, color, lw=1.5, offset=0.0):
     ctx.restore()
 
 
+
+def starry_card(c, x, y, w, h, color, lights, shadow):
+    """A card with a white edge, a face of `color` lightened from lights[0] at the top to
+    lights[1] at the bottom and a scatter of faint stars, on its shadow. Returns the face."""
+    fx, fy, fw, fh = x + 10, y + 10, w - 20, h - 20
+
+    def card(ctx):
+        rrect(ctx, x, y, w, h, 48)
+        src(ctx, P.WHITE)
+        ctx.fill()
+        rrect(ctx, fx, fy, fw, fh, 40)
+        ctx.set_source(vgrad(fy, fy + fh, [(0, P.lighter(color, lights[0])), (1, P.lighter(color, lights[1]))]))
+        ctx.fill()
+    compose(c, card, shadow)
+    ctx = c.ctx
+    ctx.save()
+    rrect(ctx, fx, fy, fw, fh, 40)
+    ctx.clip()
+    pattern_stars(ctx, fx, fy, fw, fh, 70, P.alpha(P.WHITE, 0.25), 2)
+    ctx.restore()
+    return fx, fy, fw, fh
+
 def sparkle(ctx, cx, cy, r, color=P.WHITE):
     """A four-pointed twinkle."""
     ctx.new_sub_path()

@@ -516,20 +516,11 @@ def activity_button(out, k):
     label, icon = C.ACTIVITIES[k - 1]
     color = P.ACCENTS[k - 1]
     c = D.Canvas(440, 400)
-
-    def card(ctx):
-        D.rrect(ctx, 14, 10, 412, 372, 48)
-        D.src(ctx, P.WHITE)
-        ctx.fill()
-        D.rrect(ctx, 24, 20, 392, 352, 40)
-        ctx.set_source(D.vgrad(20, 372, [(0, P.lighter(color, 0.45)), (1, P.lighter(color, 0.1))]))
-        ctx.fill()
-    D.compose(c, card, (0, 8, 10, 0.35))
+    face = D.starry_card(c, 14, 10, 412, 372, color, (0.45, 0.1), (0, 8, 10, 0.35))
     ctx = c.ctx
     ctx.save()
-    D.rrect(ctx, 24, 20, 392, 352, 40)
+    D.rrect(ctx, *face, 40)
     ctx.clip()
-    D.pattern_stars(ctx, 24, 20, 392, 352, 70, P.alpha(P.WHITE, 0.25), 2)
     D.circle(ctx, 220, 160, 128)
     D.src(ctx, P.alpha(P.WHITE, 0.55))
     ctx.fill()
