@@ -279,23 +279,17 @@ def selection_window(assets):
 
 # --- spelling board ----------------------------------------------------------------------------
 
-SPELL = [
-    [(46, 727), (44, 678), (45, 635), (45, 592), (43, 545)],
-    [(146, 724), (148, 682), (148, 636), (148, 591)],
-    [(201, 816), (202, 772), (202, 728), (201, 681), (201, 635), (202, 590), (200, 545), (201, 500), (201, 455)],
-    [(97, 544), (97, 500), (96, 454), (96, 411)],
-    [(305, 727), (355, 726), (410, 726), (459, 727), (515, 728), (564, 726), (616, 727), (669, 725)],
-    [(306, 681), (355, 680), (409, 680), (458, 680), (515, 681)],
-    [(304, 589), (359, 589), (409, 590), (461, 590), (511, 590), (566, 591), (617, 590)],
-    [(256, 544), (307, 547), (356, 545), (406, 545), (459, 546), (517, 547), (567, 546)],
-    [(723, 683), (724, 636), (719, 590), (720, 547), (721, 499)],
-    [(669, 499), (670, 457), (670, 409), (670, 365), (669, 320)],
-    [(461, 321), (516, 322), (563, 321), (615, 321), (668, 319)],
-    [(463, 500), (463, 457), (461, 411), (463, 365), (461, 321)],
-    [(201, 321), (250, 320), (302, 321), (357, 321)],
-    [(148, 365), (200, 366), (251, 365), (305, 366), (358, 366)],
-    [(44, 456), (46, 411), (46, 365), (44, 321)],
-]
+def spelling_cells(src):
+    """Each board word's letter places, as the game has them in Level6Content.h."""
+    text = open(os.path.join(src, "activities", "puzzles", "Level6Content.h"), encoding="utf-8").read()
+    table = text[text.index("kWords{{"):]
+    table = table[:table.index("}};")]
+    words = [[(int(x), int(y)) for x, y in re.findall(r"\{(\d+), (\d+)\}", entry)]
+             for entry in re.split(r'\{"[A-Z]+",', table)[1:]]
+    expect(len(words) == 15, "Level6Content.h has %d board words, not 15" % len(words))
+    return words
+
+
 # Board letters (size 40): capitals cover 20 points above to 9 below the label's
 # position and are at most 30 wide (measured on the running game).
 CAPS_UP, CAPS_DOWN, CAPS_HALF_W = 20, 9, 15
@@ -314,10 +308,10 @@ def contrast(l1, l2):
     return (hi + 0.05) / (lo + 0.05)
 
 
-def spelling_board(assets, report):
+def spelling_board(assets, src, report):
     bg = load(assets, "Level6_Bg.png")[..., :3]
     cells = []
-    for word in SPELL:
+    for word in spelling_cells(src):
         for p in word:
             if not any(abs(p[0] - q[0]) <= 10 and abs(p[1] - q[1]) <= 10 for q in cells):
                 cells.append(p)
@@ -482,7 +476,7 @@ def main():
         check(opts.assets)
     stories(opts.assets, opts.src)
     report = []
-    spelling_board(opts.assets, report)
+    spelling_board(opts.assets, opts.src, report)
     for line in report:
         print(line)
     for f in FAILS:
