@@ -5,38 +5,26 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include <gtest/gtest.h>
 
 #include "desktop/Runner.h"
 #include "engine/Engine.h"
 #include "engine/backends/headless/Headless.h"
+#include "support/Scenario.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-    fs::path path;
-    TempDir()
-    {
-        std::string t = (fs::temp_directory_path() / "lumora-backends-XXXXXX").string();
-        path = ::mkdtemp(t.data());
-    }
-    ~TempDir() { fs::remove_all(path); }
+struct TempDir : scenario::TempDir {
+    TempDir() : scenario::TempDir("lumora-backends") {}
     std::string file(const std::string& name, const std::string& bytes) const
     {
-        std::ofstream(path / name, std::ios::binary) << bytes;
+        scenario::writeFile(path / name, bytes);
         return (path / name).string();
     }
 };
-
-std::string readBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // The trace of one test, as text; the director on headless backends.
 struct Headless {
@@ -78,7 +66,7 @@ TEST(RunnerBackends, NullRendererReadsSizesFromCompletePngHeadersOnly)
     std::vector<unsigned char> rgba(37 * 21 * 4, 0x80);
     std::string good = (dir.path / "good.png").string();
     ASSERT_TRUE(lumora::desktop::writePng(good, rgba, 37, 21));
-    const std::string png = readBytes(good);
+    const std::string png = scenario::readFile(good);
     auto withByte = [&](size_t at, char v) {
         std::string s = png;
         s[at] = v;

@@ -11,41 +11,23 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
+#include "support/Scenario.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using lum::Settings;
 
-std::string readFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using scenario::readFile;
+using scenario::writeFile;
 
-void writeFile(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
-
-struct TempDir {
-    fs::path path;
-    TempDir()
-    {
-        std::string t = (fs::temp_directory_path() / "lumora-settings-XXXXXX").string();
-        path = ::mkdtemp(t.data());
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
+struct TempDir : scenario::TempDir {
+    TempDir() : scenario::TempDir("lumora-settings") {}
     std::vector<std::string> names() const
     {
         std::vector<std::string> out;

@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -26,34 +25,13 @@ namespace fs = std::filesystem;
 using scenario::RunOptions;
 using scenario::RunResult;
 
-std::string readFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void writeFile(const fs::path& p, const std::string& bytes)
-{
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using scenario::readFile;
+using scenario::writeFile;
 
 std::string fixture(const std::string& name) { return readFile(fs::path(LUMORA_SOURCE_DIR) / "tests/fixtures/bad" / name); }
 
-struct TempDir {
-    fs::path path;
-    TempDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "lumora-bad-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path = pattern;
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
+struct TempDir : scenario::TempDir {
+    TempDir() : scenario::TempDir("lumora-bad") {}
 };
 
 // The build's assets as links, with some files replaced by damaged ones.

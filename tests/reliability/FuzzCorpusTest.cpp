@@ -5,10 +5,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "fuzz/FuzzTargets.h"
+#include "support/Scenario.h"
 
 namespace {
 
@@ -27,13 +26,7 @@ constexpr Corpus kCorpora[] = {
     {"script", &lumora::fuzz::script},
 };
 
-std::string readFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using scenario::readFile;
 
 TEST(FuzzCorpus, EveryKeptInputIsHandled)
 {

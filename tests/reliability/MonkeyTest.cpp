@@ -13,11 +13,11 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sstream>
 
 #include "desktop/Monkey.h"
 #include "engine/Engine.h"
 #include "engine/backends/headless/Headless.h"
+#include "support/Scenario.h"
 
 extern char** environ;
 
@@ -27,26 +27,10 @@ namespace fs = std::filesystem;
 using lumora::desktop::Monkey;
 using lumora::desktop::MonkeyHost;
 
-std::string readFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using scenario::readFile;
 
-struct TempDir {
-    fs::path path;
-    TempDir()
-    {
-        std::string pattern = (fs::temp_directory_path() / "lumora-monkey-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) path = pattern;
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
+struct TempDir : scenario::TempDir {
+    TempDir() : scenario::TempDir("lumora-monkey") {}
 };
 
 struct Ran {

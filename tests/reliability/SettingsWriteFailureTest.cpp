@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "support/Scenario.h"
 
 extern char** environ;
 
@@ -19,13 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using scenario::readFile;
 
 int count(const std::string& text, const std::string& s)
 {
@@ -69,13 +63,13 @@ TEST(SettingsWriteFailure, TheOldFileStaysOneLineIsLoggedAndTheGameGoesOn)
     const std::string old = "{\"AllowApplovin\": true, \"PackageNameKestrel\": \"org/lumora/app\", \"scaleRate\": 0.85}\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
-        std::string pattern = (fs::temp_directory_path() / "lumora-store-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        fs::path dir = pattern;
+        scenario::TempDir temp("lumora-store");
+        ASSERT_FALSE(temp.path.empty());
+        const fs::path& dir = temp.path;
         fs::create_directory(dir / "store");
-        std::ofstream(dir / "old.json") << old;
+        scenario::writeFile(dir / "old.json", old);
         // Choosing an activity writes "rectads" and flushes, as every screen's creation does.
-        std::ofstream(dir / "script.txt") << "wait 1\ntap 386 295\nwait 1.5\nkey 6\nwait 0.5\n";
+        scenario::writeFile(dir / "script.txt", "wait 1\ntap 386 295\nwait 1.5\nkey 6\nwait 0.5\n");
 
         std::vector<std::string> args = {"unshare", "--mount", "--propagation", "private", "sh", "-c",
                                          kInNamespace, "sh", dir.string(), LUMORA_BINARY, c.mode};
@@ -93,8 +87,6 @@ TEST(SettingsWriteFailure, TheOldFileStaysOneLineIsLoggedAndTheGameGoesOn)
         if (spawned == 0) waitpid(pid, &status, 0);
         std::string setup = readFile(dir / "setup.txt"), trace = readFile(dir / "trace.txt");
         std::string after = readFile(dir / "after.json"), left = readFile(dir / "left.txt");
-        std::error_code ec;
-        fs::remove_all(dir, ec);
 
         // unshare itself fails (no privilege) with 1, the script's mount with 77.
         if (spawned != 0 || !WIFEXITED(status) || ((WEXITSTATUS(status) == 1 || WEXITSTATUS(status) == kCannotMount) &&

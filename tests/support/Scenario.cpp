@@ -25,8 +25,6 @@ extern char** environ;
 
 namespace scenario {
 
-namespace {
-
 std::string readFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -35,11 +33,25 @@ std::string readFile(const std::string& path)
     return ss.str();
 }
 
-void writeFile(const std::string& path, const std::string& text)
+void writeFile(const std::string& path, const std::string& bytes)
 {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
 }
+
+TempDir::TempDir(const std::string& prefix)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data())) path = pattern;
+}
+
+TempDir::~TempDir()
+{
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+}
+
+namespace {
 
 std::string number(double v)
 {
@@ -172,12 +184,12 @@ std::vector<const DumpNode*> RunResult::findAll(std::string_view type, std::stri
 RunResult runScript(const std::string& script, const RunOptions& options)
 {
     RunResult r;
-    const char* tmp = std::getenv("TMPDIR");
-    std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/lumora-scenario-XXXXXX";
-    if (!::mkdtemp(folder.data())) {
+    TempDir dir("lumora-scenario");
+    if (dir.path.empty()) {
         r.stderrText = std::string("scenario: mkdtemp: ") + std::strerror(errno);
         return r;
     }
+    const std::string folder = dir.path.string();
     const std::string scriptPath = folder + "/script.txt", tracePath = folder + "/trace.txt",
                       settingsPath = folder + "/settings.json", outPath = folder + "/stdout.txt",
                       errPath = folder + "/stderr.txt";
@@ -216,8 +228,6 @@ RunResult runScript(const std::string& script, const RunOptions& options)
         r.settingsAfter = readFile(settingsPath);
         parseTrace(r);
     }
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
     return r;
 }
 

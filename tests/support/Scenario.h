@@ -6,6 +6,7 @@
 //   auto* next = r.find("Sprite", "LS_Next.png");
 //   EXPECT_EQ(next->op, 255);
 #pragma once
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,5 +69,22 @@ RunResult runScript(const std::string& script, const RunOptions& options = {});
 // "tap X Y" for the centre of a dumped node's box (boxes of a screen's direct
 // children are in screen space = design units when the screen is unsqueezed).
 std::string tapOn(const DumpNode& n);
+
+// --- files of a test ---------------------------------------------------------------
+
+// A whole file's bytes ("" when it cannot be read).
+std::string readFile(const std::string& path);
+// Replaces a file with `bytes`.
+void writeFile(const std::string& path, const std::string& bytes);
+
+// A fresh folder in the temporary directory, removed with everything in it.
+// `path` is empty when it could not be made.
+struct TempDir {
+    explicit TempDir(const std::string& prefix = "lumora-test");
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    std::filesystem::path path;
+};
 
 }  // namespace scenario
