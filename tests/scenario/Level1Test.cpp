@@ -15,19 +15,6 @@ namespace {
 constexpr const char* kNextTap = "tap 740 400\n";
 constexpr const char* kPrevTap = "tap 30 400\n";
 
-// Sound lines heard between dump k-1 and dump k, for every dump k.
-std::vector<std::vector<std::string>> soundsBeforeEachDump(const RunResult& r)
-{
-    std::vector<std::vector<std::string>> out(1);
-    for (const auto& l : r.lines) {
-        if (l.kind == "dump")
-            out.emplace_back();
-        else if (l.kind == "sfx")
-            out.back().push_back(l.payload);
-    }
-    return out;
-}
-
 bool has(const std::vector<std::string>& v, const std::string& s)
 {
     for (const auto& x : v)
@@ -46,7 +33,7 @@ TEST(Level1, PagingForwardAndBackNarratesEachStoryOnTheRightPage)
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     ASSERT_EQ(r.dumps.size(), 23u);
 
-    auto sounds = soundsBeforeEachDump(r);
+    auto sounds = r.soundsByDump();
     ASSERT_EQ(sounds.size(), 24u);  // the last group follows the last dump
     EXPECT_TRUE(has(sounds[0], "play Story_1.mp3"));
 
@@ -134,7 +121,7 @@ TEST(Level1, DimmedButtonsIgnoreTapsAndAPressedButtonSettlesAtFullSize)
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     ASSERT_EQ(r.dumps.size(), 2u);
 
-    auto sounds = soundsBeforeEachDump(r);
+    auto sounds = r.soundsByDump();
     EXPECT_FALSE(has(sounds[0], "play pop_13.mp3"));
     EXPECT_EQ(r.count("sfx play pop_13.mp3"), 11);
     // Every touch end logs where it landed, dimmed button or not.

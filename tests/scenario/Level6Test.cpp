@@ -152,19 +152,6 @@ const DumpNode* popup(const Dump& d)
     return nullptr;
 }
 
-// Sound lines heard before dump 0, between dump 0 and 1, ..., after the last.
-std::vector<std::vector<std::string>> soundsByDump(const RunResult& r)
-{
-    std::vector<std::vector<std::string>> out(1);
-    for (const auto& l : r.lines) {
-        if (l.kind == "dump")
-            out.emplace_back();
-        else if (l.kind == "sfx")
-            out.back().push_back(l.payload);
-    }
-    return out;
-}
-
 int countOf(const std::vector<std::string>& v, const std::string& s)
 {
     int c = 0;
@@ -221,7 +208,7 @@ TEST(Level6, RightLetterShowsTheCellWrongLetterJumpsBackWithPut)
     auto r = runScript(script, board(seed));
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     ASSERT_EQ(r.dumps.size(), 3u);
-    auto sounds = soundsByDump(r);
+    auto sounds = r.soundsByDump();
 
     // Wrong: "put", the cell stays hidden, Z is back on its key.
     EXPECT_EQ(countOf(sounds[1], "play tool_pick_up.mp3"), 1);
@@ -263,7 +250,7 @@ TEST(Level6, DropOnEmptyBoardOrOnAShownCellJumpsBackSilently)
         auto r = runScript("dump\n" + dropLetter(c.letter, c.at) + "dump\n", board(seed));
         ASSERT_EQ(r.exitCode, 0) << r.stderrText;
         ASSERT_EQ(r.dumps.size(), 2u);
-        auto sounds = soundsByDump(r);
+        auto sounds = r.soundsByDump();
         EXPECT_EQ(countOf(sounds[1], "play tool_pick_up.mp3"), 1);
         EXPECT_EQ(countOf(sounds[1], "play put.mp3"), 0);
         EXPECT_EQ(lettersOnKey(r.dumps[1], c.letter), 2);
@@ -282,7 +269,7 @@ TEST(Level6, OneDropAcrossTwoWordsFillsBoth)
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     EXPECT_EQ(cell(r.dumps[0], 5, 3)->op, 255);
     EXPECT_EQ(cell(r.dumps[0], 6, 3)->op, 255);
-    EXPECT_EQ(countOf(soundsByDump(r)[0], "play put.mp3"), 2);
+    EXPECT_EQ(countOf(r.soundsByDump()[0], "play put.mp3"), 2);
     EXPECT_EQ(lettersOnKey(r.dumps[0], 'H'), 2);
 }
 
@@ -367,7 +354,7 @@ TEST(Level6, HintsAtZeroOpenThePopupAndTheRewardAddsTwo)
     auto r = runScript(script, board(3));
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     ASSERT_EQ(r.dumps.size(), 7u);
-    auto sounds = soundsByDump(r);
+    auto sounds = r.soundsByDump();
 
     EXPECT_NE(labelWithText(r.dumps[0], "3"), nullptr);
     EXPECT_NE(labelWithText(r.dumps[1], "0"), nullptr);
@@ -416,7 +403,7 @@ TEST(Level6, PopupOpenedAgainWhileClosingStaysOpen)
     ASSERT_EQ(r.dumps.size(), 2u);
     EXPECT_EQ(popup(r.dumps[0])->sx, 1);
     EXPECT_EQ(popup(r.dumps[1])->sx, 0);
-    EXPECT_EQ(countOf(soundsByDump(r)[1], "play tool_pick_up.mp3"), 1) << "the keys answer once it is closed";
+    EXPECT_EQ(countOf(r.soundsByDump()[1], "play tool_pick_up.mp3"), 1) << "the keys answer once it is closed";
 }
 
 TEST(Level6, PopupButtonsAnswerWhereTheyStandAlsoWhileThePopupGrows)
@@ -430,7 +417,7 @@ TEST(Level6, PopupButtonsAnswerWhereTheyStandAlsoWhileThePopupGrows)
     ASSERT_EQ(r.dumps.size(), 2u);
     EXPECT_LT(popup(r.dumps[0])->sx, 0.5f);
     EXPECT_EQ(popup(r.dumps[1])->sx, 0);
-    EXPECT_EQ(countOf(soundsByDump(r)[1], "play pop_13.mp3"), 1);
+    EXPECT_EQ(countOf(r.soundsByDump()[1], "play pop_13.mp3"), 1);
 }
 
 TEST(Level6, BackKeyWhileHoldingALetterSendsItHome)
@@ -472,7 +459,7 @@ TEST(Level6, TheWholeBoardCanBeFilledAndAHintThenDoesNothing)
     EXPECT_LT(hint->op, 255) << "dimmed: nothing left to reveal";
 
     // With hints left, a press on the full board gives a soft blub and nothing else.
-    auto sounds = soundsByDump(r);
+    auto sounds = r.soundsByDump();
     EXPECT_EQ(sounds[1], (std::vector<std::string>{"play blub.mp3"}));
     EXPECT_NE(labelWithText(r.dumps[1], "3"), nullptr);
     EXPECT_EQ(popup(r.dumps[1])->sx, 0);

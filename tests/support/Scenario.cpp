@@ -166,6 +166,18 @@ std::vector<std::string> RunResult::linesOf(std::string_view kind) const
     return out;
 }
 
+std::vector<std::vector<std::string>> RunResult::soundsByDump() const
+{
+    std::vector<std::vector<std::string>> out(1);
+    for (const auto& l : lines) {
+        if (l.kind == "dump")
+            out.emplace_back();
+        else if (l.kind == "sfx")
+            out.back().push_back(l.payload);
+    }
+    return out;
+}
+
 const DumpNode* RunResult::find(std::string_view type, std::string_view content, int dumpIndex) const
 {
     auto all = findAll(type, content, dumpIndex);

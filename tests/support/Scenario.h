@@ -59,6 +59,9 @@ struct RunResult {
     double timeOf(std::string_view s, double from = 0) const;
     // Texts of the lines of one kind, in order ("sfx" -> "sfx play a.mp3", ...).
     std::vector<std::string> linesOf(std::string_view kind) const;
+    // The sounds ("play a.mp3", ...) heard before dump 0, between dump 0 and 1,
+    // ..., after the last: one entry more than there are dumps.
+    std::vector<std::vector<std::string>> soundsByDump() const;
     // The first node of dump `dumpIndex` (-1: the last dump) with that type and content.
     const DumpNode* find(std::string_view type, std::string_view content, int dumpIndex = -1) const;
     std::vector<const DumpNode*> findAll(std::string_view type, std::string_view content, int dumpIndex = -1) const;
