@@ -4,9 +4,6 @@
 // store's back).
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -18,8 +15,6 @@
 #include "engine/Engine.h"
 #include "engine/backends/headless/Headless.h"
 #include "support/Scenario.h"
-
-extern char** environ;
 
 namespace {
 
@@ -33,37 +28,13 @@ struct TempDir : scenario::TempDir {
     TempDir() : scenario::TempDir("lumora-monkey") {}
 };
 
-struct Ran {
-    int exitCode = -1;
-    std::string out, err;
-};
+using Ran = scenario::Process;
 
 // The real binary with these arguments.
 Ran runLumora(std::vector<std::string> args)
 {
-    TempDir dir;
     args.insert(args.begin(), LUMORA_BINARY);
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    fs::path out = dir.path / "out", err = dir.path / "err";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    Ran r;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    r.out = readFile(out);
-    r.err = readFile(err);
-    return r;
+    return scenario::run(std::move(args));
 }
 
 Ran runMonkey(long long events, unsigned seed, std::vector<std::string> more = {})

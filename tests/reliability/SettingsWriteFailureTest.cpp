@@ -4,16 +4,11 @@
 // away with the run). That takes root; elsewhere the test says so and skips.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 
 #include "support/Scenario.h"
-
-extern char** environ;
 
 namespace {
 
@@ -71,29 +66,17 @@ TEST(SettingsWriteFailure, TheOldFileStaysOneLineIsLoggedAndTheGameGoesOn)
         // Choosing an activity writes "rectads" and flushes, as every screen's creation does.
         scenario::writeFile(dir / "script.txt", "wait 1\ntap 386 295\nwait 1.5\nkey 6\nwait 0.5\n");
 
-        std::vector<std::string> args = {"unshare", "--mount", "--propagation", "private", "sh", "-c",
-                                         kInNamespace, "sh", dir.string(), LUMORA_BINARY, c.mode};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, (dir / "setup.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        int spawned = posix_spawnp(&pid, "unshare", &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        int status = -1;
-        if (spawned == 0) waitpid(pid, &status, 0);
-        std::string setup = readFile(dir / "setup.txt"), trace = readFile(dir / "trace.txt");
+        scenario::Process p = scenario::run({"unshare", "--mount", "--propagation", "private", "sh", "-c",
+                                             kInNamespace, "sh", dir.string(), LUMORA_BINARY, c.mode});
+        const std::string& setup = p.started ? p.err : p.startError;
+        std::string trace = readFile(dir / "trace.txt");
         std::string after = readFile(dir / "after.json"), left = readFile(dir / "left.txt");
 
         // unshare itself fails (no privilege) with 1, the script's mount with 77.
-        if (spawned != 0 || !WIFEXITED(status) || ((WEXITSTATUS(status) == 1 || WEXITSTATUS(status) == kCannotMount) &&
-                                                   trace.empty())) {
+        if (!p.started || p.signalled || ((p.exitCode == 1 || p.exitCode == kCannotMount) && trace.empty())) {
             GTEST_SKIP() << "cannot mount a small tmpfs in a mount namespace here (needs root): " << setup;
         }
-        EXPECT_EQ(WEXITSTATUS(status), 0) << setup;
+        EXPECT_EQ(p.exitCode, 0) << setup;
         EXPECT_EQ(after, old) << "the old file was not kept";
         EXPECT_EQ(left, c.left) << "a temporary file was left behind";
         EXPECT_EQ(count(trace, "log lumora: settings: "), 1) << trace;

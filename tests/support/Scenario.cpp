@@ -51,6 +51,44 @@ TempDir::~TempDir()
     if (!path.empty()) std::filesystem::remove_all(path, ec);
 }
 
+Process run(std::vector<std::string> args, std::vector<std::string> env)
+{
+    Process p;
+    TempDir dir("lumora-run");
+    if (dir.path.empty()) {
+        p.startError = std::string("mkdtemp: ") + std::strerror(errno);
+        return p;
+    }
+    const std::string outPath = (dir.path / "out").string(), errPath = (dir.path / "err").string();
+    std::vector<char*> argv, envp;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    int spawnError = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), env.empty() ? environ : envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawnError != 0) {
+        p.startError = std::string("cannot start ") + args[0] + ": " + std::strerror(spawnError);
+        return p;
+    }
+    p.started = true;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    p.signalled = !WIFEXITED(status);
+    p.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    p.out = readFile(outPath);
+    p.err = readFile(errPath);
+    return p;
+}
+
 namespace {
 
 std::string number(double v)
@@ -203,8 +241,7 @@ RunResult runScript(const std::string& script, const RunOptions& options)
     }
     const std::string folder = dir.path.string();
     const std::string scriptPath = folder + "/script.txt", tracePath = folder + "/trace.txt",
-                      settingsPath = folder + "/settings.json", outPath = folder + "/stdout.txt",
-                      errPath = folder + "/stderr.txt";
+                      settingsPath = folder + "/settings.json";
     writeFile(scriptPath, script);
     if (!options.settingsJson.empty()) writeFile(settingsPath, options.settingsJson);
 
@@ -215,28 +252,14 @@ RunResult runScript(const std::string& script, const RunOptions& options)
     if (options.package) args.insert(args.end(), {"--package", *options.package});
     if (!options.scene.empty()) args.insert(args.end(), {"--scene", options.scene});
     args.insert(args.end(), options.extraArgs.begin(), options.extraArgs.end());
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    int spawnError = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawnError != 0) {
-        r.stderrText = std::string("scenario: cannot start ") + LUMORA_BINARY + ": " + std::strerror(spawnError);
+    Process p = run(std::move(args));
+    if (!p.started) {
+        r.stderrText = "scenario: " + p.startError;
     } else {
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        // A crash reads as 128 + the signal, as a shell would report it.
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        r.exitCode = p.exitCode;
         r.trace = readFile(tracePath);
-        r.stderrText = readFile(errPath);
+        r.stderrText = p.err;
         r.settingsAfter = readFile(settingsPath);
         parseTrace(r);
     }

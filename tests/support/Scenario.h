@@ -80,6 +80,17 @@ std::string readFile(const std::string& path);
 // Replaces a file with `bytes`.
 void writeFile(const std::string& path, const std::string& bytes);
 
+// A program run to its end, its standard input empty, its output kept.
+struct Process {
+    bool started = false;
+    bool signalled = false;  // ended by a signal
+    int exitCode = -1;       // a signal reads as 128 + its number, as a shell reports it
+    std::string out, err;    // standard output and error
+    std::string startError;  // why it did not start
+};
+// args[0] is found on PATH unless it holds a slash; `env` empty: this process's.
+Process run(std::vector<std::string> args, std::vector<std::string> env = {});
+
 // A fresh folder in the temporary directory, removed with everything in it.
 // `path` is empty when it could not be made.
 struct TempDir {
