@@ -41,16 +41,9 @@ bool Level2::init()
 
 void Level2::addBackground()
 {
-    auto* bg = lum::Sprite::create(kBackgroundFile);
-    bg->setPosition(scaled(kBackgroundPos));
-    bg->setScale(POSX, POSY);
-    addChild(bg);
-    auto* gridPanel = lum::Sprite::create(kGridPanelFile);
-    gridPanel->setPosition(scaled(kGridPanelPos));
-    addChild(gridPanel);
-    auto* wordPanel = lum::Sprite::create(kWordPanelFile);
-    wordPanel->setPosition(scaled(kWordPanelPos));
-    addChild(wordPanel);
+    addSprite(kBackgroundFile, scaled(kBackgroundPos))->setScale(POSX, POSY);
+    addSprite(kGridPanelFile, scaled(kGridPanelPos));
+    addSprite(kWordPanelFile, scaled(kWordPanelPos));
 }
 
 void Level2::addGrid()
@@ -101,13 +94,9 @@ void Level2::addWordList()
 
 void Level2::addHints()
 {
-    hintButton_ = lum::Sprite::create(kHintButtonFile);
-    hintButton_->setPosition(scaled(kHintButtonPos));
-    addChild(hintButton_, kHintZ);
+    hintButton_ = addSprite(kHintButtonFile, scaled(kHintButtonPos), kHintZ);
     // Always the first picture on entry, even with hints used in an earlier visit.
-    hintCounter_ = lum::Sprite::create("Level2_HintNo_1.png");
-    hintCounter_->setPosition(scaled(kHintCounterPos));
-    addChild(hintCounter_, kHintZ);
+    hintCounter_ = addSprite("Level2_HintNo_1.png", scaled(kHintCounterPos), kHintZ);
 
     moreHints_ = lum::Layer::create();
     moreHints_->setPosition(0, 0);

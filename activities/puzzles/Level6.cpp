@@ -58,21 +58,17 @@ void Level6::addWordList()
 
 void Level6::addBackground()
 {
-    auto* bg = lum::Sprite::create(kBackground);
-    bg->setPosition(design(kBackgroundAt));
+    auto* bg = addSprite(kBackground, design(kBackgroundAt), 0);
     bg->setScale(POSX, POSY);
-    addChild(bg, 0);
 }
 
 void Level6::addKeyboard()
 {
     auto addArea = [this](Vec2 at) {
-        auto* area = lum::Sprite::create(kKeyArea);
-        area->setPosition(at);
+        auto* area = addSprite(kKeyArea, at, kZKeyArea);
         area->setScale(kKeyAreaScale);
         area->setOpacity(kHidden);
         area->setVisible(false);
-        addChild(area, kZKeyArea);
         return area;
     };
     auto addLetter = [this](const std::string& letter, Vec2 at) {
@@ -130,9 +126,7 @@ void Level6::showStartingLetters()
 
 void Level6::addHintButton()
 {
-    hintButton_ = lum::Sprite::create(kHintButton);
-    hintButton_->setPosition(design(kHintButtonAt));
-    addChild(hintButton_, 0);
+    hintButton_ = addSprite(kHintButton, design(kHintButtonAt), 0);
     hintCounter_ = lum::Label::create(lum::formatString("%d", totalHint), kCounterFont, kCounterFontSize);
     hintCounter_->setColor(lum::colors::kBlack);
     hintCounter_->setPosition(design(kCounterAt));

@@ -29,32 +29,24 @@ bool CardPager::init()
 
 void CardPager::addBackground()
 {
-    background_ = lum::Sprite::create(def_.background);
-    background_->setPosition(384 * POSX, 512 * POSY);
+    background_ = addSprite(def_.background, {384 * POSX, 512 * POSY}, 0);
     background_->setScale(POSX, POSY);
-    addChild(background_, 0);
 
     if (def_.title) {
-        title_ = lum::Sprite::create(def_.title);
-        title_->setPosition(def_.titlePos.x * POSX, def_.titlePos.y * POSY);
+        title_ = addSprite(def_.title, {def_.titlePos.x * POSX, def_.titlePos.y * POSY}, 0);
         title_->setScale(POSX);
-        addChild(title_, 0);
     }
 }
 
 void CardPager::addButtons()
 {
-    next_ = lum::Sprite::create(kNextImage);
-    next_->setPosition(kNextX * POSX, def_.buttonY);
+    next_ = addSprite(kNextImage, {kNextX * POSX, def_.buttonY}, 10);
     next_->setScale(POSX);
     next_->setOpacity(kActive);
-    addChild(next_, 10);
 
-    prev_ = lum::Sprite::create(kPrevImage);
-    prev_->setPosition(kPrevX * POSX, def_.buttonY);
+    prev_ = addSprite(kPrevImage, {kPrevX * POSX, def_.buttonY}, 10);
     prev_->setScale(POSX);
     prev_->setOpacity(kInactive);
-    addChild(prev_, 10);
 }
 
 // Page 0 is on screen; the others wait to the right, a screen width apart.
@@ -68,10 +60,8 @@ void CardPager::addCards()
     for (int c = 1; c <= def_.cards; ++c) {
         const int page = (c - 1) / perPage;
         const lum::Vec2 slot = slots_[(c - 1) % perPage + 1];
-        auto* card = lum::Sprite::create(lum::formatString(def_.cardImage, c));
-        card->setPosition(slot.x + kPageWidth * page, slot.y);
+        auto* card = addSprite(lum::formatString(def_.cardImage, c), {slot.x + kPageWidth * page, slot.y}, 0);
         card->setScale(POSX);
-        addChild(card, 0);
         cards_.push_back(card);
     }
 }

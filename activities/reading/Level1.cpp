@@ -43,15 +43,11 @@ bool Level1::init()
 
 void Level1::addBackground()
 {
-    background_ = lum::Sprite::create(kBackground);
-    background_->setPosition(kCentre.x * POSX, kCentre.y * POSY);
+    background_ = addSprite(kBackground, {kCentre.x * POSX, kCentre.y * POSY}, 0);
     background_->setScale(POSX, POSY);
-    addChild(background_, 0);
 
-    frame_ = lum::Sprite::create(kFrame);
-    frame_->setPosition(kCentre.x * POSX, kCentre.y * POSY);
+    frame_ = addSprite(kFrame, {kCentre.x * POSX, kCentre.y * POSY}, 10);
     frame_->setScale(POSX, POSY);
-    addChild(frame_, 10);
 }
 
 void Level1::addLabels()
@@ -72,17 +68,13 @@ void Level1::addLabels()
 
 void Level1::addButtons()
 {
-    next_ = lum::Sprite::create(kNextImage);
-    next_->setPosition(kNextPos.x * POSX, kNextPos.y * POSY);
+    next_ = addSprite(kNextImage, {kNextPos.x * POSX, kNextPos.y * POSY}, 10);
     next_->setScale(kButtonScale);
     next_->setOpacity(kActive);
-    addChild(next_, 10);
 
-    prev_ = lum::Sprite::create(kPrevImage);
-    prev_->setPosition(kPrevPos.x * POSX, kPrevPos.y * POSY);
+    prev_ = addSprite(kPrevImage, {kPrevPos.x * POSX, kPrevPos.y * POSY}, 10);
     prev_->setScale(kButtonScale);
     prev_->setOpacity(kDimmedAtStart);
-    addChild(prev_, 10);
 
     // The first story's narration, once the fade has settled.
     next_->runAction(lum::Sequence::create({

@@ -32,10 +32,8 @@ bool Level3::init()
 
 void Level3::addBackground()
 {
-    background_ = lum::Sprite::create(kBackground);
-    background_->setPosition(384 * POSX, 512 * POSY);
+    background_ = addSprite(kBackground, {384 * POSX, 512 * POSY}, 0);
     background_->setScale(POSX, POSY);
-    addChild(background_, 0);
 }
 
 void Level3::createPAObjects()
@@ -46,10 +44,8 @@ void Level3::createPAObjects()
     addPanels();
     for (int n = 1; n <= kPrayers; ++n) addPrayer(n);
 
-    overlay_ = lum::Sprite::create(kOverlay);
-    overlay_->setPosition(384 * POSX, 512 * POSY);
+    overlay_ = addSprite(kOverlay, {384 * POSX, 512 * POSY}, 0);
     overlay_->setScale(POSX, POSY);
-    addChild(overlay_, 0);
 
     addArrows();
 }
@@ -98,18 +94,14 @@ void Level3::addPrayer(int n)
 
 void Level3::addArrows()
 {
-    next_ = lum::Sprite::create(kArrowImage);
-    next_->setPosition(kNextPos.x * POSX, yOnScreen(kNextPos.y, POSY));
+    next_ = addSprite(kArrowImage, {kNextPos.x * POSX, yOnScreen(kNextPos.y, POSY)}, 0);
     next_->setScale(POSX - kButtonShrink, POSY - kButtonShrink);
     next_->setRotation(180);  // the picture points left
     next_->setOpacity(kActive);
-    addChild(next_, 0);
 
-    prev_ = lum::Sprite::create(kArrowImage);
-    prev_->setPosition(kPrevPos.x * POSX, yOnScreen(kPrevPos.y, POSY));
+    prev_ = addSprite(kArrowImage, {kPrevPos.x * POSX, yOnScreen(kPrevPos.y, POSY)}, 0);
     prev_->setScale(POSX - kButtonShrink, POSY - kButtonShrink);
     prev_->setOpacity(kInactive);
-    addChild(prev_, 0);
 }
 
 lum::Vec2 Level3::homeOf(Part part) const

@@ -28,25 +28,17 @@ bool Level5::init()
 
 void Level5::addBackground()
 {
-    background_ = lum::Sprite::create(kBackground);
-    background_->setPosition(kCentre.x * POSX, kCentre.y * POSY);
+    background_ = addSprite(kBackground, {kCentre.x * POSX, kCentre.y * POSY}, 0);
     background_->setScale(POSX, POSY);
-    addChild(background_, 0);
 
-    frame_ = lum::Sprite::create(kFrame);
-    frame_->setPosition(kCentre.x * POSX, kCentre.y * POSY);
+    frame_ = addSprite(kFrame, {kCentre.x * POSX, kCentre.y * POSY}, kFrameZ);
     frame_->setScale(POSX);
-    addChild(frame_, kFrameZ);
 
-    title_ = lum::Sprite::create(kTitle);
-    title_->setPosition(kTitlePos.x * POSX, kTitlePos.y * POSY);
+    title_ = addSprite(kTitle, {kTitlePos.x * POSX, kTitlePos.y * POSY}, kTitleZ);
     title_->setScale(POSX);
-    addChild(title_, kTitleZ);
 
-    quotes_ = lum::Sprite::create(kQuotes);
-    quotes_->setPosition(kQuotesPos.x * POSX, kQuotesPos.y * POSY);
+    quotes_ = addSprite(kQuotes, {kQuotesPos.x * POSX, kQuotesPos.y * POSY}, kTitleZ);
     quotes_->setScale(POSX);
-    addChild(quotes_, kTitleZ);
 }
 
 void Level5::addColumn()
