@@ -282,12 +282,21 @@ private:
         int cols = 0, rows = 0;
         std::vector<uint8_t> inked;
         bool whole = false;  // cleared to a colour: every tile counts
+        TileMask shown;      // the runs of `inked`, remade when a tile changes
+        bool shownStale = true;
         void blank(bool all)
         {
             std::fill(inked.begin(), inked.end(), 0);
             whole = all;
+            shownStale = true;
         }
         void mark(const QuadVertex (&v)[4]);
+        const TileMask& runs()
+        {
+            if (shownStale) maskRuns(inked, cols, rows, shown);
+            shownStale = false;
+            return shown;
+        }
     };
     struct Pass {
         Target* target;  // none for the window
@@ -332,7 +341,6 @@ private:
     bool lastOpaque_ = false;
     const TileMask* lastMask_ = nullptr;
     Target* lastTarget_ = nullptr;
-    TileMask targetMask_;  // scratch: the runs of a target being shown
     std::vector<Page> pages_;
     struct Region {
         Slot slot;
@@ -473,7 +481,11 @@ void GlRenderer::Target::mark(const QuadVertex (&v)[4])
     const int tx0 = tile(x0 - 1, width), tx1 = tile(x1 + 1, width);
     const int ty0 = tile(y0 - 1, height), ty1 = tile(y1 + 1, height);
     for (int ty = ty0; ty <= ty1; ++ty)
-        std::fill_n(inked.begin() + static_cast<long>(ty) * cols + tx0, tx1 - tx0 + 1, uint8_t{1});
+        for (int tx = tx0; tx <= tx1; ++tx) {
+            uint8_t& cell = inked[static_cast<size_t>(ty) * cols + tx];
+            shownStale = shownStale || !cell;
+            cell = 1;
+        }
 }
 
 const TileMask* GlRenderer::maskOf(GLuint t)
@@ -639,6 +651,8 @@ TextureInfo GlRenderer::createRenderTarget(int width, int height)
     t.cols = (width + kTile - 1) / kTile;
     t.rows = (height + kTile - 1) / kTile;
     t.inked.assign(static_cast<size_t>(t.cols) * t.rows, 0);
+    t.shown.width = width;
+    t.shown.height = height;
     glGenTextures(1, &t.texture);
     bindTexture(t.texture);
     setTextureParams();
@@ -754,10 +768,7 @@ void GlRenderer::drawQuad(const TextureInfo& t, const Quad& q, BlendFunc blend)
             if (const TileMask* m = maskOf(t.id); m && drawMasked(*m, t, q, b)) return;
         if (b.src == blend::kSrcAlpha || b.src == blend::kZero || b.src == blend::kOne)
             if (Target* target = targetOf(t.id); target && !target->whole && target != currentTarget()) {
-                maskRuns(target->inked, target->cols, target->rows, targetMask_);
-                targetMask_.width = target->width;
-                targetMask_.height = target->height;
-                if (drawMasked(targetMask_, t, q, b)) return;
+                if (drawMasked(target->runs(), t, q, b)) return;
             }
     }
     queueQuad(t.id, b, q.v, q.color);
