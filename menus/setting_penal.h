@@ -14,8 +14,6 @@ public:
 
     // Blanks the more-apps button's picture (activities without it).
     void hideMoreApps();
-    lum::Sprite* backButton() const { return backButton_; }
-    lum::Sprite* moreAppsButton() const { return moreAppsButton_; }
 
 private:
     void addButtons();

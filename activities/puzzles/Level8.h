@@ -24,7 +24,6 @@ public:
     // State a test can read.
     int currentTool() const { return tool_; }
     bool isErasing() const { return eraser_; }
-    int selectedColour() const { return colour_; }
     int currentPicture() const { return picture_; }
     float brushScale() const { return brushScale_; }
     lum::RenderTarget* canvas() const { return canvas_; }

@@ -53,7 +53,6 @@ class Ref {
 public:
     Ref() = default;
     Ref(T* p) : p_(p) { if (p_) p_->retain(); }  // adds a count
-    static Ref adopt(T* p) { Ref r; r.p_ = p; return r; }  // takes a new object's first count
     Ref(const Ref& o) : Ref(o.p_) {}
     Ref(Ref&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
     Ref& operator=(Ref o) noexcept { std::swap(p_, o.p_); return *this; }

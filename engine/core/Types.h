@@ -85,7 +85,6 @@ struct Affine {
         return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
     }
     Rect applyRect(const Rect& r) const;  // axis-aligned bounds of the transformed rect
-    static constexpr Affine translation(float x, float y) { return {1, 0, 0, 1, x, y}; }
 };
 
 inline Rect Affine::applyRect(const Rect& r) const

@@ -38,7 +38,7 @@ TEST_F(Blending, TintedFadedSpritesOverBackgroundFollowTheBlendFormula)
     scene->addChild(fullCanvas("bg.png", kBackground));
     int i = 0;
     for (const auto& c : cases) {
-        std::string name = "s" + std::to_string(i) + ".png";
+        std::string name = lum::formatString("s%d.png", i);  // GCC 12 warns falsely on "s" + to_string(i)
         writeSolid(name, 32, 32, c.texel);
         Sprite* s = Sprite::create(name);
         s->setPosition(60.0f + 100.0f * i, 500.0f);

@@ -47,9 +47,11 @@ TEST_F(MissingFiles, SceneRunsAndLogsEachNameOnce)
         EXPECT_EQ(logCount(name), 1) << name;
     // The particle nodes removed themselves; the rest show nothing.
     EXPECT_EQ(scene->children().size(), before - 4);
-    for (Node* n : scene->children())
-        if (n->typeName() != std::string("Sprite") || static_cast<Sprite*>(n)->file() != "bg.png")
+    for (Node* n : scene->children()) {
+        if (n->typeName() != std::string("Sprite") || static_cast<Sprite*>(n)->file() != "bg.png") {
             EXPECT_EQ(n->contentSize(), Size()) << n->dumpLine();
+        }
+    }
     for (int x : {100, 384, 700}) EXPECT_TRUE(rendertest::near(img.at(x, 100), {10, 120, 10, 255}, 0));
     EXPECT_TRUE(rendertest::near(img.at(384, 512), {10, 120, 10, 255}, 0));
 }
