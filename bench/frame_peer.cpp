@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/Runner.h"
+#include "desktop/Png.h"
 #include "engine/Engine.h"
 #include "activities/puzzles/Level8.h"
 #include "activities/puzzles/Level8Content.h"

@@ -1,232 +1,59 @@
-// The monkey (see Monkey.h). Its events come from a generator of its own, seeded
-// from --seed, so the game's own draws (hints, letters) stay what the seed makes
-// them and a run repeats exactly. Every event and screen entry is also a trace
-// line of kind "monkey", so a trace shows what was pressed before a failure.
+// The monkey's run (see Monkey.h): the frames, the screens it enters, the
+// relaunches and the summary. What it presses is in MonkeyEvents, what it
+// aims at in MonkeyTargets, what it checks in MonkeyChecks.
 #include "desktop/Monkey.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <array>
-#include <climits>
-#include <cmath>
 #include <map>
-#include <random>
 #include <set>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "desktop/ForwardingRenderer.h"
+#include "desktop/MonkeyChecks.h"
+#include "desktop/MonkeyEvents.h"
+#include "desktop/MonkeyNote.h"
 
 namespace lumora::desktop {
 
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / 60;
-// Input may be off this long while nothing pending will switch it on again...
-constexpr double kInputOffLimit = 2.0;
-// ...and never this long, pending timer or not.
-constexpr double kInputOffCeiling = 20.0;
-// A screen class not entered for this many events is steered to; one never
-// entered yet is overdue sooner.
-constexpr long long kOverdue = 1500;
-constexpr long long kOverdueFirst = 300;
-constexpr double kSteerChance = 0.6;
-// A box larger than this share of the canvas is a background, not a target.
-constexpr float kBackgroundShare = 0.6f;
-// In the background the monkey brings the app back after at most this many events.
-constexpr int kMaxBackgroundEvents = 6;
-// A finger that stays down while other events happen (a scene change, keys,
-// other fingers) has an id of its own.
-constexpr int kHeldFinger = 20;
-
-constexpr float kW = lum::kDesignSize.width, kH = lum::kDesignSize.height;
-
-// Every screen class, in the order the summary lists them.
-constexpr std::array<std::string_view, 13> kScreens{
-    "StartScreen", "MainScreen", "LevelScreen", "Level1", "Level2", "Level3", "Level4",
-    "Level5",      "Level6",     "Level7",      "Level8", "Level9", "Level10",
-};
-
-// The activity that selection button k starts, kButtonScreens[k - 1]: written
-// out here, not read from the game's table, so a wrong table shows as a screen
-// that is never reached.
-constexpr std::array<std::string_view, 10> kButtonScreens{
-    "Level1", "Level2", "Level5", "Level4", "Level8", "Level6", "Level7", "Level3", "Level9", "Level10",
-};
-
-// Keys other than back that a keyboard or remote might send.
-constexpr std::array<int, 10> kOtherKeys{0, 1, 4, 5, 7, 8, 13, 27, 66, 1000};
-
-// Values the platform side may write, in range and out of it.
-constexpr std::array<float, 11> kScaleRates{0.0f, 0.5f, 0.7f, 0.71f, 0.8f, 0.85f, 0.9f, 0.95f, 1.0f, 1.2f, -1.0f};
-
-// --- texture counting ------------------------------------------------------------
-
-struct TextureCounts {
-    long long loaded = 0;  // image files decoded (the file cache's)
-    long long made = 0;    // labels' pictures and render targets still alive
-};
-
-class CountingRenderer final : public ForwardingRenderer {
-public:
-    CountingRenderer(std::unique_ptr<lum::Renderer> inner, std::shared_ptr<TextureCounts> counts)
-        : ForwardingRenderer(std::move(inner)), counts_(std::move(counts))
-    {
-    }
-
-    lum::TextureInfo loadTexture(const std::string& p) override
-    {
-        lum::TextureInfo t = inner_->loadTexture(p);
-        if (t) ++counts_->loaded;
-        return t;
-    }
-    lum::TextureInfo createTexture(int w, int h, const uint8_t* px) override
-    {
-        return made(inner_->createTexture(w, h, px));
-    }
-    void destroyTexture(const lum::TextureInfo& t) override
-    {
-        if (t && made_.erase(t.id)) --counts_->made;
-        else if (t) --counts_->loaded;  // the file cache let one go
-        inner_->destroyTexture(t);
-    }
-    lum::TextureInfo createRenderTarget(int w, int h) override { return made(inner_->createRenderTarget(w, h)); }
-    void destroyRenderTarget(const lum::TextureInfo& t) override
-    {
-        if (t && made_.erase(t.id)) --counts_->made;
-        inner_->destroyRenderTarget(t);
-    }
-
-private:
-    lum::TextureInfo made(lum::TextureInfo t)
-    {
-        if (t && made_.insert(t.id).second) ++counts_->made;
-        return t;
-    }
-
-    std::shared_ptr<TextureCounts> counts_;
-    std::set<uint32_t> made_;
-};
-
-// --- what the screen shows -----------------------------------------------------
-
-struct Target {
-    lum::Rect box;          // in view coordinates, as a finger would find it
-    std::string content;    // image file or text
-    bool onCanvas = false;  // some of it is inside the canvas
-};
-
-std::string number(double v)
-{
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    std::string s = buf;
-    while (s.back() == '0') s.pop_back();
-    if (s.back() == '.') s.pop_back();
-    return s;
-}
-
-std::string point(lum::Vec2 p) { return number(p.x) + " " + number(p.y); }
-
-bool readFile(const std::string& path, std::string& out)
-{
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    out.clear();
-    char buf[8192];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        out.append(buf, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return true;
-}
 
 }  // namespace
 
-// --- the run ---------------------------------------------------------------------
-
 struct Monkey::Impl {
+    Impl(long long events, uint64_t seed)
+        : events(events),
+          checks([this](const std::string& what) { fail(what); }, textures),
+          player(seed, {.step = [this] { return step(); },
+                        .background = [this] { host->background(); },
+                        .foreground = [this] { host->foreground(); }})
+    {
+    }
+
     long long events = 0;
-    std::mt19937_64 rng;
     std::shared_ptr<TextureCounts> textures = std::make_shared<TextureCounts>();
     const MonkeyHost* host = nullptr;
     std::FILE* out = nullptr;
 
     long long done = 0;   // events played so far
     double seconds = 0;   // virtual time across launches
-    bool inBackground = false;
-    int backgroundEvents = 0;
     bool ended = false;   // the app closed during this event
     int launches = 1;
 
     std::map<std::string, long long> entered, lastEntered;
     const lum::Scene* lastRunning = nullptr;
 
-    double offSince = -1;
-    bool offReported = false, offCeilingReported = false;
-
-    bool holding = false;  // kHeldFinger is down
-    lum::Vec2 heldAt;
-    int heldEvents = 0;    // events until it lifts
-
-    bool haveLevel = false;
-    size_t levelNodes = 0;
-    long long levelMade = 0;
-
-    std::set<std::string> failing;  // conditions already reported and not yet cleared
     int broken = 0;
-
-    std::vector<Target> targets;
-
-    // --- dice ---
-
-    int intIn(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
-    float floatIn(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
-    bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; }
-    template <class T>
-    const T& pick(const std::vector<T>& v) { return v[static_cast<size_t>(intIn(0, static_cast<int>(v.size()) - 1))]; }
-    // Whole design units, so the trace shows exactly where the finger went.
-    lum::Vec2 anywhere() { return {static_cast<float>(intIn(0, static_cast<int>(kW))), static_cast<float>(intIn(0, static_cast<int>(kH)))}; }
-    lum::Vec2 inside(const lum::Rect& b)
-    {
-        float x0 = std::max(0.0f, b.minX()), x1 = std::min(kW, b.maxX());
-        float y0 = std::max(0.0f, b.minY()), y1 = std::min(kH, b.maxY());
-        if (chance(0.5)) return {std::round((x0 + x1) / 2), std::round((y0 + y1) / 2)};
-        return {std::round(floatIn(x0, x1)), std::round(floatIn(y0, y1))};
-    }
-
-    // --- trace and failures ---
-
-    void note(const std::string& what)
-    {
-        if (lum::Trace::get().enabled()) lum::Trace::get().emit("monkey", what);
-    }
+    MonkeyChecks checks;
+    MonkeyEvents player;
 
     void fail(const std::string& what)
     {
         ++broken;
         std::fprintf(out, "monkey: broken: %s at %.3f\n", what.c_str(), seconds);
         std::fflush(out);
-        note("broken " + what);
+        monkeyNote("broken " + what);
     }
-
-    // A condition that lasts is one failure until it clears.
-    void condition(const std::string& name, const std::string& problem)
-    {
-        if (problem.empty()) {
-            failing.erase(name);
-        } else if (failing.insert(name).second) {
-            fail(problem + " (event " + std::to_string(done) + ")");
-        }
-    }
-
-    // --- frames and checks ---
 
     bool step()
     {
@@ -242,13 +69,6 @@ struct Monkey::Impl {
         return alive;
     }
 
-    bool frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            if (!step()) return false;
-        return true;
-    }
-
     void afterFrame(lum::Director& d)
     {
         lum::Scene* running = d.runningScene();
@@ -256,7 +76,7 @@ struct Monkey::Impl {
             lastRunning = running;
             if (running) enter(d, *running);
         }
-        checkInput(d);
+        checks.afterFrame(d, done);
     }
 
     void enter(lum::Director& d, lum::Scene& scene)
@@ -264,480 +84,17 @@ struct Monkey::Impl {
         std::string cls = scene.screenClass();
         ++entered[cls];
         lastEntered[cls] = done;
-        note("enter " + cls + " nodes=" + std::to_string(lum::Node::liveCount()) +
-             " made=" + std::to_string(textures->made));
-        if (cls == "LevelScreen") checkLevels(d, scene);
-    }
-
-    void checkLevels(lum::Director& d, lum::Scene& scene)
-    {
-        if (d.currentScene() != &scene) return;  // already on its way out
-        size_t tree = scene.countNodes();
-        size_t alive = lum::Node::liveCount();
-        long long made = textures->made;
-        note("levels nodes=" + std::to_string(alive) + " tree=" + std::to_string(tree) +
-             " made=" + std::to_string(made) + " cache=" + std::to_string(d.textures().size()));
-        if (alive != tree)
-            fail("nodes: " + std::to_string(alive) + " alive on entering LevelScreen, " + std::to_string(tree) +
-                 " in its tree (event " + std::to_string(done) + ")");
-        if (!haveLevel) {
-            haveLevel = true;
-            levelNodes = tree;
-            levelMade = made;
-            return;
-        }
-        if (tree != levelNodes)
-            fail("nodes: LevelScreen has " + std::to_string(tree) + " nodes, " + std::to_string(levelNodes) +
-                 " the first time (event " + std::to_string(done) + ")");
-        if (made != levelMade)
-            fail("textures: " + std::to_string(made) + " made outside the file cache on entering LevelScreen, " +
-                 std::to_string(levelMade) + " the first time (event " + std::to_string(done) + ")");
-    }
-
-    void checkInput(lum::Director& d)
-    {
-        if (d.dispatcher().isEnabled()) {
-            offSince = -1;
-            return;
-        }
-        double now = d.runningTime();
-        if (offSince < 0) {
-            offSince = now;
-            offReported = offCeilingReported = false;
-            return;
-        }
-        double off = now - offSince;
-        std::string where = d.runningScene() ? d.runningScene()->screenClass() : std::string("no scene");
-        if (!offReported && off > kInputOffLimit) {
-            bool pending = d.isTransitionRunning() || d.currentScene() != d.runningScene() ||
-                           d.scheduler().finiteTimerCount() > 0;
-            if (!pending) {
-                offReported = true;
-                fail("input off for 2 s on " + where + " with no timer or scene change to switch it on (event " +
-                     std::to_string(done) + ")");
-            }
-        }
-        if (!offCeilingReported && off > kInputOffCeiling) {
-            offCeilingReported = true;
-            fail("input off for 20 s on " + where + " (event " + std::to_string(done) + ")");
-        }
-    }
-
-    void checkSettings()
-    {
-        auto& store = lum::Settings::get();
-        if (store.path().empty()) return;
-        std::string text;
-        std::map<std::string, lum::Settings::Value> values;
-        std::string problem;
-        if (!readFile(store.path(), text)) problem = "settings: the file is missing";
-        else if (!lum::Settings::parse(text, values)) problem = "settings: the file does not parse";
-        else if (values != store.values()) problem = "settings: the file holds other values than the store";
-        condition("settings", problem);
-    }
-
-    // --- what is on the screen ---
-
-    void collect(lum::Node* n, const lum::Affine& parentWorld)
-    {
-        if (!n->isVisible()) return;
-        lum::Affine world = parentWorld * n->nodeToParentTransform();
-        std::string_view type = n->typeName();
-        lum::Size s = n->contentSize();
-        if (type != "Scene" && type != "Layer" && s.width > 0 && s.height > 0) {
-            Target t;
-            t.box = world.applyRect({0, 0, s.width, s.height});
-            t.content = n->dumpContent();
-            float w = std::min(kW, t.box.maxX()) - std::max(0.0f, t.box.minX());
-            float h = std::min(kH, t.box.maxY()) - std::max(0.0f, t.box.minY());
-            t.onCanvas = w > 1 && h > 1 && w * h < kBackgroundShare * kW * kH;
-            targets.push_back(std::move(t));
-        }
-        for (lum::Node* c : n->children()) collect(c, world);
-    }
-
-    // Targets a finger can reach now (during a fade: the incoming screen).
-    std::vector<const Target*> reachable()
-    {
-        targets.clear();
-        if (lum::Scene* s = lum::Director::get().currentScene()) collect(s, lum::Affine{});
-        std::vector<const Target*> v;
-        for (const Target& t : targets)
-            if (t.onCanvas) v.push_back(&t);
-        return v;
-    }
-
-    // A target, half of the time one whose picture or text is the only one of
-    // its kind on the screen: a button among a grid's hundred cells.
-    const Target* aim(const std::vector<const Target*>& on)
-    {
-        if (chance(0.5)) {
-            std::map<std::string_view, int> seen;
-            for (const Target* t : on) ++seen[t->content];
-            std::vector<const Target*> single;
-            for (const Target* t : on)
-                if (seen[t->content] == 1) single.push_back(t);
-            if (!single.empty()) return pick(single);
-        }
-        return pick(on);
-    }
-
-    const Target* findTarget(std::string_view content)
-    {
-        for (const Target& t : targets)
-            if (t.content == content) return &t;
-        return nullptr;
-    }
-
-    bool hasLayer(lum::Node* n, std::string_view cls)
-    {
-        if (std::string_view(n->typeName()) == "Layer" && n->dumpContent() == cls) return true;
-        for (lum::Node* c : n->children())
-            if (hasLayer(c, cls)) return true;
-        return false;
-    }
-
-    lum::Vec2 somewhere(const std::vector<const Target*>& on)
-    {
-        return on.empty() || chance(0.15) ? anywhere() : inside(aim(on)->box);
-    }
-
-    // --- input ---
-
-    lum::InputQueue& input() { return lum::Director::get().input(); }
-    void touch(lum::TouchPhase phase, int id, lum::Vec2 p) { input().pushTouch(phase, id, p); }
-
-    bool tap(lum::Vec2 p)
-    {
-        note("tap " + point(p));
-        touch(lum::TouchPhase::Began, 0, p);
-        if (!step()) return false;
-        touch(lum::TouchPhase::Ended, 0, p);
-        return step();
-    }
-
-    bool drag(lum::Vec2 a, lum::Vec2 b, int moves)
-    {
-        note("drag " + point(a) + " " + point(b) + " " + std::to_string(moves));
-        touch(lum::TouchPhase::Began, 0, a);
-        for (int k = 1; k <= moves; ++k) {
-            if (!step()) return false;
-            float t = static_cast<float>(k) / static_cast<float>(moves);
-            touch(lum::TouchPhase::Moved, 0, {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
-        }
-        if (!step()) return false;
-        touch(lum::TouchPhase::Ended, 0, b);
-        return step();
-    }
-
-    // A drag along a row or column of targets (grid cells, a keyboard) when
-    // there is one, else to any target.
-    bool dragTarget(const std::vector<const Target*>& on)
-    {
-        if (on.empty()) return drag(anywhere(), anywhere(), intIn(1, 12));
-        const Target* from = aim(on);
-        lum::Vec2 a = inside(from->box);
-        std::vector<const Target*> line;
-        for (const Target* t : on) {
-            if (t == from) continue;
-            if (std::fabs(t->box.midY() - from->box.midY()) < 2 || std::fabs(t->box.midX() - from->box.midX()) < 2)
-                line.push_back(t);
-        }
-        const Target* to = !line.empty() && chance(0.6) ? pick(line) : pick(on);
-        lum::Vec2 b = chance(0.1) ? anywhere() : lum::Vec2{std::round(to->box.midX()), std::round(to->box.midY())};
-        return drag(a, b, intIn(1, 24));
-    }
-
-    lum::Vec2 edge()
-    {
-        switch (intIn(0, 4)) {
-        case 0: return {0, static_cast<float>(intIn(0, static_cast<int>(kH)))};
-        case 1: return {kW, static_cast<float>(intIn(0, static_cast<int>(kH)))};
-        case 2: return {static_cast<float>(intIn(0, static_cast<int>(kW))), 0};
-        case 3: return {static_cast<float>(intIn(0, static_cast<int>(kW))), kH};
-        default: return {chance(0.5) ? 0 : kW, chance(0.5) ? 0 : kH};
-        }
-    }
-
-    // Several fingers: all down in one batch, or one after another; the first
-    // touch of a batch is not always finger 0.
-    bool multiTouch(const std::vector<const Target*>& on)
-    {
-        int fingers = intIn(2, 4);
-        int firstId = chance(0.7) ? 0 : intIn(1, 9);
-        std::vector<lum::TouchPoint> pts;
-        for (int i = 0; i < fingers; ++i) pts.push_back({firstId + i, somewhere(on)});
-        int moves = intIn(0, 8);
-        bool together = chance(0.5);
-        note(std::string("multi ") + (together ? "together " : "staggered ") + std::to_string(fingers) + " " +
-             point(pts[0].location) + " moves " + std::to_string(moves));
-        if (together) {
-            input().pushTouch(lum::TouchPhase::Began, pts);
-        } else {
-            for (const auto& p : pts) {
-                touch(lum::TouchPhase::Began, p.id, p.location);
-                if (!step()) return false;
-            }
-        }
-        for (int m = 0; m < moves; ++m) {
-            if (!step()) return false;
-            for (auto& p : pts) p.location = p.location + lum::Vec2{floatIn(-30, 30), floatIn(-30, 30)};
-            input().pushTouch(lum::TouchPhase::Moved, pts);
-        }
-        if (!step()) return false;
-        if (together && chance(0.5)) {
-            input().pushTouch(chance(0.2) ? lum::TouchPhase::Cancelled : lum::TouchPhase::Ended, pts);
-        } else {
-            // The last finger down lifts first, as often as not.
-            if (chance(0.5)) std::reverse(pts.begin(), pts.end());
-            for (const auto& p : pts) {
-                touch(lum::TouchPhase::Ended, p.id, p.location);
-                if (!step()) return false;
-            }
-        }
-        return step();
-    }
-
-    // Taps (and now and then a back key) all queued inside one frame.
-    bool burst(const std::vector<const Target*>& on)
-    {
-        int taps = intIn(2, 8);
-        note("burst " + std::to_string(taps));
-        for (int i = 0; i < taps; ++i) {
-            lum::Vec2 p = somewhere(on);
-            touch(lum::TouchPhase::Began, 0, p);
-            if (chance(0.3)) touch(lum::TouchPhase::Moved, 0, p + lum::Vec2{floatIn(-20, 20), floatIn(-20, 20)});
-            touch(lum::TouchPhase::Ended, 0, p);
-            if (chance(0.1)) input().pushKey(lum::kKeyBack);
-        }
-        return step();
-    }
-
-    bool cancelled(const std::vector<const Target*>& on)
-    {
-        lum::Vec2 p = somewhere(on);
-        int moves = intIn(0, 5);
-        note("cancel " + point(p) + " moves " + std::to_string(moves));
-        touch(lum::TouchPhase::Began, 0, p);
-        for (int m = 0; m < moves; ++m) {
-            if (!step()) return false;
-            p = p + lum::Vec2{floatIn(-40, 40), floatIn(-40, 40)};
-            touch(lum::TouchPhase::Moved, 0, p);
-        }
-        if (!step()) return false;
-        touch(lum::TouchPhase::Cancelled, 0, p);
-        return step();
-    }
-
-    // A finger put down now and lifted some events later.
-    bool hold(const std::vector<const Target*>& on)
-    {
-        holding = true;
-        heldAt = somewhere(on);
-        heldEvents = intIn(1, 12);
-        note("hold " + point(heldAt) + " for " + std::to_string(heldEvents) + " events");
-        touch(lum::TouchPhase::Began, kHeldFinger, heldAt);
-        return step();
-    }
-
-    // Before each event: the held finger creeps, and at its time lifts (or the
-    // system takes it away). The touch goes out with the event's first frame.
-    void moveHeldFinger()
-    {
-        if (!holding) return;
-        if (--heldEvents <= 0) {
-            bool cancel = chance(0.2);
-            note(std::string(cancel ? "cancel" : "lift") + " held " + point(heldAt));
-            touch(cancel ? lum::TouchPhase::Cancelled : lum::TouchPhase::Ended, kHeldFinger, heldAt);
-            holding = false;
-        } else if (chance(0.5)) {
-            heldAt = heldAt + lum::Vec2{std::round(floatIn(-25, 25)), std::round(floatIn(-25, 25))};
-            touch(lum::TouchPhase::Moved, kHeldFinger, heldAt);
-        }
-    }
-
-    bool key(int code)
-    {
-        note("key " + std::to_string(code));
-        input().pushKey(code);
-        return step();
-    }
-
-    bool wait()
-    {
-        int n = 0;
-        int roll = intIn(1, 100);
-        if (roll <= 50) n = intIn(1, 5);
-        else if (roll <= 80) n = intIn(6, 60);
-        else if (roll <= 95) n = intIn(60, 180);
-        else n = intIn(180, 480);
-        note("wait " + std::to_string(n) + " frames");
-        return frames(n);
-    }
-
-    bool platformWrite()
-    {
-        auto& store = lum::Settings::get();
-        switch (intIn(0, 3)) {
-        case 0:
-        case 1: {
-            bool v = chance(0.7);
-            note(std::string("setting AllowApplovin bool ") + (v ? "true" : "false"));
-            store.platformSetBool("AllowApplovin", v);
-            break;
-        }
-        case 2: {
-            float v = chance(0.8) ? kScaleRates[static_cast<size_t>(intIn(0, static_cast<int>(kScaleRates.size()) - 1))]
-                                  : std::round(floatIn(0.6f, 1.1f) * 100) / 100;
-            note("setting scaleRate float " + number(v));
-            store.platformSetFloat("scaleRate", v);
-            break;
-        }
-        default: {
-            bool v = chance(0.5);
-            note(std::string("setting banner_pos_top bool ") + (v ? "true" : "false"));
-            store.platformSetBool("banner_pos_top", v);
-            break;
-        }
-        }
-        return step();
-    }
-
-    // --- steering towards a screen not seen for long ---
-
-    std::string_view overdue()
-    {
-        std::string_view goal;
-        long long longest = 0;
-        for (std::string_view s : kScreens) {
-            auto it = lastEntered.find(std::string(s));
-            long long since = it == lastEntered.end() ? done : done - it->second;
-            long long limit = it == lastEntered.end() ? kOverdueFirst : kOverdue;
-            if (since > limit && since - limit > longest) {
-                longest = since - limit;
-                goal = s;
-            }
-        }
-        return goal;
-    }
-
-    static int buttonOf(std::string_view screen)
-    {
-        for (size_t k = 0; k < kButtonScreens.size(); ++k)
-            if (kButtonScreens[k] == screen) return static_cast<int>(k) + 1;
-        return 0;
-    }
-
-    // One step of the way to `goal`; false when it cannot help from here.
-    bool steer(std::string_view goal, bool& alive)
-    {
-        lum::Director& d = lum::Director::get();
-        lum::Scene* s = d.runningScene();
-        if (!s) return false;
-        std::string here = s->screenClass();
-        if (here == goal) return false;
-        note("steer " + std::string(goal));
-        if (d.isTransitionRunning() || d.currentScene() != s || !d.dispatcher().isEnabled()) {
-            alive = frames(intIn(10, 40));
-            return true;
-        }
-        reachable();
-        auto tapOn = [&](const Target* t) {
-            if (!t) return false;
-            alive = tap({std::round(t->box.midX()), std::round(t->box.midY())});
-            return true;
-        };
-        if (hasLayer(s, "ExitPopoupView") && tapOn(findTarget("exit_yes.png"))) return true;
-        if (here == "StartScreen") {
-            alive = frames(intIn(30, 120));
-            return true;
-        }
-        if (here == "MainScreen") {
-            if (goal == "StartScreen") alive = key(lum::kKeyBack);  // closes the app; it starts again
-            else if (!tapOn(findTarget("MS_Btn_1.png"))) alive = frames(intIn(10, 40));
-            return true;
-        }
-        if (here == "LevelScreen") {
-            int k = buttonOf(goal);
-            if (k == 0) {
-                if (chance(0.5) || !tapOn(findTarget("Setting_2.png"))) alive = key(lum::kKeyBack);
-                return true;
-            }
-            const Target* button = findTarget("LS_Levels_" + std::to_string(k) + ".png");
-            if (!button) return false;
-            float x = button->box.midX();
-            if (x > 0 && x < kW) return tapOn(button);
-            return tapOn(findTarget(x <= 0 ? "LS_Prev.png" : "LS_Next.png"));
-        }
-        // An activity: the back key or the panel's back button opens the exit popup.
-        if (chance(0.5) && tapOn(findTarget("btnback_1.png"))) return true;
-        alive = key(lum::kKeyBack);
-        return true;
-    }
-
-    // --- one event ---
-
-    bool playOne()
-    {
-        if (inBackground) {
-            ++backgroundEvents;
-            int roll = backgroundEvents >= kMaxBackgroundEvents ? 100 : intIn(1, 14);
-            if (roll <= 5) return wait();
-            if (roll <= 8) return platformWrite();
-            note("foreground");
-            inBackground = false;
-            host->foreground();
-            return step();
-        }
-        moveHeldFinger();
-        if (std::string_view goal = overdue(); !goal.empty() && chance(kSteerChance)) {
-            bool alive = true;
-            if (steer(goal, alive)) return alive;
-        }
-        // The splash has nothing to press: mostly sit it out. In an activity
-        // the back key comes less often, so the activities get played; on the
-        // title menu it closes the app, and the splash comes round again.
-        lum::Scene* running = lum::Director::get().runningScene();
-        std::string here = running ? running->screenClass() : "";
-        if (here == "StartScreen" && chance(0.6)) return wait();
-        int backKeys = here == "MainScreen" ? 2 : here.rfind("Level", 0) == 0 && here != "LevelScreen" ? 3 : 6;
-        std::vector<const Target*> on = reachable();
-        if (!holding && chance(0.03)) return hold(on);
-        int roll = intIn(1, 92 + backKeys);
-        if ((roll -= 30) <= 0) return on.empty() ? tap(anywhere()) : tap(inside(aim(on)->box));
-        if ((roll -= 14) <= 0) return dragTarget(on);
-        if ((roll -= 8) <= 0) return tap(anywhere());
-        if ((roll -= 4) <= 0) return tap(edge());
-        if ((roll -= 5) <= 0) return multiTouch(on);
-        if ((roll -= 4) <= 0) return burst(on);
-        if ((roll -= 4) <= 0) return cancelled(on);
-        if ((roll -= backKeys) <= 0) return key(lum::kKeyBack);
-        if ((roll -= 1) <= 0) return key(kOtherKeys[static_cast<size_t>(intIn(0, static_cast<int>(kOtherKeys.size()) - 1))]);
-        if ((roll -= 2) <= 0) {
-            // Leaving the screen takes every finger away first, as the system does.
-            if (holding) {
-                note("cancel held " + point(heldAt));
-                touch(lum::TouchPhase::Cancelled, kHeldFinger, heldAt);
-                holding = false;
-                if (!step()) return false;
-            }
-            note("background");
-            inBackground = true;
-            backgroundEvents = 0;
-            host->background();
-            return step();
-        }
-        if ((roll -= 4) <= 0) return platformWrite();
-        return wait();
+        monkeyNote("enter " + cls + " nodes=" + std::to_string(lum::Node::liveCount()) +
+                   " made=" + std::to_string(textures->made));
+        if (cls == "LevelScreen") checks.onEnteringLevels(d, scene, done);
     }
 
     bool relaunch()
     {
-        note("relaunch");
+        monkeyNote("relaunch");
         ended = false;
-        inBackground = false;
-        holding = false;
-        offSince = -1;
+        player.relaunched();
+        checks.relaunched();
         lastRunning = nullptr;  // the new splash may sit where the old scene was
         if (!host->relaunch()) {
             fail("the app did not start again (event " + std::to_string(done) + ")");
@@ -761,29 +118,24 @@ struct Monkey::Impl {
             first = false;
             listed.insert(name);
         };
-        for (std::string_view s : kScreens) add(std::string(s));
+        for (std::string_view s : kMonkeyScreens) add(std::string(s));
         for (const auto& [name, count] : entered)
             if (!listed.count(name)) add(name.empty() ? "?" : name);
         line += " broken=" + std::to_string(broken);
-        note("launches " + std::to_string(launches));
+        monkeyNote("launches " + std::to_string(launches));
         lum::Trace::get().flush();
         std::fprintf(out, "%s\n", line.c_str());
         std::fflush(out);
     }
 };
 
-Monkey::Monkey(long long events, uint64_t seed) : impl_(std::make_unique<Impl>())
-{
-    impl_->events = events;
-    // Apart from the game's generator; the constant keeps the two streams unlike.
-    impl_->rng.seed(seed ^ 0x6d6f6e6b6579ull);
-}
+Monkey::Monkey(long long events, uint64_t seed) : impl_(std::make_unique<Impl>(events, seed)) {}
 
 Monkey::~Monkey() = default;
 
 std::unique_ptr<lum::Renderer> Monkey::countTextures(std::unique_ptr<lum::Renderer> inner)
 {
-    return std::make_unique<CountingRenderer>(std::move(inner), impl_->textures);
+    return countingRenderer(std::move(inner), impl_->textures);
 }
 
 int Monkey::run(const MonkeyHost& host, std::FILE* out)
@@ -794,9 +146,9 @@ int Monkey::run(const MonkeyHost& host, std::FILE* out)
     m.afterFrame(lum::Director::get());  // the screen the launch put up
     while (m.done < m.events) {
         if (m.ended && !m.relaunch()) break;
-        m.playOne();
+        m.player.playOne(m.done, m.lastEntered);
         ++m.done;
-        m.checkSettings();
+        m.checks.afterEvent(m.done);
     }
     m.summary();
     return m.broken;

@@ -19,7 +19,4 @@ namespace lumora::desktop {
 // 2 a bad command line or script, 3 the monkey found a broken invariant).
 int runLumora(const std::vector<std::string>& args);
 
-// Writes RGBA8 pixels (top row first) as a PNG file. False on any failure.
-bool writePng(const std::string& path, const std::vector<unsigned char>& rgba, int width, int height);
-
 }  // namespace lumora::desktop

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "desktop/Runner.h"
+#include "desktop/Png.h"
 #include "engine/Engine.h"
 #include "engine/backends/headless/Headless.h"
 #include "support/Scenario.h"

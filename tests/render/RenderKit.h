@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/Runner.h"
+#include "desktop/Png.h"
 #include "engine/Engine.h"
 #include "engine/backends/sdl/SdlPlatform.h"
 

@@ -1,0 +1,18 @@
+#include "desktop/Relaunch.h"
+
+#include "app/GameState.h"
+#include "engine/Engine.h"
+
+namespace lumora::desktop {
+
+void forgetTheLastLaunch(bool drawEveryFrame)
+{
+    lum::Director& d = lum::Director::get();
+    d.reset();
+    d.setDrawEveryFrame(drawEveryFrame);
+    resetGameState();
+    lum::resetLogOnce();
+    lum::Settings::get().open(lum::Settings::get().path());
+}
+
+}  // namespace lumora::desktop
