@@ -14,6 +14,12 @@ class ForwardingRenderer : public lum::Renderer {
 public:
     explicit ForwardingRenderer(std::unique_ptr<lum::Renderer> inner) : inner_(std::move(inner)) {}
 
+    void useFiles(std::shared_ptr<lum::FileSystem> f) override
+    {
+        lum::Renderer::useFiles(f);
+        inner_->useFiles(sharedFiles());
+    }
+
     lum::TextureInfo loadTexture(const std::string& p) override { return inner_->loadTexture(p); }
     lum::TextureInfo createTexture(int w, int h, const uint8_t* px) override { return inner_->createTexture(w, h, px); }
     void destroyTexture(const lum::TextureInfo& t) override { inner_->destroyTexture(t); }
@@ -30,6 +36,12 @@ public:
     bool drawsPixels() const override { return inner_->drawsPixels(); }
 
 protected:
+    void setInner(std::unique_ptr<lum::Renderer> r)
+    {
+        inner_ = std::move(r);
+        inner_->useFiles(sharedFiles());
+    }
+
     std::unique_ptr<lum::Renderer> inner_;
 };
 

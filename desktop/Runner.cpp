@@ -46,7 +46,7 @@ constexpr const char* kPlatformPackageKey = "PackageNameKestrel";
 class SwitchableRenderer final : public ForwardingRenderer {
 public:
     using ForwardingRenderer::ForwardingRenderer;
-    void setTarget(std::unique_ptr<lum::Renderer> r) { inner_ = std::move(r); }
+    void setTarget(std::unique_ptr<lum::Renderer> r) { setInner(std::move(r)); }
 };
 
 // --- the run ---------------------------------------------------------------------

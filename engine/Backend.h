@@ -6,11 +6,64 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Types.h"
 
 namespace lum {
+
+// --- files -------------------------------------------------------------------
+
+enum class ReadResult { Ok, Missing, TooLarge, Failed };
+
+struct FileInfo {
+    bool exists = false;
+    bool regular = false;  // a plain file, not a folder or a device
+    uint64_t size = 0;
+};
+
+// Why a write failed: the step ("create", "write", "sync", "replace", "rename")
+// and the system's reason.
+struct FileError {
+    std::string step;
+    std::string reason;
+};
+
+// Every file the engine reads or writes: the settings store, particle
+// descriptions and each asset load (pictures, fonts, sounds) in the backends.
+// The desktop reads the disk; a phone serves its assets from the package.
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+    // The whole file into `out`. Missing only when there is no such file;
+    // TooLarge (nothing read) past maxBytes.
+    virtual ReadResult read(const std::string& path, std::string& out, size_t maxBytes) = 0;
+    virtual FileInfo info(const std::string& path) = 0;
+    // Replaces the file with `data` so that a kill at any moment leaves either
+    // the old or the new content, and the new one is on disk when it returns.
+    virtual bool writeAtomically(const std::string& path, std::string_view data, FileError& error) = 0;
+    virtual bool rename(const std::string& from, const std::string& to, FileError& error) = 0;
+};
+
+// The device's own files (POSIX): the default of every Backends.
+std::shared_ptr<FileSystem> localFiles();
+
+// A backend that opens files reads them through the file system the director
+// hands it with the rest of its set (local files until then).
+class UsesFiles {
+public:
+    virtual ~UsesFiles() = default;
+    // Virtual for a backend that hands its calls on to another one.
+    virtual void useFiles(std::shared_ptr<FileSystem> f) { files_ = f ? std::move(f) : localFiles(); }
+
+protected:
+    FileSystem& files() const { return *files_; }
+    const std::shared_ptr<FileSystem>& sharedFiles() const { return files_; }
+
+private:
+    std::shared_ptr<FileSystem> files_ = localFiles();
+};
 
 // --- drawing ---------------------------------------------------------------
 
@@ -65,11 +118,14 @@ struct RenderStats {
     double frameMs = 0;
 };
 
-class Renderer {
+// Past this a picture file is not read: no texture a phone takes is that large.
+inline constexpr size_t kMaxImageFileBytes = size_t(1) << 28;
+
+class Renderer : public UsesFiles {
 public:
     virtual ~Renderer() = default;
 
-    // Decodes an image file (a full path). id 0 when missing or undecodable; the
+    // Reads an image file (a full path) and decodes it. id 0 when missing or undecodable; the
     // caller logs. Straight alpha, as in the file.
     virtual TextureInfo loadTexture(const std::string& path) = 0;
     // Pixels of a label or other generated image, RGBA8 straight alpha, top row first.
@@ -117,7 +173,7 @@ struct TextImage {
     std::vector<uint8_t> rgba;
 };
 
-class TextRasterizer {
+class TextRasterizer : public UsesFiles {
 public:
     virtual ~TextRasterizer() = default;
     // Size of the laid-out text ("\n" separates lines, each line laid out on its
@@ -128,7 +184,7 @@ public:
 
 // --- sound -------------------------------------------------------------------
 
-class AudioDevice {
+class AudioDevice : public UsesFiles {
 public:
     virtual ~AudioDevice() = default;
     // Returns an id >= 0, or -1 when the file cannot be played (the core logs).
@@ -162,6 +218,7 @@ public:
 
 // Everything the core is handed at start. Missing members get headless stand-ins.
 struct Backends {
+    std::shared_ptr<FileSystem> files;
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<TextRasterizer> text;
     std::unique_ptr<AudioDevice> audio;

@@ -73,6 +73,11 @@ void fillMissing(Backends& b)
     if (!b.audio) b.audio = std::make_unique<NoAudio>();
     if (!b.platform) b.platform = std::make_unique<NoPlatform>();
     if (!b.log) b.log = std::make_unique<NoLog>();
+    if (!b.files) b.files = localFiles();
+    // One file system for every load, so a phone serves them all from its package.
+    b.renderer->useFiles(b.files);
+    b.text->useFiles(b.files);
+    b.audio->useFiles(b.files);
 }
 
 double traceClock() { return Director::get().time(); }
@@ -123,6 +128,7 @@ TextRasterizer& Director::text() { return *backends_.text; }
 AudioDevice& Director::audioDevice() { return *backends_.audio; }
 PlatformCalls& Director::platformCalls() { return *backends_.platform; }
 LogSink& Director::logSink() { return *backends_.log; }
+FileSystem& Director::files() { return *backends_.files; }
 
 void Director::setView(std::unique_ptr<RenderView> v) { view_ = std::move(v); }
 

@@ -39,6 +39,7 @@ public:
     AudioDevice& audioDevice();
     PlatformCalls& platformCalls();
     LogSink& logSink();
+    FileSystem& files();
 
     // --- render view ---
     RenderView* view() const { return view_.get(); }

@@ -3,8 +3,6 @@
 // it) and is logged once, so a missing file shows up without flooding the log.
 #include "engine/audio/Audio.h"
 
-#include <filesystem>
-
 #include "engine/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
@@ -15,8 +13,7 @@ namespace {
 
 void logUnplayable(const std::string& file, const std::string& path)
 {
-    std::error_code ec;
-    bool exists = !path.empty() && std::filesystem::exists(path, ec);
+    bool exists = !path.empty() && Director::get().files().info(path).exists;
     logOnce("asset", exists ? "unplayable" : "missing", file);
 }
 

@@ -9,9 +9,6 @@
 #include "ParticleSystem.h"
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "../Director.h"
 #include "../core/Log.h"
@@ -23,7 +20,7 @@ namespace lum {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
-constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
+constexpr size_t kMaxFileBytes = 1 << 20;
 float radians(float deg) { return deg * kPi / 180.0f; }
 float clamp01(float v) { return v < 0 ? 0 : v > 1 ? 1 : v; }
 float rnd() { return Random::get().minus1to1(); }
@@ -72,22 +69,19 @@ bool ParticleSystem::init()
     // first update: the screen that asked for the effect carries on without it.
     scheduleUpdate();
     std::string path = Director::get().assetPath(file_);
-    std::ifstream in(path, std::ios::binary);
-    if (path.empty() || !in) {
-        logOnce("asset", "missing", file_);
-        return true;
-    }
+    std::string text;
     // A description is a few kilobytes: a file this large is damaged, and
     // reading it would stall the screen.
-    std::error_code ec;
-    std::uintmax_t bytes = std::filesystem::file_size(path, ec);
-    if (!ec && bytes > kMaxFileBytes) {
+    ReadResult read = path.empty() ? ReadResult::Missing : Director::get().files().read(path, text, kMaxFileBytes);
+    if (read == ReadResult::TooLarge) {
         logOnce("asset", "too large", file_);
         return true;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    if (!parseParticleConfig(ss.str(), impl_->config)) {
+    if (read != ReadResult::Ok) {
+        logOnce("asset", "missing", file_);
+        return true;
+    }
+    if (!parseParticleConfig(text, impl_->config)) {
         logOnce("asset", "unreadable", file_);
         return true;
     }

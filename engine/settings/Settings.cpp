@@ -1,19 +1,14 @@
 // The settings store. The file is read through a SAX handler that keeps only
 // the top-level scalars, so nested values cost nothing and no input (however
-// deep or large) can throw out of the store. Writes go to a unique temporary
-// file in the same folder, are fsynced, renamed over the old file and the
-// folder is fsynced: a kill at any moment leaves the old or the new file.
+// deep or large) can throw out of the store. Writes replace the file atomically
+// through the engine's file system: a kill at any moment leaves the old or the
+// new file.
 #include "engine/settings/Settings.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "engine/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 
@@ -103,55 +98,6 @@ std::string baseName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string folderOf(const std::string& path)
-{
-    auto slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-bool writeAll(int fd, const std::string& data)
-{
-    const char* p = data.data();
-    size_t left = data.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Reads the whole file. Missing: true with `exists` false.
-bool readFile(const std::string& path, std::string& out, bool& exists)
-{
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        exists = errno != ENOENT;
-        return !exists;
-    }
-    exists = true;
-    out.clear();
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return false;
-        }
-        if (n == 0) break;
-        out.append(buf, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return true;
-}
-
 }  // namespace
 
 Settings& Settings::get()
@@ -196,23 +142,22 @@ void Settings::open(const std::string& path)
     wrongTypeLogged_ = false;
     if (path.empty()) return;
 
+    FileSystem& files = Director::get().files();
     std::string text;
-    bool exists = false;
-    bool read = readFile(path, text, exists);
-    if (!exists) return;
     // The store holds a handful of keys: a file this large is damaged, and
     // rewriting it on every flush would stall the game.
-    bool tooLarge = read && text.size() > kMaxFileBytes;
-    if (read && !tooLarge && parse(text, values_)) return;
+    ReadResult read = files.read(path, text, kMaxFileBytes);
+    if (read == ReadResult::Missing) return;
+    if (read == ReadResult::Ok && parse(text, values_)) return;
 
     values_.clear();
-    const char* why = tooLarge ? "too large" : "corrupt";
-    std::string aside = path + ".corrupt";
-    if (std::rename(path.c_str(), aside.c_str()) == 0)
+    const char* why = read == ReadResult::TooLarge ? "too large" : "corrupt";
+    FileError error;
+    if (files.rename(path, path + ".corrupt", error))
         logPrint(kGameLogTag, "settings: %s %s moved aside", why, baseName(path).c_str());
     else
         logPrint(kGameLogTag, "settings: %s %s not moved aside: %s", why, baseName(path).c_str(),
-                 std::strerror(errno));
+                 error.reason.c_str());
 }
 
 void Settings::logWrongType(const std::string& key, const char* type) const
@@ -295,32 +240,14 @@ void Settings::platformSetString(const std::string& key, const std::string& v)
 bool Settings::writeFile()
 {
     if (path_.empty()) return true;
-    std::string tmp = path_ + ".tmp.XXXXXX";
-    int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-    auto fail = [&](const char* step) {
-        int err = errno;
-        if (fd >= 0) {
-            ::close(fd);
-            ::unlink(tmp.c_str());
-        }
+    FileError error;
+    if (!Director::get().files().writeAtomically(path_, serialize(values_), error)) {
         if (!writeFailureLogged_) {
             writeFailureLogged_ = true;
-            logPrint(kGameLogTag, "settings: cannot %s %s: %s", step, baseName(path_).c_str(),
-                     std::strerror(err));
+            logPrint(kGameLogTag, "settings: cannot %s %s: %s", error.step.c_str(), baseName(path_).c_str(),
+                     error.reason.c_str());
         }
         return false;
-    };
-    if (fd < 0) return fail("create");
-    ::fchmod(fd, 0644);
-    if (!writeAll(fd, serialize(values_))) return fail("write");
-    if (::fsync(fd) != 0) return fail("sync");
-    if (std::rename(tmp.c_str(), path_.c_str()) != 0) return fail("replace");
-    ::close(fd);
-    // The rename is durable only once the folder's entry is on disk.
-    int dir = ::open(folderOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
     }
     writeFailureLogged_ = false;
     return true;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "desktop/Png.h"
 #include "engine/Engine.h"
 #include "engine/backends/headless/Headless.h"
+#include "support/MemoryFiles.h"
 #include "support/Scenario.h"
 
 namespace {
@@ -109,6 +111,48 @@ TEST(RunnerBackends, NullRendererReadsSizesFromCompletePngHeadersOnly)
     lum::TextureInfo target = r->createRenderTarget(768, 1024);
     EXPECT_NE(target.id, 0u);
     EXPECT_EQ(target.width, 768);
+}
+
+TEST(RunnerBackends, EveryLoadAndTheSettingsGoThroughTheFileSystemHandedOver)
+{
+    TempDir dir;
+    std::vector<unsigned char> rgba(12 * 7 * 4, 0xff);
+    ASSERT_TRUE(lumora::desktop::writePng((dir.path / "pic.png").string(), rgba, 12, 7));
+    auto pkg = std::make_shared<support::MemoryFiles>();
+    pkg->files["pkg/pic.png"] = scenario::readFile((dir.path / "pic.png").string());
+    pkg->files["pkg/particle_glow.png"] = pkg->files["pkg/pic.png"];
+    pkg->files["pkg/fire.plist"] = scenario::readFile(std::string(LUMORA_ASSETS_DIR) + "/fireworksParticles.plist");
+    pkg->files["pkg/pop.mp3"] = "ID3 pretend mp3 bytes";
+    pkg->files["data/settings.json"] = R"({"level": 3})";
+    pkg->files["data/broken.json"] = "{";
+
+    Headless h("pkg");
+    lum::Backends b;
+    b.files = pkg;
+    b.renderer = lum::headless::createNullRenderer();
+    b.audio = lum::headless::createSilentAudio();
+    lum::Director::get().setBackends(std::move(b));
+
+    lum::Sprite* pic = lum::Sprite::create("pic.png");
+    EXPECT_EQ(pic->contentSize().width, 12);
+    EXPECT_EQ(pic->contentSize().height, 7);
+    lum::ParticleSystem* fire = lum::ParticleSystem::create("fire.plist");
+    fire->update(0.5f);
+    EXPECT_GT(fire->particleCount(), 0u);
+    EXPECT_GE(lum::Audio::get().playEffect("pop.mp3"), 0);
+
+    lum::Settings& store = lum::Settings::get();
+    store.open("data/settings.json");
+    EXPECT_EQ(store.getFloat("level"), 3.0f);
+    store.setBool("done", true);
+    EXPECT_TRUE(store.flush());
+    EXPECT_NE(pkg->files["data/settings.json"].find("\"done\": true"), std::string::npos);
+    store.open("data/broken.json");
+    EXPECT_EQ(pkg->files.count("data/broken.json.corrupt"), 1u);
+    store.open("");
+
+    EXPECT_EQ(h.trace().find("asset:"), std::string::npos) << h.trace();
+    EXPECT_NE(std::find(pkg->reads.begin(), pkg->reads.end(), "pkg/particle_glow.png"), pkg->reads.end());
 }
 
 TEST(RunnerBackends, SoundsAreTracedAndUnplayableOnesLoggedOnce)

@@ -1,7 +1,6 @@
 // headless renderer: knows every picture's size from its PNG header and hands
 // out texture and target ids; draws nothing (drawsPixels() is false) and has no
 // pixels to read back. Counts quads so the statistics display has figures.
-#include <cstdio>
 #include <cstring>
 
 #include "engine/backends/headless/Headless.h"
@@ -41,14 +40,10 @@ bool validDepth(unsigned colorType, unsigned depth)
 
 // The size from a PNG's IHDR chunk: signature, chunk length 13, type, sane
 // dimensions and bit depth, methods 0 and a matching CRC.
-bool readPngSize(const std::string& path, int& width, int& height)
+bool readPngSize(const std::string& file, int& width, int& height)
 {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    unsigned char h[33];
-    size_t got = std::fread(h, 1, sizeof h, f);
-    std::fclose(f);
-    if (got != sizeof h || std::memcmp(h, kPngSignature, 8) != 0) return false;
+    const auto* h = reinterpret_cast<const unsigned char*>(file.data());
+    if (file.size() < 33 || std::memcmp(h, kPngSignature, 8) != 0) return false;
     if (readBE32(h + 8) != 13 || std::memcmp(h + 12, "IHDR", 4) != 0) return false;
     uint32_t w = readBE32(h + 16), ht = readBE32(h + 20);
     if (w == 0 || ht == 0 || w > kMaxSide || ht > kMaxSide) return false;
@@ -64,7 +59,9 @@ public:
     TextureInfo loadTexture(const std::string& path) override
     {
         TextureInfo t;
-        if (readPngSize(path, t.width, t.height)) t.id = nextId_++;
+        std::string file;
+        if (files().read(path, file, kMaxImageFileBytes) == ReadResult::Ok && readPngSize(file, t.width, t.height))
+            t.id = nextId_++;
         return t;
     }
     TextureInfo createTexture(int width, int height, const uint8_t*) override { return sized(width, height); }

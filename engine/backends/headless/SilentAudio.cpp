@@ -1,19 +1,11 @@
 // headless audio: plays nothing, but answers like a real device: a file that
 // is missing, empty or not a regular file fails (-1 / false), so the core logs
 // it exactly as it would in the window.
-#include <sys/stat.h>
-
 #include "engine/backends/headless/Headless.h"
 
 namespace lum::headless {
 
 namespace {
-
-bool playable(const std::string& path)
-{
-    struct stat st {};
-    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
-}
 
 class SilentAudio final : public AudioDevice {
 public:
@@ -31,6 +23,12 @@ public:
     void stopMusic() override {}
 
 private:
+    bool playable(const std::string& path) const
+    {
+        FileInfo f = path.empty() ? FileInfo{} : files().info(path);
+        return f.regular && f.size > 0;
+    }
+
     int nextId_ = 0;
 };
 

@@ -513,7 +513,13 @@ TextureInfo GlRenderer::uploadStandalone(int w, int h, const uint8_t* rgba, bool
 
 TextureInfo GlRenderer::loadTexture(const std::string& path)
 {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    std::string file;
+    if (files().read(path, file, kMaxImageFileBytes) != ReadResult::Ok) return {};
+    // The extension is the decoder's hint, as for a file opened by name.
+    size_t dot = path.find_last_of("./");
+    std::string ext = dot != std::string::npos && path[dot] == '.' ? path.substr(dot + 1) : std::string();
+    SDL_Surface* loaded = IMG_LoadTyped_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1,
+                                           ext.empty() ? nullptr : ext.c_str());
     if (!loaded) return {};
     // RGBA32 is the byte order R, G, B, A in memory, what GL takes.
     SDL_Surface* s = loaded;

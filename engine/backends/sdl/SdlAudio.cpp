@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -24,6 +25,7 @@ namespace {
 
 constexpr int kChannels = 32;
 constexpr int kMaxChannels = 256;
+constexpr size_t kMaxSoundFileBytes = size_t(1) << 28;
 
 class SdlAudio : public AudioDevice {
 public:
@@ -107,11 +109,17 @@ public:
     {
         sayNotice();
         if (!open_) return false;
-        Mix_Music* m = Mix_LoadMUS(path.c_str());
+        // Music streams from its bytes while it plays: they live as long as it does.
+        auto bytes = std::make_unique<std::string>();
+        if (files().read(path, *bytes, kMaxSoundFileBytes) != ReadResult::Ok) return false;
+        bool mp3 = path.size() > 4 && path.compare(path.size() - 4, 4, ".mp3") == 0;
+        Mix_Music* m = Mix_LoadMUSType_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())),
+                                          mp3 ? MUS_MP3 : MUS_NONE, 1);
         if (!m) return false;
         Mix_HaltMusic();
         if (music_) Mix_FreeMusic(music_);
         music_ = m;
+        musicFile_ = std::move(bytes);
         return Mix_PlayMusic(music_, loop ? -1 : 1) == 0;
     }
     void pauseMusic() override
@@ -170,7 +178,10 @@ private:
     {
         auto it = chunks_.find(path);
         if (it != chunks_.end()) return it->second;
-        Mix_Chunk* c = Mix_LoadWAV(path.c_str());  // any format SDL_mixer decodes, MP3 included
+        std::string bytes;
+        Mix_Chunk* c = nullptr;
+        if (files().read(path, bytes, kMaxSoundFileBytes) == ReadResult::Ok)  // any format SDL_mixer decodes, MP3 included
+            c = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
         chunks_.emplace(path, c);
         return c;
     }
@@ -183,6 +194,7 @@ private:
     std::vector<float> gains_;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;  // failures stay as null
     Mix_Music* music_ = nullptr;
+    std::unique_ptr<std::string> musicFile_;
 };
 
 }  // namespace

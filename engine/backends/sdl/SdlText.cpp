@@ -61,6 +61,8 @@ void prepareLine(TTF_Font* f, std::string_view line)
 
 }  // namespace
 
+constexpr size_t kMaxFontFileBytes = size_t(1) << 26;
+
 struct SdlText::Layout {
     TTF_Font* font = nullptr;
     std::vector<std::string> lines;
@@ -84,7 +86,17 @@ TTF_Font* SdlText::font(const TextStyle& style)
     auto key = std::make_pair(style.fontPath, static_cast<int>(std::lround(style.size)));
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(key.first.c_str(), key.second);
+    // A font reads its file as it goes: the bytes stay for as long as the text does.
+    auto file = fontFiles_.find(key.first);
+    if (file == fontFiles_.end()) {
+        std::string bytes;
+        if (files().read(key.first, bytes, kMaxFontFileBytes) != ReadResult::Ok) bytes.clear();
+        file = fontFiles_.emplace(key.first, std::move(bytes)).first;
+    }
+    TTF_Font* f = nullptr;
+    if (!file->second.empty())
+        f = TTF_OpenFontRW(SDL_RWFromConstMem(file->second.data(), static_cast<int>(file->second.size())), 1,
+                           key.second);
     fonts_.emplace(key, f);
     return f;
 }

@@ -1,0 +1,127 @@
+// The device's own files through POSIX. A write goes to a unique temporary file
+// in the same folder, is fsynced, renamed over the old file and the folder is
+// fsynced: a kill at any moment leaves the old or the new file.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/Backend.h"
+
+namespace lum {
+
+namespace {
+
+std::string folderOf(const std::string& path)
+{
+    auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+bool writeAll(int fd, std::string_view data)
+{
+    const char* p = data.data();
+    size_t left = data.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+class LocalFiles final : public FileSystem {
+public:
+    ReadResult read(const std::string& path, std::string& out, size_t maxBytes) override
+    {
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+        out.clear();
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+            if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+                ::close(fd);
+                return ReadResult::TooLarge;
+            }
+            out.reserve(static_cast<size_t>(st.st_size));
+        }
+        char buf[65536];
+        for (;;) {
+            ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                ::close(fd);
+                return ReadResult::Failed;
+            }
+            if (n == 0) break;
+            if (out.size() + static_cast<size_t>(n) > maxBytes) {  // grew while read, or not a plain file
+                ::close(fd);
+                out.clear();
+                return ReadResult::TooLarge;
+            }
+            out.append(buf, static_cast<size_t>(n));
+        }
+        ::close(fd);
+        return ReadResult::Ok;
+    }
+
+    FileInfo info(const std::string& path) override
+    {
+        struct stat st {};
+        if (path.empty() || ::stat(path.c_str(), &st) != 0) return {};
+        return {true, S_ISREG(st.st_mode), static_cast<uint64_t>(st.st_size)};
+    }
+
+    bool writeAtomically(const std::string& path, std::string_view data, FileError& error) override
+    {
+        std::string tmp = path + ".tmp.XXXXXX";
+        int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+        auto fail = [&](const char* step) {
+            error = {step, std::strerror(errno)};
+            if (fd >= 0) {
+                ::close(fd);
+                ::unlink(tmp.c_str());
+            }
+            return false;
+        };
+        if (fd < 0) return fail("create");
+        ::fchmod(fd, 0644);
+        if (!writeAll(fd, data)) return fail("write");
+        if (::fsync(fd) != 0) return fail("sync");
+        if (std::rename(tmp.c_str(), path.c_str()) != 0) return fail("replace");
+        ::close(fd);
+        // The rename is durable only once the folder's entry is on disk.
+        int dir = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir >= 0) {
+            ::fsync(dir);
+            ::close(dir);
+        }
+        return true;
+    }
+
+    bool rename(const std::string& from, const std::string& to, FileError& error) override
+    {
+        if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+        error = {"rename", std::strerror(errno)};
+        return false;
+    }
+};
+
+}  // namespace
+
+std::shared_ptr<FileSystem> localFiles()
+{
+    static const std::shared_ptr<FileSystem> files = std::make_shared<LocalFiles>();
+    return files;
+}
+
+}  // namespace lum
