@@ -139,7 +139,8 @@ void ParticleSystem::update(float dt)
                 p.dir = {std::cos(a) * speed, std::sin(a) * speed};
                 p.radialAccel = c.radialAcceleration + c.radialAccelVariance * rnd();
                 p.tangentialAccel = c.tangentialAcceleration + c.tangentialAccelVariance * rnd();
-                if (c.rotationIsDir) p.rotation = -std::atan2(p.dir.y, p.dir.x) * 180.0f / kPi;
+                // In double: atan2f rounds differently on arm64 and x86-64, atan2 does not.
+                if (c.rotationIsDir) p.rotation = -static_cast<float>(std::atan2(double{p.dir.y}, double{p.dir.x})) * 180.0f / kPi;
             } else {
                 float start = c.maxRadius + c.maxRadiusVariance * rnd();
                 float end = c.minRadius + c.minRadiusVariance * rnd();
