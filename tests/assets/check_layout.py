@@ -141,7 +141,8 @@ def to_pixel(img_w, img_h, centre, p):
 
 
 def tracing(assets):
-    dw, _ = size(assets, "dot.png")
+    dot = load(assets, "dot.png")[..., 3]
+    dw = int(np.count_nonzero(dot.max(axis=0)))       # the soft dot the eraser stamps
     mw, mh = size(assets, MOSQUE[0])
     screen_masks = {}
     for n in (1, 2, 3):
@@ -163,7 +164,7 @@ def tracing(assets):
         mx, my = MOSQUE[1]
         near = ((np.abs(xs - mx) <= mw / 2 + 40) & (np.abs(ys - my) <= mh / 2 + 40)).any()
         expect(near, "%s: the path from the start marker does not reach the mosque" % name)
-        expect(not erode(opaque, int(dw * 0.75)).any(), "%s: the band is much wider than dot.png" % name)
+        expect(not erode(opaque, int(dw * 0.75)).any(), "%s: the band is much wider than the eraser dot" % name)
         expect(flood(opaque, [(r, c)]).sum() == opaque.sum(), "%s: has opaque pixels off its path" % name)
         # in screen space, to compare the paths with each other
         screen = np.zeros((1024, 768), bool)
@@ -453,9 +454,14 @@ def details(assets):
         px = load(assets, name)
         vis = px[..., 3] > 0
         expect(vis.any() and (px[..., :3][vis] >= 250).all(), "%s must be white so that tints show" % name)
+    # The brush and eraser stamp a soft dot 32 across; the clear margin round it
+    # makes the start markers' boxes (0.7 of it) a finger's 48 units.
     dot = load(assets, "dot.png")
-    expect(dot.shape[:2] == (32, 32) and dot[16, 16, 3] > 230 and dot[0, 0, 3] == 0,
-           "dot.png must be a 32 x 32 soft dot")
+    h, w = dot.shape[:2]
+    inked = np.argwhere(dot[..., 3] > 0)
+    spread = inked.max(axis=0) - inked.min(axis=0) + 1
+    expect(w == h and w * 0.7 >= 48 and dot[h // 2, w // 2, 3] > 230 and 28 <= spread.max() <= 32,
+           "dot.png must be a soft dot 32 across in a square of at least 69 (it is %d, the dot %d)" % (w, spread.max()))
     for n in range(1, 11):
         for row, panel in (("Urdu", 1), ("eng", 2), ("trans", 3)):
             tw, th = size(assets, "PA_Age3_%s_%d.png" % (row, n))

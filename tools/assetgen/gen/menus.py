@@ -474,42 +474,86 @@ def level_bg(out):
     frame.save(_out(out, "LevelScreen_Bg_2.png"))
 
 
+def more_apps_badge(c, x, y, w, h, label=None):
+    """"More apps": a flat cream tag with pointed ends, a dashed plum edge and plum
+    ink, so that it never passes for one of the glossy round or rounded navigation
+    buttons beside it."""
+    def tag(k, inset):
+        point = h * 0.32
+        D.polygon(k, [(x + inset, y + h / 2), (x + point + inset * 0.4, y + inset), (x + w - point - inset * 0.4, y + inset),
+                      (x + w - inset, y + h / 2), (x + w - point - inset * 0.4, y + h - inset),
+                      (x + point + inset * 0.4, y + h - inset)])
+
+    def fn(k):
+        tag(k, 0)
+        D.src(k, P.PLUM)
+        k.fill()
+        tag(k, 4)
+        D.src(k, P.CREAM)
+        k.fill()
+        tag(k, 9)
+        D.src(k, P.alpha(P.PLUM, 0.75))
+        k.set_line_width(2.5)
+        k.set_dash([7, 5])
+        k.stroke()
+        k.set_dash([])
+    D.compose(c, fn, (0, 3, 4, 0.3))
+    ctx = c.ctx
+    if label:
+        D.grid_icon(ctx, x + w * 0.3, y + h / 2, h * 0.42)
+        D.src(ctx, P.PLUM)
+        ctx.fill()
+        D.text(ctx, label, x + w * 0.62, y + h / 2, h * 0.42, P.PLUM_DARK, weight=800, max_w=w * 0.4)
+    else:
+        D.grid_icon(ctx, x + w / 2, y + h / 2, h * 0.5)
+        D.src(ctx, P.PLUM)
+        ctx.fill()
+
+
 def corner_buttons(out):
     # 96 x 96: the corners (60, 866) / (708, 886) leave room, and they wiggle by 40°.
     for name, color, icon in (("Setting_2.png", P.TEAL, lambda k: D.home_icon(k, 48, 47, 25)),
-                              ("Setting_5.png", P.PLUM, lambda k: D.grid_icon(k, 48, 46, 26)),
                               ("btnback_1.png", P.CORAL, lambda k: D.arrow_left(k, 46, 46, 26))):
         c = D.Canvas(96, 96)
         D.candy_circle(c, 48, 45, 40, color)
         D.icon_shadowed(c, icon)
         c.save(_out(out, name))
+    c = D.Canvas(96, 96)
+    more_apps_badge(c, 6, 18, 84, 56)
+    c.save(_out(out, "Setting_5.png"))
 
 
-def arrow_button(size, color, direction):
-    c = D.Canvas(size, size)
+def arrow_button(size, color, direction, width=None):
+    width = width or size
+    c = D.Canvas(width, size)
     r = size * 0.42
-    D.candy_circle(c, size / 2, size / 2 - 2, r, color)
+    cx = width / 2
+    D.candy_circle(c, cx, size / 2 - 2, r, color)
     s = r * 0.62
     if direction < 0:
-        D.icon_shadowed(c, lambda k: D.arrow_left(k, size / 2 - 2, size / 2 - 2, s))
+        D.icon_shadowed(c, lambda k: D.arrow_left(k, cx - 2, size / 2 - 2, s))
     else:
         def right(k):
             k.save()
-            k.translate(size, 0)
+            k.translate(width, 0)
             k.scale(-1, 1)
-            D.arrow_left(k, size / 2 - 2, size / 2 - 2, s)
+            D.arrow_left(k, cx - 2, size / 2 - 2, s)
             k.restore()
         D.icon_shadowed(c, right)
     return c
 
 
 def arrows(out):
-    arrow_button(100, P.GOLD, 1).save(_out(out, "LS_Next.png"))
-    arrow_button(100, P.GOLD, -1).save(_out(out, "LS_Prev.png"))
-    arrow_button(92, P.GOLD, 1).save(_out(out, "Level4_Next.png"))
-    arrow_button(92, P.GOLD, -1).save(_out(out, "Level4_Prev.png"))
-    # Points left; the screens rotate or mirror it for "next".
-    arrow_button(92, P.CORAL, -1).save(_out(out, "NextBtn.png"))
+    # Shown at 0.9: 108 makes 97 units, a small finger's size.
+    arrow_button(108, P.GOLD, 1).save(_out(out, "LS_Next.png"))
+    arrow_button(108, P.GOLD, -1).save(_out(out, "LS_Prev.png"))
+    # 96 wide: the letter cards' boxes start right beside them.
+    arrow_button(96, P.GOLD, 1).save(_out(out, "Level4_Next.png"))
+    arrow_button(96, P.GOLD, -1).save(_out(out, "Level4_Prev.png"))
+    # Points left; the screens rotate or mirror it for "next". The colouring screen
+    # shows it at full size just under the more-apps button: 92 tall keeps the two
+    # boxes as far apart as they were, the width grows to 96.
+    arrow_button(92, P.CORAL, -1, width=96).save(_out(out, "NextBtn.png"))
 
 
 def activity_button(out, k):
@@ -549,13 +593,15 @@ def exit_popup(out):
            outline=(P.WHITE, 5))
     t.save(_out(out, "exit_title_3_2.png"))
 
-    # Shown at 0.8 x 0.85: 160 x 94 on screen, 180 apart.
-    for name, color, label, icon in (("exit_yes.png", P.LEAF, "Yes", lambda k: D.check_icon(k, 52, 48, 24)),
-                                     ("exit_no.png", P.CORAL, "No", lambda k: D.cross_icon(k, 52, 48, 22)),
-                                     ("exit_more.png", P.PLUM, "More", lambda k: D.grid_icon(k, 52, 48, 24))):
-        b = D.Canvas(200, 110)
-        D.candy_rect(b, 12, 5, 176, 86, color, r=30)
+    # Shown at 0.8 x 0.85: 173 x 97 on screen, 180 apart.
+    for name, color, label, icon in (("exit_yes.png", P.LEAF, "Yes", lambda k: D.check_icon(k, 56, 52, 24)),
+                                     ("exit_no.png", P.CORAL, "No", lambda k: D.cross_icon(k, 56, 52, 22))):
+        b = D.Canvas(216, 114)
+        D.candy_rect(b, 14, 7, 188, 90, color, r=32)
         D.icon_shadowed(b, icon)
-        D.text(b.ctx, label, 130, 48, 38, P.WHITE, weight=800, max_w=96,
+        D.text(b.ctx, label, 138, 52, 40, P.WHITE, weight=800, max_w=100,
                shadow=(0, 2, P.alpha(P.darker(color, 0.4), 0.9)))
         b.save(_out(out, name))
+    b = D.Canvas(216, 114)
+    more_apps_badge(b, 10, 12, 196, 84, "More")
+    b.save(_out(out, "exit_more.png"))

@@ -22,7 +22,9 @@ def _out(out, name):
 
 WS_COLS = [37, 93, 150, 209, 265, 323, 379, 437, 496, 552, 610, 666, 726]
 WS_ROWS = [808, 748, 686, 626, 564, 503, 442, 382, 321, 261, 200]
-SQUARE = 84     # at scale 0.64 it is 53.8 wide, under the 56-unit column step
+# At scale 0.64 it is 55 wide, under the 56-unit column step; at 0.6 it is the
+# spelling keys' box, 51.6 of the 52 between the keyboard's rows.
+SQUARE = 86
 
 
 def wordsearch_screen(out):
@@ -73,10 +75,10 @@ def hint_bulb(c, cx, cy, r):
 
 
 def wordsearch_hints(out):
-    # Hint button at (729, 887); the badge with the hints left sits over its left
-    # edge at (702, 886).
-    c = D.Canvas(78, 78)
-    hint_bulb(c, 39, 36, 31)
+    # Hint button at (729, 887), 96 across for a small finger; the badge with the
+    # hints left sits over its left edge at (702, 886).
+    c = D.Canvas(96, 96)
+    hint_bulb(c, 48, 45, 36)
     c.save(_out(out, "Level2_Hint.png"))
     for k in range(1, 5):
         left = 4 - k
@@ -115,12 +117,15 @@ def more_hints_panel(canvas_h, top, h, lines):
 
 
 def popup_button(color, label, icon):
-    # Inset from the picture's edges so that the shadow fades out inside it.
-    b = D.Canvas(190, 90)
-    D.candy_rect(b, 10, 4, 170, 70, color, r=26)
+    # Inset from the picture's edges so that the shadow fades out inside it; 100
+    # tall for a small finger.
+    b = D.Canvas(190, 100)
+    D.candy_rect(b, 10, 9, 170, 70, color, r=26)
+    b.ctx.translate(0, 5)
     D.icon_shadowed(b, icon)
     D.text(b.ctx, label, 120, 39, 32, P.WHITE, weight=800, max_w=104,
            shadow=(0, 2, P.alpha(P.darker(color, 0.4), 0.9)))
+    b.ctx.translate(0, -5)
     return b
 
 
@@ -207,9 +212,10 @@ def spelling_screen(out):
     D.compose(c, tiles, (0, 3, 3, 0.3))
     # word list strip: nearly the full width, so that the longest words in the outer
     # columns (MUHAMMAD, BASIRAH) keep clear of its rim
-    D.panel(c, 2, Y(282), W - 4, 114, 24, P.SAND, P.GOLD, 4, inner=False, shadow=(0, 4, 5, 0.2))
-    # keyboard tray, running off the bottom edge so that the lowest keys have room
-    tt = Y(166)
+    D.panel(c, 2, Y(282), W - 4, 110, 24, P.SAND, P.GOLD, 4, inner=False, shadow=(0, 4, 5, 0.2))
+    # keyboard tray, running off the bottom edge so that the lowest keys have room;
+    # its rim stays clear of the top row of keys
+    tt = Y(170)
     D.panel(c, 4, tt, W - 8, H - tt + 40, 30, D.vgrad(tt, H, [(0, TRAY_FILL[0]), (1, TRAY_FILL[1])]),
             P.GOLD, 5, inner=False, shadow=(0, 4, 5, 0.2))
 
@@ -217,13 +223,15 @@ def spelling_screen(out):
         for i, (y, xs) in enumerate(KEY_ROWS):
             for j, x in enumerate(xs):
                 col = KEY_COLOURS[(i * 5 + j) % len(KEY_COLOURS)]
-                D.rrect(k, x - 27, Y(y) - 24 + 3, 54, 48, 12)
+                # 48 x 44 round each key's own place: the places stand 54 to 67
+                # apart, so every key keeps a gap to its neighbours
+                D.rrect(k, x - 24, Y(y) - 22 + 3, 48, 44, 11)
                 D.src(k, P.darker(col, 0.35))
                 k.fill()
-                D.rrect(k, x - 27, Y(y) - 24, 54, 48, 12)
-                k.set_source(D.vgrad(Y(y) - 23, Y(y) + 23, [(0, P.lighter(col, 0.1)), (1, P.darker(col, 0.08))]))
+                D.rrect(k, x - 24, Y(y) - 22, 48, 44, 11)
+                k.set_source(D.vgrad(Y(y) - 21, Y(y) + 21, [(0, P.lighter(col, 0.1)), (1, P.darker(col, 0.08))]))
                 k.fill()
-                D.rrect(k, x - 19, Y(y) - 21.5, 38, 4, 2)
+                D.rrect(k, x - 16, Y(y) - 19.5, 32, 4, 2)
                 D.src(k, P.alpha(P.WHITE, 0.35))
                 k.fill()
     D.compose(c, keys, (0, 3, 3, 0.3))
@@ -231,15 +239,21 @@ def spelling_screen(out):
 
 
 def spelling_hints(out):
-    # Hint button at (729, 887); the game writes the hints left, in black, at (710, 885):
-    # 19 units left of the centre, on the white disc.
-    c = D.Canvas(78, 78)
-    D.candy_rect(c, 6, 6, 66, 60, P.GOLD, r=24)
-    ctx = c.ctx
-    D.circle(ctx, 20, 36, 14)
-    D.src(ctx, P.WHITE)
-    ctx.fill()
-    D.glow(c, lambda k: (D.bulb_icon(k, 52, 37, 16), D.src(k, P.WHITE), k.fill()), 4, P.WHITE, 0.6)
+    # Hint button at (729, 887), 96 across; the game writes the hints left, in black
+    # and 35 tall, at (710, 885): 19 units left of the centre. A white badge with a
+    # coral ring holds the digit whole, as the word search's badge holds its own.
+    c = D.Canvas(96, 96)
+    D.candy_rect(c, 6, 14, 78, 66, P.GOLD, r=26)     # ends at the screen's right edge
+    D.glow(c, lambda k: (D.bulb_icon(k, 63, 46, 17), D.src(k, P.WHITE), k.fill()), 4, P.WHITE, 0.6)
+
+    def badge(k):
+        D.circle(k, 29, 50, 24)
+        D.src(k, P.CORAL)
+        k.fill()
+        D.circle(k, 29, 50, 20)
+        D.src(k, P.WHITE)
+        k.fill()
+    D.compose(c, badge, (0, 2, 2, 0.35))
     c.save(_out(out, "Img_Hint_1.png"))
     # Centred on the screen; its buttons stand higher here, at y 459 (rows 209 ... 279
     # of it), so the card ends 43 rows under them instead of leaving a wide empty band.
@@ -297,11 +311,14 @@ def colouring_screen(out):
 
 
 def colouring_tools(out):
-    # 74 x 74 tool buttons: they stand 82 apart across and 78 down.
+    # Tool buttons fill the 82 x 78 their neighbours leave (they stand 82 apart
+    # across and 78 down); the round face is drawn in the middle.
     def tool(name, color, icon):
-        c = D.Canvas(74, 74)
+        c = D.Canvas(82, 78)
+        c.ctx.translate(4, 2)
         D.candy_circle(c, 37, 35, 32, color)
         icon(c)
+        c.ctx.translate(-4, -2)
         c.save(_out(out, name))
 
     def brush_round(c):
@@ -425,32 +442,39 @@ def colouring_tools(out):
 
 
 def colour_buttons(out):
-    # 64 x 64 (the buttons are 61 apart): a disc of the exact paint colour.
+    # A disc of the exact paint colour. 64 wide (the buttons are 61 apart) and 78
+    # tall, the step between the two rows, so a finger need not hit the disc.
     for i, (r, g, b) in enumerate(COLOURS, 1):
         col = (r / 255.0, g / 255.0, b / 255.0, 1.0)
-        c = D.Canvas(64, 64)
+        c = D.Canvas(64, 78)
+        cy = 38
 
         def disc(k):
-            D.circle(k, 32, 31, 28)
+            D.circle(k, 32, cy, 28)
             D.src(k, P.WHITE)
             k.fill()
-            D.circle(k, 32, 31, 24)
+            D.circle(k, 32, cy, 24)
             D.src(k, col)
             k.fill()
         D.compose(c, disc, (0, 2, 2.5, 0.35))
-        D.ellipse(c.ctx, 26, 22, 10, 6)
+        D.ellipse(c.ctx, 26, cy - 9, 10, 6)
         D.src(c.ctx, P.alpha(P.WHITE, 0.45))
         c.ctx.fill()
         c.save(_out(out, "Level8_Colors_%d.png" % i))
 
 
+DOT = 70        # at the tracing markers' 0.7 a start box of 49 units
+DOT_R = 16      # the soft dot the brush and eraser stamp
+
+
 def dot(out):
-    """32 x 32 white with alpha falling off linearly from the centre: the brush,
-    eraser and start-marker sprite."""
-    yy, xx = np.mgrid[0:32, 0:32]
-    d = np.hypot(xx + 0.5 - 16, yy + 0.5 - 16)
-    a = np.floor(255 * np.maximum(0, 1 - d / 16) + 0.5).astype(np.uint8)
-    rgba = np.zeros((32, 32, 4), np.uint8)
+    """White with alpha falling off linearly from the centre over 16 pixels: the
+    brush, eraser and start-marker sprite. The clear margin makes the hidden start
+    markers' boxes big enough for a finger without a bigger brush or eraser."""
+    yy, xx = np.mgrid[0:DOT, 0:DOT]
+    d = np.hypot(xx + 0.5 - DOT / 2, yy + 0.5 - DOT / 2)
+    a = np.floor(255 * np.maximum(0, 1 - d / DOT_R) + 0.5).astype(np.uint8)
+    rgba = np.zeros((DOT, DOT, 4), np.uint8)
     rgba[..., :3] = 255
     rgba[..., 3] = a
     D.save_rgba(rgba, _out(out, "dot.png"))
@@ -465,7 +489,7 @@ TRACE_PATHS = {
     3: [(215, 228), (320, 262), (425, 228), (520, 285), (470, 380), (560, 440), (665, 470), (650, 560), (620, 610)],
 }
 TRACE_CENTRES = {1: (357, 515), 2: (372, 406), 3: (362, 412)}
-TRACE_WIDTH = 32    # the eraser dot's width
+TRACE_WIDTH = 32    # the eraser dot's width (its soft dot, not the clear margin)
 
 
 def catmull(points, steps=24):
