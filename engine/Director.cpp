@@ -4,8 +4,10 @@
 // A replacement without a fade takes effect at the start of the next frame. A
 // fade of d seconds draws the outgoing scene under black rising 0 -> 255 for
 // d/2, then the incoming one under black falling 255 -> 0; the incoming scene
-// becomes the running one when the fade ends. No touch reaches either scene
-// meanwhile; keys still go to the running (outgoing) scene.
+// becomes the running one when the fade ends. Neither touches nor keys reach
+// either scene meanwhile. The event whose handler asks for a replacement
+// reaches no further listener of the screen it leaves, and the events after it
+// in the same frame are dropped as during a fade.
 #include "Director.h"
 
 #include <algorithm>
@@ -164,6 +166,7 @@ void Director::runWithScene(Scene* s)
     next_.reset();
     running_ = Ref<Scene>(s);
     dispatcher_.resetTouches();
+    dispatcher_.stopDelivery();
 }
 
 void Director::replaceScene(Scene* s, float fadeSeconds)
@@ -176,6 +179,7 @@ void Director::replaceScene(Scene* s, float fadeSeconds)
     // A second request replaces a waiting or fading one; a new fade starts
     // from the running scene.
     next_ = Ref<Scene>(s);
+    dispatcher_.stopDelivery();
     if (fadeSeconds > 0) {
         fading_ = true;
         fadeDuration_ = fadeSeconds;
@@ -211,7 +215,7 @@ void Director::deliverInput()
         input_.events().pop_front();
         // A scene on its way out or not yet in takes no input: a back key during
         // a fade would otherwise act on the screen that is already leaving.
-        if (fading_) continue;
+        if (fading_ || next_) continue;
         if (Ref<Scene> target = running_) dispatcher_.dispatch(target.get(), e);
     }
 }

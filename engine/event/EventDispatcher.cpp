@@ -40,6 +40,8 @@ struct EventDispatcher::Impl {
     size_t count = 0;
     std::map<int, TouchState> touches;
     std::vector<Node*> order;  // scratch of collect()
+    bool dispatching = false;
+    bool stopped = false;      // stopDelivery() during this dispatch
 
     // Listening nodes under `n` in drawing order, as Node::visit draws them.
     void collect(Node* n)
@@ -88,6 +90,11 @@ void EventDispatcher::removeAll(Node* n)
         impl_->byNode.erase(it);
     }
     n->listeners_ = 0;
+}
+
+void EventDispatcher::stopDelivery()
+{
+    if (impl_->dispatching) impl_->stopped = true;
 }
 
 size_t EventDispatcher::listenerCount() const { return impl_->count; }
@@ -143,7 +150,10 @@ void EventDispatcher::dispatch(Node* root, const InputEvent& e)
         held.push_back(l->node);
     }
 
+    m.dispatching = true;
+    m.stopped = false;
     for (const auto& l : calls) {
+        if (m.stopped) break;
         // A listener removed by an earlier handler, or whose node left the tree,
         // is not heard. Input switched off by a handler takes effect from the next event.
         if (!l->alive || !isUnder(l->node, root)) continue;
@@ -160,6 +170,7 @@ void EventDispatcher::dispatch(Node* root, const InputEvent& e)
         }
         if (TouchCallback cb = *which) cb(touches);
     }
+    m.dispatching = false;
     for (Node* n : held) n->release();
 }
 

@@ -3,9 +3,11 @@
 // Backends and the script runner push raw events into the InputQueue; the
 // director delivers them at the start of the next frame. Listeners are attached
 // to nodes (Node::addTouchListener / addKeyListener) and hear events in
-// scene-graph order: what is drawn on top hears first. None consumes an event.
-// While the dispatcher is disabled (TouchOn/TouchOff of the screens) neither
-// touches nor keys reach anyone; while a fade runs no touch reaches either scene.
+// scene-graph order: what is drawn on top hears first. None consumes an event,
+// but one that leaves the screen (a scene replacement asked for by a handler)
+// reaches no further listener of it. While the dispatcher is disabled
+// (TouchOn/TouchOff of the screens) neither touches nor keys reach anyone;
+// while a fade runs neither reaches either scene.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -74,6 +76,10 @@ public:
     // Delivers one event to the listeners under `root`, top-drawn first. Keeps
     // the previous and start locations of every touch id.
     void dispatch(Node* root, const InputEvent& e);
+    // The event being dispatched reaches no further listener: its screen is
+    // being left (the director calls it on a replacement). Outside a dispatch
+    // it does nothing.
+    void stopDelivery();
 
     // Node hooks (Node.cpp): listeners end with their node.
     void addTouch(Node* n, TouchHandlers handlers);

@@ -1,6 +1,7 @@
 // The dispatcher: top-drawn listeners hear first (z-order, then order of
 // adding), the app-wide switch (keys too), touch histories, listeners that end
-// with their node, and no touches during a fade.
+// with their node, no input during a fade, and none on a screen after the
+// event that leaves it.
 #include "EngineTestKit.h"
 
 namespace {
@@ -139,6 +140,42 @@ TEST_F(DispatchOrder, NoInputReachesEitherSceneDuringAFade)
     EXPECT_EQ(Director::get().runningScene(), to);
     touch(TouchPhase::Began, {1, 1});
     EXPECT_EQ(heard, (std::vector<std::string>{"to"}));
+}
+
+TEST_F(DispatchOrder, AnEventThatLeavesTheScreenReachesNothingElseOnIt)
+{
+    // A touch and a key; a replacement at once and through a fade.
+    for (bool key : {false, true}) {
+        for (float fade : {0.0f, 0.5f}) {
+            SCOPED_TRACE(std::string(key ? "key" : "touch") + " fade " + std::to_string(fade));
+            heard.clear();
+            Scene* from = runScene();
+            Node* top = Node::create();
+            Node* below = Node::create();
+            from->addChild(below, 0);
+            from->addChild(top, 1);
+            listen(below, "below");
+            Scene* to = Scene::create();
+            listen(to, "to");
+            auto leave = [&, fade] {
+                heard.push_back("top");
+                Director::get().replaceScene(to, fade);
+            };
+            top->addTouchListener({.began = [=](const Touches&) { leave(); }});
+            top->addKeyListener([=](int) { leave(); });
+            if (key)
+                Director::get().input().pushKey(kKeyBack);
+            else
+                Director::get().input().pushTouch(TouchPhase::Began, 0, {1, 1});
+            Director::get().input().pushKey(kKeyBack);  // the same frame, after it
+            frames(1);
+            EXPECT_EQ(heard, (std::vector<std::string>{"top"}));
+            frames(fade > 0 ? 30 : 1);
+            ASSERT_EQ(Director::get().runningScene(), to);
+            touch(TouchPhase::Began, {1, 1});
+            EXPECT_EQ(heard, (std::vector<std::string>{"top", "to"}));
+        }
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/Scenario.h"
 
@@ -129,4 +130,20 @@ TEST(ExitPopup, TapsUnderThePopupDoNotReachThePanel)
     auto r = play("key 6\nwait 0.3\ntap 708 886\nwait 1\n");
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     EXPECT_FALSE(r.has("showMore"));
+}
+
+TEST(ExitPopup, YesIsHeardByNothingOnTheScreenItLeaves)
+{
+    // On the card pagers a card lies under yes; on the others, whatever lies there.
+    for (const char* activity : {"Level4", "Level7", "Level10", "Level9"}) {
+        SCOPED_TRACE(activity);
+        auto r = runScript("wait 0.2\nkey 6\nwait 0.3\n" + std::string(kYes) + "wait 0.3\n", {.scene = activity});
+        ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+        const double left = r.timeOf("scene LevelScreen fade 0.1");
+        ASSERT_GT(left, 0);
+        std::vector<std::string> played;
+        for (const auto& l : r.lines)
+            if (l.time >= left && l.kind == "sfx" && l.payload.starts_with("play")) played.push_back(l.payload);
+        EXPECT_EQ(played, (std::vector<std::string>{"play levelScreenVocal.mp3"}));
+    }
 }
