@@ -37,6 +37,7 @@ bool Level1::init()
     addBackground();
     addLabels();
     addButtons();
+    startFirstNarration();
     ScreenFrame::end(*this, kActivityFrame);
     return true;
 }
@@ -75,12 +76,18 @@ void Level1::addButtons()
     prev_ = addSprite(kPrevImage, {kPrevPos.x * POSX, kPrevPos.y * POSY}, 10);
     prev_->setScale(kButtonScale);
     prev_->setOpacity(kDimmedAtStart);
+}
 
-    // The first story's narration, once the fade has settled.
-    next_->runAction(lum::Sequence::create({
-        lum::DelayTime::create(kFirstNarrationDelay),
-        lum::CallFunc::create([] { lum::Audio::get().playEffect(kStories.front().narration); }),
-    }));
+// Once the fade has settled. A timer, so the back key, which stops the screen's
+// timers as it opens the exit popup, cancels it; nor does it start under the
+// popup opened from the panel.
+void Level1::startFirstNarration()
+{
+    scheduleOnce(
+        [](float) {
+            if (!isExitShow) lum::Audio::get().playEffect(kStories.front().narration);
+        },
+        kFirstNarrationDelay, "firstNarration");
 }
 
 void Level1::onTouchesBegan(const lum::Touches& touches)

@@ -22,6 +22,7 @@ private:
     void addBackground();
     void addLabels();
     void addButtons();
+    void startFirstNarration();
     void turnForward();
     void turnBack();
     // Shows page `page_`; when `enteringStory`, also its story's title and narration.

@@ -146,3 +146,23 @@ TEST(Level1, BackKeyStopsTheNarrationAndOpensOnePopup)
     EXPECT_GT(r.timeOf("sfx stop-all"), r.timeOf("sfx play Story_1.mp3"));
     EXPECT_EQ(r.findAll("Layer", "ExitPopoupView").size(), 1u);
 }
+
+TEST(Level1, TheExitPopupOpenedBeforeTheFirstNarrationCancelsIt)
+{
+    struct Case {
+        const char* how;
+        const char* script;
+    };
+    const Case cases[] = {
+        {"back key", "wait 0.2\nkey 6\nwait 1\n"},
+        {"back key, then no at once", "wait 0.1\nkey 6\nwait 0.1\ntap 564 108\nwait 1\n"},
+        {"the panel's back button", "wait 0.2\ntap 60 886\nwait 1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        auto r = runScript(c.script, {.scene = "Level1"});
+        ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+        ASSERT_TRUE(r.has("settings set rectads true"));  // the popup opened
+        EXPECT_FALSE(r.has("Story_1.mp3"));
+    }
+}
