@@ -354,6 +354,12 @@ void Level2::update(float)
 
 void Level2::onKeyReleased(int keyCode)
 {
+    // A drag cut off by the exit popup ends as a failed word does, so the next
+    // one does not start from its leftovers.
+    if (keyCode == lum::kKeyBack) {
+        dragCells_ = 0;
+        releaseDrag();
+    }
     // The stopping comes first: back while a video is awaited ends the polling
     // and leaves the more-hints popup open, with no exit popup over it.
     ScreenFrame::activityBackKey(*this, keyCode, isMoreHintsClosed());

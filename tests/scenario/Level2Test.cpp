@@ -402,6 +402,27 @@ TEST(Level2, WhileTheExitPopupShowsMovesCollectNothingAndTouchEndsOnlyLog)
     EXPECT_EQ(b.wordLabel("ALLAH")->op, 255);
 }
 
+TEST(Level2, ADragCutOffByTheExitPopupEndsAsAFailedWordAndTheNextDragStartsAfresh)
+{
+    const Word& allah = kPuzzle1[0];
+    const Word& nabi = kPuzzle1[4];
+    std::vector<Cell> part = cellsOf(allah);
+    part.resize(3);
+    auto r = runScript("frames 2\n" + dragThrough(part, false) + "key 6\nframes 1\ndump\nup 10 10\nwait 0.3\n" +
+                           "tap 564 108\nwait 0.5\n" + dragWord(nabi) + "frames 2\ndump\n",
+                       {.scene = "Level2"});
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    ASSERT_EQ(r.dumps.size(), 2u);
+    Board cut = boardOf(r, 0);
+    ASSERT_TRUE(cut.complete);
+    expectBoardAtRest(cut);
+    EXPECT_TRUE(r.has("log lumora: 'NABI'"));
+    Board after = boardOf(r, 1);
+    ASSERT_TRUE(after.complete);
+    expectFoundColours(after, {nabi});
+    expectBoardAtRest(after, {nabi});
+}
+
 // --- hints ---
 
 // The first-letter cells, in reading order: where the hints go.
