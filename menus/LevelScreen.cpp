@@ -161,8 +161,16 @@ void LevelScreen::slideStrip(int direction)
     if (page_ == end) arrow->setOpacity(kArrowDisabled);
 }
 
+bool LevelScreen::takeWayOut()
+{
+    if (leaving_) return false;
+    leaving_ = true;
+    return true;
+}
+
 void LevelScreen::chooseActivity(int k, Vec2 p)
 {
+    if (!takeWayOut()) return;
     ++adCounterTest;
     TouchOff();
     // The first choice since launch goes straight in; every later one shows an ad first.
@@ -183,8 +191,9 @@ void LevelScreen::onTouchesBegan(const Touches& touches)
     if (isExitShow) return;
     Vec2 p = firstTouchPoint(touches);
     if (hit(home_, p)) {
+        if (!takeWayOut()) return;
         pressCorner(home_);
-        scheduleOnceUnlessPending([this] { redirectToHome(); }, kCornerActionDelay, "redirectToHome");
+        scheduleOnce([this](float) { redirectToHome(); }, kCornerActionDelay, "redirectToHome");
     } else if (hit(moreApps_, p)) {
         pressCorner(moreApps_);
         scheduleOnceUnlessPending([this] { moreapp(); }, kCornerActionDelay, "moreapp");
@@ -205,7 +214,7 @@ void LevelScreen::onTouchesEnded(const Touches& touches) { layoutLog(kLayoutLog,
 
 void LevelScreen::onKeyReleased(int keyCode)
 {
-    if (keyCode != kKeyBack) return;
+    if (keyCode != kKeyBack || !takeWayOut()) return;
     Audio::get().stopAllEffects();
     unscheduleAllCallbacks();
     Director::get().replaceScene(&MainScreen::createScene, kFadeTime);

@@ -30,6 +30,9 @@ private:
     void pressCorner(lum::Node* button);
     void slideStrip(int direction);  // +1: next page, -1: previous page
     void chooseActivity(int k, lum::Vec2 p);
+    // The first way out (home, an activity, the back key) decides: false for
+    // every later one, until the screen is left.
+    bool takeWayOut();
     static bool isEnabled(const lum::Node* arrow);
 
     lum::Sprite* background_ = nullptr;
@@ -41,6 +44,7 @@ private:
     std::array<lum::Sprite*, 11> buttons_{};  // 1 ... 10
     std::array<lum::Vec2, 11> layoutPos_{};
     int page_ = 0;
+    bool leaving_ = false;
 };
 
 }  // namespace lumora

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/Scenario.h"
 
@@ -118,6 +119,33 @@ TEST(LevelScreen, HomeAndBackKeyLeadToTheTitleMenu)
         ASSERT_EQ(r.exitCode, 0) << r.stderrText;
         ASSERT_EQ(r.count("scene MainScreen fade 0.5"), 1);
         EXPECT_NEAR(r.timeOf("scene MainScreen fade 0.5"), 0.3 + c.after, 2.5 * kFrame);
+    }
+}
+
+TEST(LevelScreen, TheFirstWayOutDecidesAndLaterOnesAreIgnored)
+{
+    constexpr const char* kHome = "tap 60 866\n";
+    struct Case {
+        std::string script;  // the first way out at 0.3 s, the second 0.2 s later
+        const char* scene;   // the one screen asked for
+        double after;        // its request, after the first way out
+    };
+    const Case cases[] = {
+        {std::string(kHome) + "wait 0.2\n" + kCentre, "scene MainScreen fade 0.5", 0.5},
+        {std::string(kHome) + "wait 0.2\nkey 6\n", "scene MainScreen fade 0.5", 0.5},
+        {std::string(kHome) + "wait 0.2\n" + kHome, "scene MainScreen fade 0.5", 0.5},
+        {std::string(kCentre) + "wait 0.2\n" + kHome, "scene Level1 fade 0.5", 0.6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        auto r = runScript("wait 0.3\n" + c.script + "wait 1.5\n", {.scene = "LevelScreen"});
+        ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+        std::vector<std::string> asked;
+        for (const auto& l : r.lines)
+            if (l.kind == "scene" && l.time > 0) asked.push_back(l.text);
+        EXPECT_EQ(asked, (std::vector<std::string>{c.scene}));
+        EXPECT_NEAR(r.timeOf(c.scene), 0.3 + c.after, 2.5 * kFrame);
+        EXPECT_EQ(r.count("sfx play blub.mp3") + r.count("sfx play pop_13.mp3"), 1) << "the later one is not pressed";
     }
 }
 
