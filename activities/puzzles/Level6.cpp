@@ -266,8 +266,9 @@ void Level6::acceptDrop(lum::Label* target)
         for (int k = 1; k <= wordLength(w); ++k) {
             lum::Label* cell = cells_[w][k];
             if (!isSamePlace(cell, target)) continue;
-            cell->runAction(lum::FadeIn::create(kDropFade));
+            // The fade starts from the dropped look, so the letter never reads as hidden.
             cell->setOpacity(kDropped);
+            cell->runAction(lum::FadeIn::create(kDropFade));
             cell->setVisible(cell == target);
             break;
         }

@@ -231,6 +231,28 @@ TEST(Level6, RightLetterShowsTheCellWrongLetterJumpsBackWithPut)
     EXPECT_EQ(r.find("Sprite", "Setting_5.png", 0), nullptr);
 }
 
+TEST(Level6, ARightDropShowsTheLetterFromItsFirstFrame)
+{
+    auto [seed, start] = seedWhere([](const Dump& d) { return isHidden(d, 5, 8); });
+    ASSERT_NE(seed, 0u);
+    Pt d = kBoard[5].cells[7];
+    Pt k = keyAt('D');
+    // The lift is delivered in the first frame after the drag.
+    auto r = runScript("drag " + num(k.x) + " " + num(k.y) + " " + num(d.x) + " " + num(d.y - 60) +
+                           " 4\nframes 1\ndump\nframes 1\ndump\nwait 0.3\ndump\n",
+                       board(seed));
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    ASSERT_EQ(r.dumps.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const DumpNode* shown = cell(r.dumps[i], 5, 8);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_GE(shown->op, 254);
+        EXPECT_TRUE(shown->vis);
+    }
+    EXPECT_EQ(cell(r.dumps[2], 5, 8)->op, 255);
+}
+
 TEST(Level6, DropOnEmptyBoardOrOnAShownCellJumpsBackSilently)
 {
     auto [seed, start] = seedWhere([](const Dump& d) { return !isHidden(d, 5, 8); });
