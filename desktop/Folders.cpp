@@ -1,12 +1,11 @@
 #include "desktop/Folders.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace lumora::desktop {
 
@@ -18,17 +17,6 @@ std::string folderOfExecutable()
     std::string path(buf, static_cast<size_t>(n));
     auto slash = path.find_last_of('/');
     return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
-bool readWholeFile(const std::string& path, std::string& out)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return false;
-    out = ss.str();
-    return true;
 }
 
 bool makeFolders(const std::string& path)
@@ -63,7 +51,12 @@ bool TempFolder::make()
 TempFolder::~TempFolder()
 {
     if (path_.empty()) return;
-    for (const char* f : {"/settings.json", "/settings.json.corrupt"}) ::unlink((path_ + f).c_str());
+    // Only the store's files are in it: the file, its temporaries, what it moved aside.
+    if (DIR* dir = ::opendir(path_.c_str())) {
+        while (dirent* e = ::readdir(dir))
+            if (e->d_name[0] != '.') ::unlink((path_ + "/" + e->d_name).c_str());
+        ::closedir(dir);
+    }
     ::rmdir(path_.c_str());
 }
 

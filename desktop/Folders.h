@@ -8,8 +8,6 @@ namespace lumora::desktop {
 // The folder the running binary is in ("." if unknown).
 std::string folderOfExecutable();
 
-bool readWholeFile(const std::string& path, std::string& out);
-
 // mkdir -p: every missing folder on the way; true if the last one exists.
 bool makeFolders(const std::string& path);
 

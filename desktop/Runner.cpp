@@ -62,7 +62,7 @@ public:
         if (int status = setUp(); status >= 0) return status;
         if (int status = launch(); status >= 0) return status;
         int status = monkey_ ? playMonkey() : script_ ? playScript() : o_.headless ? 0 : playWindow();
-        tearDown();
+        if (!tearDown()) return startError("cannot write the trace " + (o_.trace ? *o_.trace : "to standard output"));
         return status;
     }
 
@@ -72,7 +72,7 @@ private:
     {
         if (!o_.script.empty()) {
             std::string text;
-            if (!readWholeFile(o_.script, text)) return usageError("cannot read the script " + o_.script);
+            if (std::string error; !readScript(o_.script, text, error)) return usageError(error);
             std::vector<Command> commands;
             ScriptError e;
             if (!parseScript(text, commands, e)) {
@@ -152,7 +152,7 @@ private:
         } else {
             settings = userSettingsPath();
         }
-        lum::Settings::get().open(settings);
+        if (std::string error; !lum::Settings::get().open(settings, &error)) return startError(error);
         return -1;
     }
 
@@ -213,7 +213,8 @@ private:
         return -1;
     }
 
-    void tearDown()
+    // False when the trace could not be written whole.
+    bool tearDown()
     {
         lum::Trace::get().flush();
         lum::Trace::get().setSink(nullptr);
@@ -221,14 +222,18 @@ private:
         // GL objects go before their context does.
         renderer_->setTarget(lum::headless::createNullRenderer());
         window_.reset();
-        closeTrace();
+        return closeTrace();
     }
 
-    void closeTrace()
+    bool traceFailed() const { return trace_ && std::ferror(trace_); }
+
+    bool closeTrace()
     {
-        if (ownTrace_ && trace_) std::fclose(trace_);
+        bool ok = !trace_ || (std::fflush(trace_) == 0 && !traceFailed());
+        if (ownTrace_ && trace_ && std::fclose(trace_) != 0) ok = false;
         trace_ = nullptr;
         ownTrace_ = false;
+        return ok;
     }
 
     // --- frames ---
@@ -253,7 +258,9 @@ private:
             pacer_.wait(background_ ? 0.05 : d.animationInterval());
         }
         lum::Trace::get().flush();
-        return !d.hasEnded();
+        // A trace that cannot be written (a full disk) ends the run: what it
+        // would check is lost.
+        return !d.hasEnded() && !traceFailed();
     }
 
     void handleWindowEvents(const lum::sdl::WindowEvents& e)

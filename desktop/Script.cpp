@@ -2,33 +2,45 @@
 // it) and finite; a string setting takes the rest of the line as it is.
 #include "desktop/Script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <string_view>
 
 namespace lumora::desktop {
 
 namespace {
 
-// One line split on blanks; `rest[i]` is the line from token i on.
+// One line split on blanks; `rest(i)` is the line from token i on.
 struct Tokens {
+    std::string_view line;
     std::vector<std::string> words;
-    std::vector<std::string> rest;
+    std::vector<size_t> starts;
+    std::string rest(size_t i) const
+    {
+        size_t end = line.find_last_not_of(" \t\r");
+        return std::string(line.substr(starts[i], end + 1 - starts[i]));
+    }
 };
 
-Tokens split(const std::string& line)
+Tokens split(std::string_view line)
 {
     Tokens t;
+    t.line = line;
     size_t i = 0;
     while (i < line.size()) {
         while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
         if (i >= line.size()) break;
         size_t start = i;
         while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
-        t.words.push_back(line.substr(start, i - start));
-        size_t end = line.find_last_not_of(" \t\r");
-        t.rest.push_back(line.substr(start, end + 1 - start));
+        t.words.emplace_back(line.substr(start, i - start));
+        t.starts.push_back(start);
     }
     return t;
 }
@@ -81,6 +93,12 @@ public:
         return true;
     }
 
+    bool atMostAnHour(size_t i, long long frames)
+    {
+        if (frames <= kMaxFrames) return true;
+        return fail(t_.words[0] + ": more than an hour of frames (" + std::to_string(kMaxFrames) + "): " + t_.words[i]);
+    }
+
     bool parse(Command& c)
     {
         const std::string& w = t_.words[0];
@@ -92,13 +110,13 @@ public:
             if (!arity(1)) return false;
             if (!toDouble(t_.words[1], s)) return fail("wait: not a number: " + t_.words[1]);
             if (s < 0) return fail("wait: negative time: " + t_.words[1]);
-            if (s > 1e9) return fail("wait: too long: " + t_.words[1]);
+            if (s > kMaxWaitSeconds) return fail("wait: longer than an hour: " + t_.words[1]);
             c.frames = framesForSeconds(s);
             return true;
         }
         if (w == "frames") {
             c.kind = K::Frames;
-            return arity(1) && integer(1, c.frames, 0);
+            return arity(1) && integer(1, c.frames, 0) && atMostAnHour(1, c.frames);
         }
         static const std::pair<const char*, K> kPoints[] = {
             {"down", K::Down}, {"move", K::Move}, {"up", K::Up}, {"cancel", K::Cancel}, {"tap", K::Tap}};
@@ -110,7 +128,7 @@ public:
         if (w == "drag") {
             c.kind = K::Drag;
             return arity(5) && number(1, c.x1) && number(2, c.y1) && number(3, c.x2) && number(4, c.y2) &&
-                   integer(5, c.frames, 1);
+                   integer(5, c.frames, 1) && atMostAnHour(5, c.frames);
         }
         if (w == "key") {
             c.kind = K::Key;
@@ -145,7 +163,7 @@ private:
         const std::string& type = t_.words[2];
         if (type == "string") {
             c.type = Command::ValueType::String;
-            c.stringValue = t_.rest[3];
+            c.stringValue = t_.rest(3);
             return true;
         }
         if (!arity(3)) return false;
@@ -172,6 +190,36 @@ private:
 
 long long framesForSeconds(double seconds) { return static_cast<long long>(std::ceil(seconds * 60.0 - 1e-9)); }
 
+bool readScript(const std::string& path, std::string& out, std::string& error)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = "cannot read the script " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    struct stat st{};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        error = "the script " + path + " is a folder";
+        return false;
+    }
+    out.clear();
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) error = "cannot read the script " + path + ": " + std::strerror(errno);
+        if (n <= 0) break;
+        out.append(buf, static_cast<size_t>(n));
+        if (out.size() > kMaxScriptBytes) {
+            error = "the script " + path + " is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MiB";
+            break;
+        }
+    }
+    ::close(fd);
+    return error.empty();
+}
+
 bool parseScript(const std::string& text, std::vector<Command>& out, ScriptError& error)
 {
     std::vector<Command> commands;
@@ -180,10 +228,14 @@ bool parseScript(const std::string& text, std::vector<Command>& out, ScriptError
     while (pos <= text.size()) {
         size_t nl = text.find('\n', pos);
         if (nl == std::string::npos) nl = text.size();
-        std::string content = text.substr(pos, nl - pos);
+        std::string_view content = std::string_view(text).substr(pos, nl - pos);
         pos = nl + 1;
         ++line;
-        if (auto hash = content.find('#'); hash != std::string::npos) content.resize(hash);
+        if (content.size() > kMaxLineBytes) {
+            error = {line, "line longer than " + std::to_string(kMaxLineBytes) + " bytes"};
+            return false;
+        }
+        if (auto hash = content.find('#'); hash != std::string::npos) content = content.substr(0, hash);
         Tokens t = split(content);
         if (t.words.empty()) continue;
         Command c;

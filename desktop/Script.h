@@ -7,6 +7,7 @@
 // The whole script is parsed before anything runs, so a malformed line anywhere
 // stops the run before its first frame.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,17 @@ struct ScriptError {
     std::string message;
     std::string text() const { return "script:" + std::to_string(line) + ": " + message; }
 };
+
+// Bounds that keep a hostile script from running away: its size, a line's
+// length, and the frames one command may run (an hour of virtual time).
+inline constexpr size_t kMaxScriptBytes = size_t(4) << 20;
+inline constexpr size_t kMaxLineBytes = 65536;
+inline constexpr long long kMaxFrames = 60LL * 3600;
+inline constexpr double kMaxWaitSeconds = 3600;
+
+// Reads a script file of at most kMaxScriptBytes; false with one line in `error`
+// (a folder, a read error, too large).
+bool readScript(const std::string& path, std::string& out, std::string& error);
 
 // False with the first malformed line in `error`.
 bool parseScript(const std::string& text, std::vector<Command>& out, ScriptError& error);

@@ -21,6 +21,7 @@ struct FileInfo {
     bool exists = false;
     bool regular = false;  // a plain file, not a folder or a device
     uint64_t size = 0;
+    bool folder = false;
 };
 
 // Why a write failed: the step ("create", "write", "sync", "replace", "rename")
@@ -44,6 +45,13 @@ public:
     // the old or the new content, and the new one is on disk when it returns.
     virtual bool writeAtomically(const std::string& path, std::string_view data, FileError& error) = 0;
     virtual bool rename(const std::string& from, const std::string& to, FileError& error) = 0;
+    // The file `path` names once its symlinks are followed ("" when a link
+    // leads nowhere): what a write through the link must replace.
+    virtual std::string resolve(const std::string& path) { return path; }
+    // Removes what interrupted atomic writes of `path` left (a kill between
+    // the temporary file and the rename): only regular files named as this
+    // file system names its own temporaries.
+    virtual void removeLeftovers(const std::string& /*path*/) {}
 };
 
 // The device's own files (POSIX): the default of every Backends.

@@ -209,6 +209,7 @@ void Director::finishTransition()
 void Director::deliverInput()
 {
     // Only what was queued before this frame: a handler's own pushes wait.
+    dispatcher_.setViewSize(winSize());
     size_t n = input_.events().size();
     for (size_t i = 0; i < n && !input_.events().empty(); ++i) {
         InputEvent e = std::move(input_.events().front());

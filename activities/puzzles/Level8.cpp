@@ -3,6 +3,7 @@
 // stamps the same shapes with a blend that removes canvas alpha instead.
 #include "Level8.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Level8Content.h"
@@ -163,14 +164,15 @@ lum::Sprite* Level8::stampAt(size_t i, int image)
 }
 
 // Stamps one point apart from the current location L back towards the previous
-// one P: n = trunc(d) stamps at L + (P - L) * i / d.
+// one P: n = trunc(d) stamps at L + (P - L) * i / d, at most the canvas's
+// diagonal of them (the longest move across it), so the pools stay small.
 void Level8::paintStroke(Vec2 L, Vec2 P)
 {
     canvas_->begin();
     float d = L.distance(P);
     if (d > 1) {
         stamps_.clear();
-        size_t n = static_cast<size_t>(d);
+        size_t n = std::min(static_cast<size_t>(std::min(d, 1e9f)), canvas_->diagonalPoints());
         const int image = tool_ == 1 || tool_ == 2 ? tool_ : 0;  // brush 1, brush 2, else the dot
         for (size_t i = 0; i < n; ++i) {
             lum::Sprite* s = stampAt(i, image);

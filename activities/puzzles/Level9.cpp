@@ -101,14 +101,15 @@ void Level9::onTouchesMoved(const lum::Touches& touches)
     eraseAlong(touches[0].location, touches[0].previous);
 }
 
-// ceil(d) eraser stamps one point apart from L back towards P.
+// ceil(d) eraser stamps one point apart from L back towards P, at most the
+// canvas's diagonal of them (the longest move across it).
 void Level9::eraseAlong(Vec2 L, Vec2 P)
 {
     lum::RenderTarget* canvas = canvases_[whichLevel];
     canvas->begin();
     float d = L.distance(P);
     stamps_.clear();
-    for (size_t i = 0; static_cast<float>(i) < d; ++i) {
+    for (size_t i = 0, most = canvas->diagonalPoints(); static_cast<float>(i) < d && i < most; ++i) {
         if (i == stampPool_.size()) stampPool_.emplace_back(lum::Sprite::create("dot.png"));
         lum::Sprite* s = stampPool_[i].get();
         s->setScale(POSX, POSY);

@@ -32,7 +32,10 @@ void Trace::emit(std::string_view kind, std::string_view payload)
     std::string line;
     line.reserve(static_cast<size_t>(n) + kind.size() + payload.size() + 2);
     line.append(stamp, static_cast<size_t>(n)).append(kind);
-    if (!payload.empty()) line.append(" ").append(payload);
+    if (!payload.empty()) {
+        line.push_back(' ');
+        appendEscaped(line, payload);
+    }
     line.push_back('\n');
     out(line);
 }
@@ -75,6 +78,31 @@ void Trace::raw(std::string_view line)
 void Trace::flush()
 {
     if (sink_) std::fflush(sink_);
+}
+
+void appendEscaped(std::string& out, std::string_view s, bool quote)
+{
+    for (char c : s) {
+        auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u != 0x7f && c != '\\' && !(quote && c == '"')) {
+            out.push_back(c);
+            continue;
+        }
+        out.push_back('\\');
+        switch (c) {
+        case '\n': out.push_back('n'); break;
+        case '\r': out.push_back('r'); break;
+        case '\t': out.push_back('t'); break;
+        case '\\':
+        case '"': out.push_back(c); break;
+        default: {
+            static const char kHex[] = "0123456789abcdef";
+            out.push_back('x');
+            out.push_back(kHex[u >> 4]);
+            out.push_back(kHex[u & 15]);
+        }
+        }
+    }
 }
 
 std::string traceNumber(double v)

@@ -4,6 +4,9 @@
 // headless run produce the same lines. Off unless a sink is set.
 //
 // Line format: "[T] KIND PAYLOAD", T the clock in seconds with three decimals.
+// A payload is one line whatever it holds: a backslash is written as \\, a
+// newline as \n, a carriage return as \r, a tab as \t and any other control
+// character (below 0x20, and 0x7f) as \xHH, so no value can forge a line.
 #pragma once
 #include <cstdio>
 #include <string>
@@ -40,6 +43,10 @@ private:
     int holdDepth_ = 0;
     std::string held_;
 };
+
+// Appends `s` escaped as payloads are (above); `quote` escapes '"' too (the
+// dump's quoted content).
+void appendEscaped(std::string& out, std::string_view s, bool quote = false);
 
 // "%g" the way trace payloads print numbers.
 std::string traceNumber(double v);

@@ -3,6 +3,7 @@
 // taken per event and their nodes are retained, so a handler may remove or
 // destroy nodes, add listeners (heard from the next event) or switch input off.
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <unordered_map>
 
@@ -122,14 +123,23 @@ void EventDispatcher::dispatch(Node* root, const InputEvent& e)
     if (isTouch) {
         touches.reserve(e.points.size());
         for (const auto& p : e.points) {
-            auto [it, fresh] = m.touches.try_emplace(p.id, TouchState{p.location, p.location});
+            Vec2 at = p.location;
+            auto known = m.touches.find(p.id);
+            if (!std::isfinite(at.x) || !std::isfinite(at.y)) {
+                if (e.phase == TouchPhase::Began || known == m.touches.end()) continue;
+                at = known->second.last;
+            } else if (view_.width > 0 && view_.height > 0) {
+                at = {std::clamp(at.x, 0.0f, view_.width), std::clamp(at.y, 0.0f, view_.height)};
+            }
+            auto [it, fresh] = m.touches.try_emplace(p.id, TouchState{at, at});
             TouchState& st = it->second;
-            if (e.phase == TouchPhase::Began && !fresh) st = {p.location, p.location};
-            touches.push_back({p.id, p.location, st.last, st.start});
-            st.last = p.location;
+            if (e.phase == TouchPhase::Began && !fresh) st = {at, at};
+            touches.push_back({p.id, at, st.last, st.start});
+            st.last = at;
         }
         if (ending)
             for (const auto& p : e.points) m.touches.erase(p.id);
+        if (touches.empty()) return;
     }
 
     // The snapshot: top-drawn node first, each node's listeners in the order added.

@@ -74,12 +74,16 @@ public:
     bool isEnabled() const { return enabled_; }
 
     // Delivers one event to the listeners under `root`, top-drawn first. Keeps
-    // the previous and start locations of every touch id.
+    // the previous and start locations of every touch id. A finger cannot
+    // leave the screen: locations are clamped to the view (once it has a
+    // size), and one that is no number reads as the touch's last location (a
+    // touch that begins so is dropped).
     void dispatch(Node* root, const InputEvent& e);
     // The event being dispatched reaches no further listener: its screen is
     // being left (the director calls it on a replacement). Outside a dispatch
     // it does nothing.
     void stopDelivery();
+    void setViewSize(Size s) { view_ = s; }
 
     // Node hooks (Node.cpp): listeners end with their node.
     void addTouch(Node* n, TouchHandlers handlers);
@@ -96,6 +100,7 @@ public:
 
 private:
     bool enabled_ = true;
+    Size view_;
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

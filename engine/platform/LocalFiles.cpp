@@ -1,12 +1,15 @@
 // The device's own files through POSIX. A write goes to a unique temporary file
 // in the same folder, is fsynced, renamed over the old file and the folder is
 // fsynced: a kill at any moment leaves the old or the new file.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/Backend.h"
@@ -14,6 +17,8 @@
 namespace lum {
 
 namespace {
+
+constexpr const char* kTempInfix = ".tmp.";  // a write's temporary file: NAME.tmp.XXXXXX
 
 std::string folderOf(const std::string& path)
 {
@@ -78,12 +83,12 @@ public:
     {
         struct stat st {};
         if (path.empty() || ::stat(path.c_str(), &st) != 0) return {};
-        return {true, S_ISREG(st.st_mode), static_cast<uint64_t>(st.st_size)};
+        return {true, S_ISREG(st.st_mode), static_cast<uint64_t>(st.st_size), S_ISDIR(st.st_mode)};
     }
 
     bool writeAtomically(const std::string& path, std::string_view data, FileError& error) override
     {
-        std::string tmp = path + ".tmp.XXXXXX";
+        std::string tmp = path + kTempInfix + "XXXXXX";
         int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
         auto fail = [&](const char* step) {
             error = {step, std::strerror(errno)};
@@ -113,6 +118,36 @@ public:
         if (std::rename(from.c_str(), to.c_str()) == 0) return true;
         error = {"rename", std::strerror(errno)};
         return false;
+    }
+
+    std::string resolve(const std::string& path) override
+    {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        char* real = ::realpath(path.c_str(), nullptr);
+        if (!real) return {};
+        std::string out = real;
+        std::free(real);
+        return out;
+    }
+
+    void removeLeftovers(const std::string& path) override
+    {
+        auto slash = path.find_last_of('/');
+        std::string prefix = (slash == std::string::npos ? path : path.substr(slash + 1)) + kTempInfix;
+        std::string folder = folderOf(path);
+        DIR* dir = ::opendir(folder.c_str());
+        if (!dir) return;
+        while (dirent* e = ::readdir(dir)) {
+            std::string_view name = e->d_name;
+            if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) continue;
+            bool ours = true;  // mkostemp's six letters and digits
+            for (char c : name.substr(prefix.size())) ours = ours && std::isalnum(static_cast<unsigned char>(c));
+            std::string stale = folder + "/" + std::string(name);
+            struct stat st {};
+            if (ours && ::lstat(stale.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(stale.c_str());
+        }
+        ::closedir(dir);
     }
 };
 

@@ -10,6 +10,7 @@
 #include "../Director.h"
 #include "../action/Action.h"
 #include "../core/Assert.h"
+#include "../core/Trace.h"
 #include "Scene.h"
 #include "Scheduler.h"
 
@@ -49,18 +50,6 @@ void appendTuple(std::string& out, const char* name, std::initializer_list<float
         separator = ",";
     }
     out += ')';
-}
-
-void appendEscaped(std::string& out, const std::string& s)
-{
-    for (char c : s) {
-        switch (c) {
-        case '\n': out += "\\n"; break;
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        default: out += c;
-        }
-    }
 }
 
 size_t g_liveNodes = 0;  // main thread only, like the whole tree
@@ -302,7 +291,7 @@ std::string Node::dumpLine() const
 {
     std::string out = typeName();
     out += " \"";
-    appendEscaped(out, dumpContent());
+    appendEscaped(out, dumpContent(), true);
     out += "\" ";
     appendTuple(out, "pos", {position_.x, position_.y});
     out += ' ';

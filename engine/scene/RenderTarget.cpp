@@ -3,6 +3,7 @@
 #include "RenderTarget.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "../Director.h"
 #include "../core/Assert.h"
@@ -13,6 +14,11 @@ namespace lum {
 namespace {
 uint8_t toByte(float f) { return static_cast<uint8_t>(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); }
 }  // namespace
+
+size_t RenderTarget::diagonalPoints() const
+{
+    return static_cast<size_t>(std::ceil(std::hypot(static_cast<double>(width_), static_cast<double>(height_))));
+}
 
 RenderTarget::RenderTarget(int width, int height) : width_(std::max(width, 0)), height_(std::max(height, 0))
 {

@@ -30,6 +30,9 @@ public:
     // Stamps drawn into this target since creation (tests, benchmarks).
     uint64_t drawCount() const { return drawCount_; }
     const TextureInfo& texture() const { return texture_; }
+    // The longest straight line on the target, in whole pixels: the most
+    // stamps one point apart a stroke across it needs.
+    size_t diagonalPoints() const;
 
     void draw(Renderer& r, const Affine& world, uint8_t opacity) override;
     const char* typeName() const override { return "RenderTarget"; }

@@ -6,6 +6,7 @@
 #include "engine/settings/Settings.h"
 
 #include <charconv>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include "engine/Director.h"
@@ -19,6 +20,7 @@ namespace {
 using json = nlohmann::json;
 
 constexpr size_t kMaxFileBytes = 1 << 20;
+constexpr int kKeptCorrupt = 5;  // NAME.corrupt and NAME.corrupt.1 .. .4
 
 // Collects the scalars of a top-level object; anything deeper is skipped.
 class FlatObjectReader : public nlohmann::json_sax<json> {
@@ -98,6 +100,18 @@ std::string baseName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// NAME.corrupt is the newest; the older ones shift up one number and the
+// oldest beyond the kept few goes.
+bool moveAside(FileSystem& files, const std::string& file, FileError& error)
+{
+    auto slot = [&file](int i) { return file + ".corrupt" + (i == 0 ? "" : "." + std::to_string(i)); };
+    for (int i = kKeptCorrupt - 2; i >= 0; --i) {
+        FileError missing;  // most slots are empty
+        files.rename(slot(i), slot(i + 1), missing);
+    }
+    return files.rename(file, slot(0), error);
+}
+
 }  // namespace
 
 Settings& Settings::get()
@@ -134,30 +148,47 @@ std::string Settings::serialize(const std::map<std::string, Value>& values)
     return j.dump(1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
-void Settings::open(const std::string& path)
+bool Settings::open(const std::string& path, std::string* error)
 {
-    path_ = path;
+    path_.clear();
+    file_.clear();
     values_.clear();
     writeFailureLogged_ = false;
     wrongTypeLogged_ = false;
-    if (path.empty()) return;
+    if (path.empty()) return true;
 
+    auto refuse = [&](const char* why) {
+        if (error) *error = "settings: " + path + ": " + why;
+        return false;
+    };
     FileSystem& files = Director::get().files();
+    // Replacing anything but a regular file would move a folder or a device
+    // aside; a symlink is followed so that its target is what gets replaced.
+    std::string file = files.resolve(path);
+    if (file.empty()) return refuse("a symlink to nothing");
+    FileInfo info = files.info(file);
+    if (info.folder) return refuse("a folder, not a file");
+    if (info.exists && !info.regular) return refuse("not a regular file");
     std::string text;
     // The store holds a handful of keys: a file this large is damaged, and
     // rewriting it on every flush would stall the game.
-    ReadResult read = files.read(path, text, kMaxFileBytes);
-    if (read == ReadResult::Missing) return;
-    if (read == ReadResult::Ok && parse(text, values_)) return;
+    ReadResult read = info.exists ? files.read(file, text, kMaxFileBytes) : ReadResult::Missing;
+    if (read == ReadResult::Failed) return refuse("cannot be read");
+    path_ = path;
+    file_ = file;
+    files.removeLeftovers(file_);
+    if (read == ReadResult::Missing) return true;
+    if (read == ReadResult::Ok && parse(text, values_)) return true;
 
     values_.clear();
     const char* why = read == ReadResult::TooLarge ? "too large" : "corrupt";
-    FileError error;
-    if (files.rename(path, path + ".corrupt", error))
-        logPrint(kGameLogTag, "settings: %s %s moved aside", why, baseName(path).c_str());
+    FileError failed;
+    if (moveAside(files, file_, failed))
+        logPrint(kGameLogTag, "settings: %s %s moved aside", why, baseName(path_).c_str());
     else
-        logPrint(kGameLogTag, "settings: %s %s not moved aside: %s", why, baseName(path).c_str(),
-                 error.reason.c_str());
+        logPrint(kGameLogTag, "settings: %s %s not moved aside: %s", why, baseName(path_).c_str(),
+                 failed.reason.c_str());
+    return true;
 }
 
 void Settings::logWrongType(const std::string& key, const char* type) const
@@ -195,22 +226,36 @@ std::string Settings::getString(const std::string& key) const
     return v ? *v : std::string();
 }
 
+// Stores the value unless the file would pass what open() reads back.
+bool Settings::put(const std::string& key, Value v)
+{
+    auto it = values_.find(key);
+    std::optional<Value> old;
+    if (it != values_.end()) old = std::move(it->second);
+    values_[key] = std::move(v);
+    if (serialize(values_).size() <= kMaxFileBytes) return true;
+    if (old) values_[key] = std::move(*old);
+    else values_.erase(key);
+    logPrint(kGameLogTag, "settings: %s not stored: the store would pass 1 MiB", key.c_str());
+    return false;
+}
+
 void Settings::setBool(const std::string& key, bool v)
 {
-    values_[key] = v;
     Trace::get().emit("settings", "set " + key + (v ? " true" : " false"));
+    put(key, v);
 }
 
 void Settings::setFloat(const std::string& key, float v)
 {
-    values_[key] = floatAsDecimal(v);
     Trace::get().emit("settings", "set " + key + " " + traceNumber(v));
+    put(key, floatAsDecimal(v));
 }
 
 void Settings::setString(const std::string& key, const std::string& v)
 {
-    values_[key] = v;
     Trace::get().emit("settings", "set " + key + " " + v);
+    put(key, v);
 }
 
 bool Settings::flush()
@@ -221,27 +266,24 @@ bool Settings::flush()
 
 void Settings::platformSetBool(const std::string& key, bool v)
 {
-    values_[key] = v;
-    writeFile();
+    if (put(key, v)) writeFile();
 }
 
 void Settings::platformSetFloat(const std::string& key, float v)
 {
-    values_[key] = floatAsDecimal(v);
-    writeFile();
+    if (put(key, floatAsDecimal(v))) writeFile();
 }
 
 void Settings::platformSetString(const std::string& key, const std::string& v)
 {
-    values_[key] = v;
-    writeFile();
+    if (put(key, v)) writeFile();
 }
 
 bool Settings::writeFile()
 {
     if (path_.empty()) return true;
     FileError error;
-    if (!Director::get().files().writeAtomically(path_, serialize(values_), error)) {
+    if (!Director::get().files().writeAtomically(file_, serialize(values_), error)) {
         if (!writeFailureLogged_) {
             writeFailureLogged_ = true;
             logPrint(kGameLogTag, "settings: cannot %s %s: %s", error.step.c_str(), baseName(path_).c_str(),

@@ -4,9 +4,14 @@
 // stays as the file has it.
 // The file is one flat JSON object, replaced atomically on flush (temporary
 // file, fsync, rename, fsync of the folder): a crash leaves the old or the new
-// file, never a torn one. A corrupt file (or one over 1 MiB) is moved aside as
-// NAME.corrupt, logged in one line, and the store starts empty. A failed write keeps the old file and
-// is logged once; the game goes on.
+// file, never a torn one, and the temporary files a crash leaves are removed at
+// the next open. The path must name a regular file or nothing yet; a symlink is
+// followed and its target replaced. A corrupt file (or one over 1 MiB) is moved
+// aside as NAME.corrupt (older ones shift to NAME.corrupt.1 ... .4), logged in
+// one line, and the store starts empty. A value that would take the file past
+// 1 MiB is refused (logged, the old value kept), so the store always reads back
+// what it wrote. A failed write keeps the old file and is logged once; the game
+// goes on.
 #pragma once
 #include <map>
 #include <string>
@@ -18,8 +23,10 @@ class Settings {
 public:
     static Settings& get();
 
-    // Opens (reads) the store at `path`; "" keeps it in memory only.
-    void open(const std::string& path);
+    // Opens (reads) the store at `path`; "" keeps it in memory only. False,
+    // with one line in `error`, when the path cannot be the store (a folder, a
+    // device, an unreadable file): nothing is touched and the store is in memory.
+    bool open(const std::string& path, std::string* error = nullptr);
     const std::string& path() const { return path_; }
 
     bool getBool(const std::string& key) const;
@@ -47,9 +54,11 @@ public:
     static std::string serialize(const std::map<std::string, Value>& values);
 
 private:
+    bool put(const std::string& key, Value v);
     bool writeFile();
     void logWrongType(const std::string& key, const char* type) const;
     std::string path_;
+    std::string file_;  // path_ with its symlinks resolved: what is read and replaced
     std::map<std::string, Value> values_;
     bool writeFailureLogged_ = false;
     mutable bool wrongTypeLogged_ = false;

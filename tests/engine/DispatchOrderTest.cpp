@@ -2,6 +2,8 @@
 // adding), the app-wide switch (keys too), touch histories, listeners that end
 // with their node, no input during a fade, and none on a screen after the
 // event that leaves it.
+#include <limits>
+
 #include "EngineTestKit.h"
 
 namespace {
@@ -99,6 +101,34 @@ TEST_F(DispatchOrder, TouchesCarryPreviousAndStartLocations)
     Director::get().input().pushTouch(TouchPhase::Moved, {{0, {1, 1}}, {1, {2, 2}}});
     frames(1);
     EXPECT_EQ(sizeBefore, 2u);
+}
+
+// A finger cannot leave the screen: whatever a window or a script reports, a
+// touch lands on the 768 x 1024 view, and a location that is no number is no move.
+TEST_F(DispatchOrder, TouchesLandOnTheViewAndNoNumberIsNoMove)
+{
+    Scene* scene = runScene();
+    std::vector<std::string> seen;
+    auto record = [&](const char* phase) {
+        return [&seen, phase](const Touches& t) {
+            seen.push_back(std::string(phase) + " " + traceNumber(t[0].location.x) + "," +
+                           traceNumber(t[0].location.y) + " from " + traceNumber(t[0].previous.x) + "," +
+                           traceNumber(t[0].previous.y));
+        };
+    };
+    scene->addTouchListener({record("began"), record("moved"), record("ended"), record("cancelled")});
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    touch(TouchPhase::Began, {nan, 10});  // no place to begin: dropped
+    touch(TouchPhase::Moved, {5, 5});
+    touch(TouchPhase::Began, {-3e38f, -3e38f});
+    touch(TouchPhase::Moved, {3e38f, 3e38f});
+    touch(TouchPhase::Moved, {inf, 100});
+    touch(TouchPhase::Moved, {nan, nan});
+    touch(TouchPhase::Moved, {400, 1e7f});
+    touch(TouchPhase::Ended, {nan, 0});
+    EXPECT_EQ(seen, (std::vector<std::string>{"moved 5,5 from 5,5", "began 0,0 from 0,0", "moved 768,1024 from 0,0",
+                                              "moved 768,1024 from 768,1024", "moved 768,1024 from 768,1024",
+                                              "moved 400,1024 from 768,1024", "ended 400,1024 from 400,1024"}));
 }
 
 TEST_F(DispatchOrder, ListenersEndWithTheirNodeEvenMidDispatch)

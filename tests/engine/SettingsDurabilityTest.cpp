@@ -1,10 +1,13 @@
 // A child process rewrites the settings store in a loop and is killed with
 // SIGKILL at a random moment, many times over. Whenever it dies, the file must
-// be a whole store: one that parses and whose values belong to one write.
+// be a whole store: one that parses and whose values belong to one write; and
+// the temporary files the kills left are gone once the store opens again.
+// LUMORA_KILLS sets the number of kills (tests/soak/run asks for 1,000).
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -53,7 +56,8 @@ TEST(SettingsDurability, KilledWhileWritingLeavesTheOldOrTheNewFile)
 
     std::mt19937 rng(2024);
     long lastRound = 0;
-    constexpr int kRounds = 400;
+    const char* kills = std::getenv("LUMORA_KILLS");
+    const int kRounds = kills ? std::atoi(kills) : 400;
     for (int i = 0; i < kRounds; ++i) {
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
@@ -88,11 +92,17 @@ TEST(SettingsDurability, KilledWhileWritingLeavesTheOldOrTheNewFile)
         EXPECT_EQ(values["odd"], Settings::Value(round % 2 == 1));
         lastRound = round;
     }
-    // A kill may leave a temporary file behind, never a corrupt store.
+    // A kill may leave a temporary file behind, never a corrupt store; a clean
+    // start takes the leftovers away.
     for (auto& e : fs::directory_iterator(dir)) {
         std::string name = e.path().filename().string();
         EXPECT_TRUE(name == "settings.json" || name.rfind("settings.json.tmp.", 0) == 0) << name;
     }
+    ASSERT_TRUE(Settings::get().open(path.string()));
+    Settings::get().open("");
+    std::vector<std::string> left;
+    for (auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"settings.json"});
     fs::remove_all(dir);
 }
 

@@ -6,6 +6,7 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -213,6 +214,169 @@ TEST(SettingsStore, CorruptFileIsMovedAsideLoggedOnceAndTheStoreStartsEmpty)
         EXPECT_EQ(s.values().size(), 1u);
         s.open("");
     }
+}
+
+// Each damaged file is kept: the newest as NAME.corrupt, older ones shifted to
+// NAME.corrupt.1 ... .4; beyond five the oldest goes.
+TEST(SettingsStore, EveryCorruptFileIsKeptUpToAHandful)
+{
+    TempDir dir;
+    fs::path path = dir.path / "settings.json";
+    Settings& s = Settings::get();
+    for (int i = 1; i <= 7; ++i) {
+        writeFile(path, "torn " + std::to_string(i));
+        s.open(path.string());
+    }
+    s.open("");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"settings.json.corrupt", "settings.json.corrupt.1",
+                                                     "settings.json.corrupt.2", "settings.json.corrupt.3",
+                                                     "settings.json.corrupt.4"}));
+    EXPECT_EQ(readFile(dir.path / "settings.json.corrupt"), "torn 7");
+    EXPECT_EQ(readFile(dir.path / "settings.json.corrupt.4"), "torn 3");
+}
+
+// What cannot be the store is refused with one line, and nothing is renamed,
+// created or written: a folder, a device, a pipe, a link to nothing, a file
+// that cannot be read.
+TEST(SettingsStore, APathThatIsNoRegularFileIsRefusedAndLeftAlone)
+{
+    enum class Make { Folder, Device, Pipe, DanglingLink, Unreadable };
+    struct Case { const char* name; Make make; const char* why; };
+    const Case cases[] = {
+        {"folder", Make::Folder, "a folder, not a file"},
+        {"device", Make::Device, "not a regular file"},
+        {"pipe", Make::Pipe, "not a regular file"},
+        {"link to nothing", Make::DanglingLink, "a symlink to nothing"},
+        {"unreadable", Make::Unreadable, "cannot be read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        fs::path path = dir.path / "settings.json";
+        bool made = true;
+        switch (c.make) {
+        case Make::Folder: fs::create_directory(path); break;
+        case Make::Device: made = ::mknod(path.c_str(), S_IFCHR | 0644, makedev(1, 3)) == 0; break;
+        case Make::Pipe: made = ::mkfifo(path.c_str(), 0644) == 0; break;
+        case Make::DanglingLink: fs::create_symlink(dir.path / "gone.json", path); break;
+        case Make::Unreadable:
+            writeFile(path, "{\"k\": 1}");
+            made = ::chmod(path.c_str(), 0) == 0 && ::chmod(dir.path.c_str(), 0755) == 0;
+            break;
+        }
+        if (!made) {
+            ADD_FAILURE() << "could not make the " << c.name << " here";
+            continue;
+        }
+        const std::vector<std::string> before = dir.names();
+        // Root reads any file: the unreadable case opens as nobody, in a child.
+        bool asNobody = c.make == Make::Unreadable && ::geteuid() == 0;
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        pid_t pid = asNobody ? ::fork() : 0;
+        ASSERT_GE(pid, 0);
+        std::string error;
+        bool opened = true;
+        if (pid == 0) {
+            if (asNobody && (::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(77);
+            opened = Settings::get().open(path.string(), &error);
+            Settings::get().platformSetBool("k", true);  // lands in memory only
+            if (asNobody) {
+                (void)!::write(pipeFds[1], error.data(), error.size());
+                _exit(opened ? 1 : 0);
+            }
+        } else {
+            ::close(pipeFds[1]);
+            char buf[512];
+            for (ssize_t n; (n = ::read(pipeFds[0], buf, sizeof buf)) > 0;) error.append(buf, static_cast<size_t>(n));
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status));
+            ASSERT_NE(WEXITSTATUS(status), 77) << "cannot become nobody";
+            opened = WEXITSTATUS(status) != 0;
+        }
+        ::close(pipeFds[0]);
+        if (!asNobody) ::close(pipeFds[1]);
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(error, "settings: " + path.string() + ": " + c.why);
+        EXPECT_EQ(dir.names(), before);
+        EXPECT_EQ(Settings::get().path(), "");
+        Settings::get().open("");
+    }
+}
+
+// A symlinked store is written through: the target is replaced, the link stays.
+TEST(SettingsStore, ASymlinkIsFollowedAndItsTargetReplaced)
+{
+    TempDir dir;
+    fs::create_directory(dir.path / "real");
+    fs::path target = dir.path / "real" / "store.json";
+    fs::path link = dir.path / "settings.json";
+    writeFile(target, "{\"kept\": true}");
+    fs::create_symlink(target, link);
+    Settings& s = Settings::get();
+    ASSERT_TRUE(s.open(link.string()));
+    EXPECT_TRUE(s.getBool("kept"));
+    s.platformSetFloat("scaleRate", 0.85f);
+    EXPECT_TRUE(fs::is_symlink(link));
+    std::map<std::string, Settings::Value> onDisk;
+    ASSERT_TRUE(Settings::parse(readFile(target), onDisk));
+    EXPECT_EQ(onDisk.at("scaleRate"), Settings::Value(0.85));
+    EXPECT_EQ(onDisk.at("kept"), Settings::Value(true));
+    // A corrupt target is moved aside beside itself.
+    writeFile(target, "torn");
+    s.open(link.string());
+    EXPECT_EQ(readFile(dir.path / "real" / "store.json.corrupt"), "torn");
+    s.open("");
+}
+
+// A value that would take the file past what open() reads back is refused, so
+// no write can lose the other keys at the next launch.
+TEST(SettingsStore, AValueTooLargeToReadBackIsRefusedAndTheOldOneKept)
+{
+    TempDir dir;
+    std::string path = (dir.path / "settings.json").string();
+    TraceCapture trace;
+    Settings& s = Settings::get();
+    s.open(path);
+    s.platformSetString("rectads", "small");
+    s.platformSetBool("AllowApplovin", false);
+    s.platformSetString("rectads", std::string(1 << 20, 'Z'));
+    s.setString("other", std::string(1 << 20, 'Z'));
+    EXPECT_TRUE(s.flush());
+    EXPECT_EQ(s.getString("rectads"), "small");
+    EXPECT_EQ(s.getString("other"), "");
+    EXPECT_EQ(trace.count("log lumora: settings: rectads not stored: the store would pass 1 MiB\n"), 1);
+    EXPECT_EQ(trace.count("log lumora: settings: other not stored: the store would pass 1 MiB\n"), 1);
+    // Up to the limit is fine, and reads back whole.
+    s.platformSetString("big", std::string(1000000, 'Y'));
+    s.open(path);
+    EXPECT_EQ(s.getString("big").size(), 1000000u);
+    EXPECT_EQ(s.getString("rectads"), "small");
+    EXPECT_FALSE(s.getBool("AllowApplovin"));
+    s.open("");
+}
+
+// Opening removes the temporary files earlier writes left (a kill between
+// create and rename), and nothing else that merely looks like one.
+TEST(SettingsStore, StaleTemporaryFilesOfThisStoreAreRemovedAtOpen)
+{
+    TempDir dir;
+    fs::path path = dir.path / "settings.json";
+    writeFile(path, "{\"k\": 1}");
+    for (const char* stale : {"settings.json.tmp.a1B2c3", "settings.json.tmp.ZZZZZZ"})
+        writeFile(dir.path / stale, "{\"k\"");
+    for (const char* other : {"settings.json.tmp.abc", "settings.json.tmp.abcdefg", "other.json.tmp.a1B2c3",
+                              "settings.json.tmp.a-b_c."})
+        writeFile(dir.path / other, "x");
+    fs::create_directory(dir.path / "settings.json.tmp.folder");
+    fs::create_symlink(dir.path / "other.json.tmp.a1B2c3", dir.path / "settings.json.tmp.link00");
+    ASSERT_TRUE(Settings::get().open(path.string()));
+    Settings::get().open("");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"other.json.tmp.a1B2c3", "settings.json",
+                                                     "settings.json.tmp.a-b_c.", "settings.json.tmp.abc",
+                                                     "settings.json.tmp.abcdefg", "settings.json.tmp.folder",
+                                                     "settings.json.tmp.link00"}));
 }
 
 TEST(SettingsStore, GameWritesAreTracedPlatformWritesAreNot)

@@ -31,25 +31,6 @@ struct TempDir : scenario::TempDir {
     TempDir() : scenario::TempDir("lumora-bad") {}
 };
 
-// The build's assets as links, with some files replaced by damaged ones.
-class Assets {
-public:
-    Assets()
-    {
-        for (const auto& e : fs::directory_iterator(LUMORA_ASSETS_DIR))
-            fs::create_symlink(e.path(), dir_.path / e.path().filename());
-    }
-    void replace(const std::string& name, const std::string& bytes)
-    {
-        fs::remove(dir_.path / name);
-        writeFile(dir_.path / name, bytes);
-    }
-    std::string path() const { return dir_.path.string(); }
-
-private:
-    TempDir dir_;
-};
-
 // The timed lines as text, without the log lines that name `file`.
 std::vector<std::string> linesWithout(const RunResult& r, const std::string& file)
 {
@@ -130,7 +111,7 @@ TEST(BadFiles, ADamagedAssetIsOneLogLineAndTheScreenGoesOn)
         ASSERT_EQ(clean.exitCode, 0) << clean.stderrText;
         ASSERT_EQ(logLinesNaming(clean, c.replaces), 0) << "the sound assets already complain";
 
-        Assets assets;
+        scenario::LinkedAssets assets;
         assets.replace(c.replaces, c.bytes);
         RunResult bad = scenario::runScript(c.script, options(c.scene, {"--assets", assets.path()}));
         EXPECT_EQ(bad.exitCode, 0) << bad.stderrText;
@@ -203,7 +184,7 @@ TEST(BadFiles, SettingsOfTheWrongTypeReadAsAbsentAndAreKept)
 // SDL_mixer, where the headless backends read headers only.
 TEST(BadFiles, RealDecodersRefuseDamagedPicturesAndSounds)
 {
-    Assets assets;
+    scenario::LinkedAssets assets;
     assets.replace("LS_Next.png", fixture("truncated-data.png"));
     assets.replace("levelScreenVocal.mp3", fixture("garbage.mp3"));
     TempDir dir;

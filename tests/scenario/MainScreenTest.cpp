@@ -84,11 +84,13 @@ TEST(MainScreen, PlayLeadsToTheSelectionAndMoreAppsCallsThePlatform)
 
 TEST(MainScreen, PlayButtonHitsWhereItIsDrawnDuringTheRide)
 {
-    auto probe = runScript("wait 1.5\ndump\n", {.scene = "MainScreen"});
+    // On the screen (a finger cannot touch off it) and still riding in.
+    auto probe = runScript("wait 2.5\ndump\n", {.scene = "MainScreen"});
     const DumpNode* play = probe.find("Sprite", "MS_Btn_1.png");
     ASSERT_NE(play, nullptr);
-    ASSERT_LT(play->x, 340);  // still riding in
-    auto r = runScript("wait 1.5\n" + tapOn(*play) + "\nwait 1.5\n", {.scene = "MainScreen"});
+    ASSERT_LT(play->x, 340);
+    ASSERT_GT(play->bx, 0);
+    auto r = runScript("wait 2.5\n" + tapOn(*play) + "\nwait 1.5\n", {.scene = "MainScreen"});
     EXPECT_TRUE(r.has("scene LevelScreen fade 0.5"));
 }
 

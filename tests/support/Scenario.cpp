@@ -6,10 +6,13 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,7 +54,39 @@ TempDir::~TempDir()
     if (!path.empty()) std::filesystem::remove_all(path, ec);
 }
 
-Process run(std::vector<std::string> args, std::vector<std::string> env)
+LinkedAssets::LinkedAssets()
+{
+    for (const auto& e : std::filesystem::directory_iterator(LUMORA_ASSETS_DIR))
+        std::filesystem::create_symlink(e.path(), dir_.path / e.path().filename());
+}
+
+void LinkedAssets::replace(const std::string& name, const std::string& bytes)
+{
+    std::filesystem::remove(dir_.path / name);
+    writeFile(dir_.path / name, bytes);
+}
+
+namespace {
+
+// The peak resident memory of a running program in MB, from its own image (0
+// when it is gone). Not the rusage figure: a spawned child's counts the test
+// process's memory from before its exec.
+long peakResidentMb(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string key; in >> key;) {
+        if (key == "VmHWM:") {
+            long kb = 0;
+            in >> kb;
+            return kb / 1024;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+Process run(std::vector<std::string> args, std::vector<std::string> env, Limits limits)
 {
     Process p;
     TempDir dir("lumora-run");
@@ -79,9 +114,24 @@ Process run(std::vector<std::string> args, std::vector<std::string> env)
         return p;
     }
     p.started = true;
+    auto start = std::chrono::steady_clock::now();
+    auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    // Watched every 2 ms: a runaway is caught long before it matters.
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    for (;;) {
+        pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid) break;
+        if (done < 0 && errno != EINTR) break;
+        if (done != 0) continue;
+        p.peakMb = std::max(p.peakMb, peakResidentMb(pid));
+        if (p.overLimit.empty()) {
+            if (limits.seconds > 0 && elapsed() > limits.seconds) p.overLimit = "time";
+            else if (limits.peakMb > 0 && p.peakMb > limits.peakMb) p.overLimit = "memory";
+            if (!p.overLimit.empty()) ::kill(pid, SIGKILL);
+        }
+        ::usleep(2000);
     }
+    p.seconds = elapsed();
     p.signalled = !WIFEXITED(status);
     p.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     p.out = readFile(outPath);
@@ -98,8 +148,8 @@ std::string number(double v)
     return buf;
 }
 
-// `"CONTENT"` with \n, \" and \\ escaped; `pos` is at the opening quote and
-// ends after the closing one.
+// `"CONTENT"` escaped as the trace escapes (\n, \r, \t, \xHH, \" and \\);
+// `pos` is at the opening quote and ends after the closing one.
 bool readQuoted(const std::string& line, size_t& pos, std::string& out)
 {
     if (pos >= line.size() || line[pos] != '"') return false;
@@ -111,7 +161,12 @@ bool readQuoted(const std::string& line, size_t& pos, std::string& out)
         }
         if (c == '\\' && pos + 1 < line.size()) {
             char e = line[++pos];
-            out.push_back(e == 'n' ? '\n' : e);
+            if (e == 'x' && pos + 2 < line.size()) {
+                out.push_back(static_cast<char>(std::stoi(line.substr(pos + 1, 2), nullptr, 16)));
+                pos += 2;
+            } else {
+                out.push_back(e == 'n' ? '\n' : e == 'r' ? '\r' : e == 't' ? '\t' : e);
+            }
         } else {
             out.push_back(c);
         }

@@ -87,9 +87,17 @@ struct Process {
     int exitCode = -1;       // a signal reads as 128 + its number, as a shell reports it
     std::string out, err;    // standard output and error
     std::string startError;  // why it did not start
+    double seconds = 0;      // wall time
+    long peakMb = 0;         // peak resident memory, as seen every few milliseconds
+    std::string overLimit;   // "time" or "memory" when it was killed for passing a Limits bound
+};
+// Bounds past which a run is a runaway and is killed.
+struct Limits {
+    double seconds = 0;
+    long peakMb = 0;
 };
 // args[0] is found on PATH unless it holds a slash; `env` empty: this process's.
-Process run(std::vector<std::string> args, std::vector<std::string> env = {});
+Process run(std::vector<std::string> args, std::vector<std::string> env = {}, Limits limits = {});
 
 // A fresh folder in the temporary directory, removed with everything in it.
 // `path` is empty when it could not be made.
@@ -99,6 +107,17 @@ struct TempDir {
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     std::filesystem::path path;
+};
+
+// The build's assets as links in a fresh folder, some files replaced.
+class LinkedAssets {
+public:
+    LinkedAssets();
+    void replace(const std::string& name, const std::string& bytes);
+    std::string path() const { return dir_.path.string(); }
+
+private:
+    TempDir dir_{"lumora-assets"};
 };
 
 }  // namespace scenario

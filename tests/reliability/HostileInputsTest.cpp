@@ -1,0 +1,136 @@
+// What an attacker would hand the game: paths that are no settings file,
+// scripts that never end or never fit, values too large to read back or that
+// would forge trace lines, images and particle files past any budget, touches
+// far off the screen. Each gives its one expected line and exit status, within
+// a bound of time and memory that only a runaway passes (it is killed there).
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+
+#include "support/Scenario.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using scenario::writeFile;
+
+constexpr scenario::Limits kBounds{.seconds = 60, .peakMb = 600};
+
+// Makes the case's files in `dir` and gives the arguments after the common ones.
+using Setup = std::function<std::vector<std::string>(const fs::path& dir)>;
+
+struct Hostile {
+    const char* what;
+    Setup setup;
+    int exitCode;
+    std::string line;           // in standard error or the trace
+    std::string forbidden = {};  // nowhere in either
+};
+
+Setup withScript(std::string text, std::vector<std::string> more = {})
+{
+    return [text = std::move(text), more = std::move(more)](const fs::path& dir) {
+        writeFile(dir / "hostile.script", text);
+        std::vector<std::string> args = {"--script", (dir / "hostile.script").string()};
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+}
+
+std::string repeat(const std::string& s, size_t n)
+{
+    std::string out;
+    out.reserve(s.size() * n);
+    for (size_t i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+// Seventeen values of 65,000 bytes: the seventeenth would take the file past 1 MiB.
+std::string seventeenLargeValues()
+{
+    std::string script;
+    for (int i = 0; i < 17; ++i) script += "setting v" + std::to_string(i) + " string " + std::string(65000, 'Z') + "\n";
+    return script + "frames 1\n";
+}
+
+TEST(HostileInputs, EachGivesItsLineAndStaysWithinBounds)
+{
+    const std::string stroke = "down 130 224\nframes 1\nmove 3e38 3e38\nframes 1\nmove 1e7 1e7\nframes 1\nup 0 0\nframes 1\n";
+    const Hostile cases[] = {
+        // Paths.
+        {"settings: a folder",
+         [](const fs::path& d) {
+             fs::create_directory(d / "store");
+             return std::vector<std::string>{"--settings", (d / "store").string()};
+         },
+         1, ": a folder, not a file"},
+        {"settings: a device node",
+         [](const fs::path& d) {
+             // A private null device where root may make one, a pipe elsewhere.
+             fs::path node = d / "nd";
+             if (::mknod(node.c_str(), S_IFCHR | 0644, makedev(1, 3)) != 0) ::mkfifo(node.c_str(), 0644);
+             return std::vector<std::string>{"--settings", node.string()};
+         },
+         1, "/nd: not a regular file"},
+        {"settings: a link to nothing",
+         [](const fs::path& d) {
+             fs::create_symlink(d / "gone", d / "link");
+             return std::vector<std::string>{"--settings", (d / "link").string()};
+         },
+         1, "/link: a symlink to nothing"},
+        {"script: /dev/zero", [](const fs::path&) { return std::vector<std::string>{"--script", "/dev/zero"}; }, 2,
+         "lumora: the script /dev/zero is larger than 4 MiB"},
+        {"script: a folder", [](const fs::path& d) { return std::vector<std::string>{"--script", d.string()}; }, 2,
+         " is a folder"},
+        {"trace: /dev/full", withScript("wait 1\n", {"--trace", "/dev/full", "--scene", "Level8"}), 1,
+         "lumora: cannot write the trace /dev/full"},
+        // Scripts.
+        {"script: an 80 KB line of 40,000 tokens", withScript("tap" + repeat(" 1", 40000) + "\n"), 2,
+         "script:1: line longer than 65536 bytes"},
+        {"script: 30,000 tokens on one line", withScript("tap" + repeat(" 1", 30000) + "\n"), 2,
+         "script:1: tap: expected 2 arguments, got 30000"},
+        {"script: 400,000 lines of frames 0", withScript(repeat("frames 0\n", 400000) + "dump\n"), 0,
+         "scene StartScreen none"},
+        {"script: 5 MB", withScript(repeat("frames 0\n", 600000)), 2, " is larger than 4 MiB"},
+        {"script: frames 9223372036854775807", withScript("frames 9223372036854775807\n"), 2,
+         "script:1: frames: more than an hour of frames (216000): 9223372036854775807"},
+        {"script: wait 1e9", withScript("wait 1e9\n"), 2, "script:1: wait: longer than an hour: 1e9"},
+        // Values.
+        {"values: 17 of 65,000 bytes", withScript(seventeenLargeValues()), 0,
+         "log lumora: settings: v16 not stored: the store would pass 1 MiB"},
+        {"values: a package with a newline",
+         withScript("wait 0.1\n", {"--package", "org/lumora/app\n[9.999] end", "--scene", "MainScreen"}), 0,
+         "log lumora: kestrel package name org/lumora/app\\n[9.999] end/AppActivity", "\n[9.999] end"},
+        // Coordinates.
+        {"coordinates: Level9 to 3e38 and 1e7", withScript(stroke, {"--scene", "Level9"}), 0,
+         "log lumora: Img_Objects[1]=(Vec2(POSX* 0,POSY* 0));"},
+        {"coordinates: Level8 from -3e38 to 3e38",
+         withScript("down -3e38 -3e38\nframes 1\nmove 3e38 3e38\nframes 1\nup 3e38 3e38\nframes 1\n",
+                    {"--scene", "Level8"}),
+         0, "log lumora: Img_Colors[1]->setPosition(Vec2(POSX*768,POSY*1024));"},
+    };
+    for (const Hostile& c : cases) {
+        SCOPED_TRACE(c.what);
+        scenario::TempDir dir("lumora-hostile");
+        std::vector<std::string> args = {LUMORA_BINARY, "--headless", "--assets", LUMORA_ASSETS_DIR};
+        std::vector<std::string> more = c.setup(dir.path);
+        args.insert(args.end(), more.begin(), more.end());
+        bool ownTrace = std::find(more.begin(), more.end(), "--trace") == more.end();
+        if (ownTrace) args.insert(args.end(), {"--trace", (dir.path / "trace.txt").string()});
+        scenario::Process p = scenario::run(args, {}, kBounds);
+        ASSERT_TRUE(p.started) << p.startError;
+        std::printf("hostile: %-42s exit %d, %4ld MB, %.2f s\n", c.what, p.exitCode, p.peakMb, p.seconds);
+        EXPECT_EQ(p.overLimit, "") << "killed at the bound";
+        EXPECT_EQ(p.exitCode, c.exitCode) << p.err;
+        std::string seen = p.err + (ownTrace ? scenario::readFile(dir.path / "trace.txt") : "");
+        EXPECT_NE(seen.find(c.line), std::string::npos) << seen.substr(0, 2000);
+        if (!c.forbidden.empty()) EXPECT_EQ(seen.find(c.forbidden), std::string::npos);
+    }
+}
+
+}  // namespace
