@@ -1,7 +1,7 @@
 // The dispatcher: top-drawn listeners hear first (z-order, then order of
 // adding), the app-wide switch (keys too), touch histories, listeners that end
-// with their node, no input during a fade, and none on a screen after the
-// event that leaves it.
+// with their node, no input during a fade, none on a screen after the event
+// that leaves it, and touches that land on the view whatever they report.
 #include <limits>
 
 #include "EngineTestKit.h"
