@@ -18,7 +18,9 @@ here by hand from the screens' layouts.
 - the spelling board's cells carry its white, dark teal and completed letters with
   enough contrast, and the white letter being dragged shows between the cells;
 - the word lists' longest words keep clear of their frames' rims;
-- no cloud of a backdrop peeks out along the edge of a panel or card.
+- no cloud of a backdrop peeks out along the edge of a panel or card;
+- every text on a picture, and every label the game writes over one, stands out
+  from what lies behind it: 4.5:1, or 3:1 for text of 24 and more.
 """
 
 import argparse
@@ -433,6 +435,150 @@ def stories(assets, src):
         expect(not bad, "page %d is not inside the frame's clear area: %s" % (i, bad))
 
 
+# --- text contrast --------------------------------------------------------------------------
+
+WHITE_TEXT = (255, 255, 255)
+AUTO = None             # the text colour is the card's own: the region's most distant ink
+
+
+def ribbon_face(cx, cy, w, h):
+    return (cx - w / 2 + 9, cy - h / 2 + 9, cx + w / 2 - 9, cy + h / 2 - 9)
+
+
+def text_box(cx, cy, w, h):
+    return (cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2)
+
+
+def dilate(mask, r):
+    m = mask.copy()
+    for _ in range(r):
+        n = m.copy()
+        n[1:, :] |= m[:-1, :]
+        n[:-1, :] |= m[1:, :]
+        n[:, 1:] |= m[:, :-1]
+        n[:, :-1] |= m[:, 1:]
+        m = n
+    return m
+
+
+# (what, picture, region (x0, y0, x1, y1) in picture pixels, text colour, text size)
+# Texts drawn into the pictures: the text's pixels are found by their colour, and
+# what lies behind it is every other pixel of the text's box, 3 pixels clear of it.
+TEXTS = [
+    ("prayer title %d" % n, "PA_Age3_title_%d.png" % n, ribbon_face(235, 44, 370, 70), WHITE_TEXT, 40)
+    for n in range(1, 11)] + [
+    ("What it means", "English_Translate.png", text_box(130, 24, 228, 28), WHITE_TEXT, 24),
+    ("pillars title", "Level5_Title.png", ribbon_face(260, 46, 420, 72), WHITE_TEXT, 36),
+    ("letters title", "Level4_Title.png", ribbon_face(250, 48, 400, 74), WHITE_TEXT, 42),
+    ("title menu ribbon", "MS_TitleIos.png", ribbon_face(310, 212, 360, 52), WHITE_TEXT, 30),
+    ("selection ribbon", "LevelScreen_Bg_2.png", ribbon_face(384, 1024 - 650, 440, 78), WHITE_TEXT, 40),
+    ("Yes", "exit_yes.png", text_box(138, 52, 104, 44), WHITE_TEXT, 40),
+    ("No", "exit_no.png", text_box(138, 52, 104, 44), WHITE_TEXT, 40),
+    ("PLAY", "MS_Btn_1.png", text_box(126, 64, 92, 46), WHITE_TEXT, 40),
+    ("More (title menu)", "MS_Btn_2.png", text_box(102, 51, 62, 34), WHITE_TEXT, 28),
+    ("Close", "MoreHintBtn_1.png", text_box(120, 44, 108, 38), WHITE_TEXT, 32),
+    ("Watch", "MoreHintBtn_2.png", text_box(120, 44, 108, 38), WHITE_TEXT, 32),
+    ("Need more hints?", "MoreHintPop.png", (60, 110, 540, 160), AUTO, 44),
+    ("Watch a short video", "MoreHintPop.png", (60, 165, 540, 200), AUTO, 28),
+    ("exit question", "exit_title_3_2.png", (0, 0, 700, 130), AUTO, 62),
+] + [("hints left %d" % k, "Level2_HintNo_%d.png" % k, (6, 5, 30, 29), WHITE_TEXT, 19) for k in range(1, 4)] + [
+    ("activity %d name" % k, "LS_Levels_%d.png" % k, ribbon_face(220, 316, 320, 66), WHITE_TEXT, 38)
+    for k in range(1, 11)] + [
+    ("pillar %d name" % n, "Level5_Pillar_%d.png" % n, (190, 36, 520, 96), AUTO, 52) for n in range(1, 6)] + [
+    ("pillar %d line" % n, "Level5_Pillar_%d.png" % n, (165, 108, 545, 144), AUTO, 28) for n in range(1, 6)] + [
+    ("letter %d name" % n, "Level4_Letters_%d.png" % n, (26, 114, 150, 138), AUTO, 22) for n in range(1, 31)]
+
+# Labels the game writes over a picture: (what, picture, centre of the label and
+# half its ink's width and height in picture pixels, colour, size). Everything
+# under the label's box lies behind it.
+KEYS = [(x, y) for y, xs in ((135, (57, 114, 175, 234, 291, 351, 416, 475, 530, 597, 654, 708)),
+                             (83, (171, 235, 292, 352, 413, 473, 533, 593)),
+                             (29, (234, 291, 351, 415, 475, 531))) for x in xs]
+LABELS = [
+    ("story title", "Level1_Bg_1.png", (385, 1024 - 772, 280, 16), WHITE_TEXT, 40),
+    ("hints left (spelling)", "Img_Hint_1.png", (29, 49, 9, 12), (0, 0, 0), 35),
+] + [("key %s" % chr(65 + i), "Level6_Bg.png", (x, 1024 - y, 15, 14), WHITE_TEXT, 40) for i, (x, y) in enumerate(KEYS)]
+
+
+def least_contrast(px, region, rgb):
+    """The least contrast between the text colour and what lies behind it, and the
+    text's pixel count (None for a label: the whole region lies behind it)."""
+    x0, y0, x1, y1 = (int(round(v)) for v in region)
+    crop = px[y0:y1, x0:x1]
+    opaque = crop[..., 3] == 255
+    lum = luminance(crop[..., :3])
+    if rgb is AUTO:
+        # the ink is the pixel farthest in luminance from the region's middle
+        middle = np.median(lum[opaque])
+        ink = lum[opaque][np.argmax(np.abs(lum[opaque] - middle))]
+    else:
+        ink = float(luminance(rgb))
+    text = opaque & (contrast(lum, ink) < 1.2)
+    if rgb is not AUTO:
+        text &= np.abs(crop[..., :3].astype(int) - rgb).max(axis=2) <= 40
+    rows, cols = np.nonzero(text)
+    if len(rows) < 20:
+        return 0.0, len(rows)
+    r0, r1 = max(rows.min() - 3, 0), rows.max() + 4
+    c0, c1 = max(cols.min() - 3, 0), cols.max() + 4
+    behind = (opaque & ~dilate(text, 3))[r0:r1, c0:c1]
+    return float(contrast(lum[r0:r1, c0:c1][behind], ink).min()), len(rows)
+
+
+def text_contrast(assets, report):
+    worst = []
+    for what, name, region, rgb, size in TEXTS:
+        need = 3.0 if size >= 24 else 4.5
+        ratio, count = least_contrast(load(assets, name), region, rgb)
+        expect(count >= 20, "%s (%s): no text found in %s" % (what, name, region))
+        expect(ratio >= need, "%s (%s): text reaches %.2f:1 on what lies behind it (want %.1f)"
+               % (what, name, ratio, need))
+        worst.append((ratio, what))
+    for what, name, (cx, cy, hw, hh), rgb, size in LABELS:
+        need = 3.0 if size >= 24 else 4.5
+        px = load(assets, name)
+        box = px[int(cy - hh):int(cy + hh), int(cx - hw):int(cx + hw)]
+        ratio = float(contrast(luminance(box[..., :3]), luminance(rgb)).min())
+        expect(ratio >= need, "%s (%s): the label reaches %.2f:1 on the picture (want %.1f)" % (what, name, ratio, need))
+        worst.append((ratio, what))
+    worst.sort()
+    report.append("text contrast: least %s" % ", ".join("%s %.2f:1" % (w, r) for r, w in worst[:6]))
+
+
+# --- prayers ----------------------------------------------------------------------------------
+
+# Each text row of a prayer and its panel: the row's centre and the panel's, in
+# design units (the screen puts both 100 below these), as the prayers viewer has them.
+PRAYER_ROWS = [("Urdu", (379, 491), 1, (384, 491)), ("eng", (379, 370), 2, (384, 375)),
+               ("trans", (379, 165), 3, (383, 171))]
+
+
+def prayers(assets):
+    """Every text row lies inside the dashed line of its panel, 2 points clear, at
+    its full size."""
+    for n in range(1, 11):
+        for row, (tx, ty), panel_no, (px, py) in PRAYER_ROWS:
+            text = load(assets, "PA_Age3_%s_%d.png" % (row, n))[..., 3]
+            panel = load(assets, "PA_panel_%d.png" % panel_no)
+            th, tw = text.shape
+            ph, pw = panel.shape[:2]
+            # the dashed line: the darkest ring of the panel's inside, found on its middle column and row
+            inside = panel[..., 3] == 255
+            rows = np.nonzero(inside[:, pw // 2])[0]
+            cols = np.nonzero(inside[ph // 2, :])[0]
+            # panel() draws the dashed line 12 in from the rim on every side
+            top, bottom, left, right = rows.min() + 12, rows.max() - 12, cols.min() + 12, cols.max() - 12
+            ink_rows, ink_cols = np.nonzero(text > 40)
+            # text pixels in panel pixels (y down), both pictures centred on their positions
+            dy = (py - ty) + (ph - th) / 2.0
+            dx = (tx - px) + (pw - tw) / 2.0
+            r0, r1 = ink_rows.min() + dy, ink_rows.max() + dy
+            c0, c1 = ink_cols.min() + dx, ink_cols.max() + dx
+            expect(r0 >= top + 2 and r1 <= bottom - 2 and c0 >= left + 2 and c1 <= right - 2,
+                   "PA_Age3_%s_%d.png: the text runs onto its panel's dashed line (rows %.0f-%.0f in %d-%d, "
+                   "columns %.0f-%.0f in %d-%d)" % (row, n, r0, r1, top, bottom, c0, c1, left, right))
+
+
 # --- smaller facts ---------------------------------------------------------------------------
 
 COLOURS = [(148, 61, 140), (33, 117, 173), (255, 146, 173), (25, 130, 74), (25, 162, 156), (255, 190, 0),
@@ -483,6 +629,8 @@ def main():
     stories(opts.assets, opts.src)
     report = []
     spelling_board(opts.assets, opts.src, report)
+    text_contrast(opts.assets, report)
+    prayers(opts.assets)
     for line in report:
         print(line)
     for f in FAILS:

@@ -408,7 +408,8 @@ def font_options():
     return _FONT_OPTIONS
 
 
-def make_layout(ctx, text, size, family=ROUND, weight=800, width=None, align="center", spacing=0, rtl=False):
+def make_layout(ctx, text, size, family=ROUND, weight=800, width=None, align="center", spacing=0, rtl=False,
+                line_spacing=0):
     lay = PangoCairo.create_layout(ctx)
     pctx = lay.get_context()
     PangoCairo.context_set_font_options(pctx, font_options())
@@ -424,6 +425,8 @@ def make_layout(ctx, text, size, family=ROUND, weight=800, width=None, align="ce
                        "right": Pango.Alignment.RIGHT}[align])
     if spacing:
         lay.set_spacing(int(spacing * Pango.SCALE))
+    if line_spacing:
+        lay.set_line_spacing(line_spacing)     # a factor of the font's own line height
     if width:
         lay.set_width(int(width * Pango.SCALE))
         lay.set_wrap(Pango.WrapMode.WORD)
@@ -432,11 +435,11 @@ def make_layout(ctx, text, size, family=ROUND, weight=800, width=None, align="ce
 
 
 def text(ctx, s, cx, cy, size, color=P.WHITE, family=ROUND, weight=800, max_w=None, max_h=None,
-         outline=None, shadow=None, wrap_w=None, align="center", spacing=0, rtl=False, ink=True):
+         outline=None, shadow=None, wrap_w=None, align="center", spacing=0, rtl=False, ink=True, line_spacing=0):
     """Draws text centred on (cx, cy), shrunk to fit max_w x max_h. outline=(colour, width)
     strokes behind the fill; shadow=(dx, dy, colour). Returns the size used."""
     while True:
-        lay = make_layout(ctx, s, size, family, weight, wrap_w, align, spacing, rtl)
+        lay = make_layout(ctx, s, size, family, weight, wrap_w, align, spacing, rtl, line_spacing)
         ink_r, log_r = lay.get_pixel_extents()
         r = ink_r if ink else log_r
         too_wide = max_w and r.width > max_w
@@ -624,7 +627,10 @@ def panel(canvas, x, y, w, h, r=28, fill=P.SAND, border=P.GOLD, bw=6, inner=True
 
 
 def ribbon(canvas, cx, cy, w, h, color=P.TEAL, label=None, size=None, text_color=P.WHITE, shadow=(0, 6, 8, 0.3)):
-    """A title banner with folded tails."""
+    """A title banner with folded tails, deep enough in colour for its white title
+    (drawn here, or written over it by the screen) to read."""
+    color = P.deepen(color, P.legible(size or h * 0.52), text_color, lift=0.18)
+
     def fn(ctx):
         tail = h * 0.55
         for side in (-1, 1):
@@ -651,6 +657,11 @@ def ribbon(canvas, cx, cy, w, h, color=P.TEAL, label=None, size=None, text_color
 
 # --- buttons ----------------------------------------------------------------------
 
+def label_face(color, size):
+    """The face colour of a glossy button with a white label of this size."""
+    return P.deepen(color, P.legible(size), lift=0.3)
+
+
 def candy_circle(canvas, cx, cy, r, color, shadow=True):
     """The house button: a glossy round sweet with a darker rim and a white ring."""
     def fn(ctx):
@@ -669,7 +680,9 @@ def candy_circle(canvas, cx, cy, r, color, shadow=True):
     compose(canvas, fn, (0, r * 0.1, r * 0.12, 0.35) if shadow else None)
 
 
-def candy_rect(canvas, x, y, w, h, color, r=None, shadow=True):
+def candy_rect(canvas, x, y, w, h, color, r=None, shadow=True, gloss=0.3):
+    """A glossy rounded sweet; gloss is the shine's height (a fraction of h): a
+    labelled button keeps it above its label."""
     r = h * 0.3 if r is None else r
 
     def fn(ctx):
@@ -683,8 +696,9 @@ def candy_rect(canvas, x, y, w, h, color, r=None, shadow=True):
         rrect(ctx, x + b, y + b, w - 2 * b, h - 2 * b, max(r - b, 2))
         ctx.set_source(vgrad(y, y + h, [(0, P.lighter(color, 0.32)), (0.6, color), (1, P.darker(color, 0.1))]))
         ctx.fill()
-        rrect(ctx, x + w * 0.12, y + b * 1.6, w * 0.76, h * 0.3, h * 0.14)
-        ctx.set_source(vgrad(y, y + h * 0.45, [(0, P.alpha(P.WHITE, 0.5)), (1, P.alpha(P.WHITE, 0.0))]))
+        rrect(ctx, x + w * 0.12, y + b * 1.6, w * 0.76, h * gloss, min(h * 0.14, h * gloss / 2))
+        end = y + h * 0.45 if gloss == 0.3 else y + b * 1.6 + h * gloss * 1.2
+        ctx.set_source(vgrad(y, end, [(0, P.alpha(P.WHITE, 0.5)), (1, P.alpha(P.WHITE, 0.0))]))
         ctx.fill()
     compose(canvas, fn, (0, h * 0.08, h * 0.1, 0.33) if shadow else None)
 

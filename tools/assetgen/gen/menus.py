@@ -355,12 +355,13 @@ def main_buttons(out):
     # 200 and 150 wide keep each box clear of the other's centre. Each button is
     # inset so that its shadow fades out inside the picture.
     c = D.Canvas(200, 150)
-    D.candy_rect(c, 14, 6, 172, 116, P.LEAF, r=42)
+    face = D.label_face(P.LEAF, 40)
+    D.candy_rect(c, 14, 6, 172, 116, face, r=42, gloss=0.16)
     D.icon_shadowed(c, lambda k: D.play_icon(k, 56, 64, 27))
-    D.text(c.ctx, "PLAY", 126, 64, 40, P.WHITE, weight=800, max_w=86, shadow=(0, 3, P.alpha(P.LEAF_DARK, 0.9)))
+    D.text(c.ctx, "PLAY", 126, 64, 40, P.WHITE, weight=800, max_w=86, shadow=(0, 3, P.alpha(P.darker(face, 0.4), 0.9)))
     c.save(_out(out, "MS_Btn_1.png"))
     c = D.Canvas(150, 120)
-    D.candy_rect(c, 12, 6, 126, 90, P.PLUM, r=34)
+    D.candy_rect(c, 12, 6, 126, 90, D.label_face(P.PLUM, 28), r=34, gloss=0.16)
     D.icon_shadowed(c, lambda k: D.grid_icon(k, 47, 51, 28))
     D.text(c.ctx, "More", 102, 51, 28, P.WHITE, weight=800, max_w=58, shadow=(0, 2, P.alpha(P.PLUM_DARK, 0.9)))
     c.save(_out(out, "MS_Btn_2.png"))
@@ -597,7 +598,8 @@ def exit_popup(out):
     for name, color, label, icon in (("exit_yes.png", P.LEAF, "Yes", lambda k: D.check_icon(k, 56, 52, 24)),
                                      ("exit_no.png", P.CORAL, "No", lambda k: D.cross_icon(k, 56, 52, 22))):
         b = D.Canvas(216, 114)
-        D.candy_rect(b, 14, 7, 188, 90, color, r=32)
+        color = D.label_face(color, 40)
+        D.candy_rect(b, 14, 7, 188, 90, color, r=32, gloss=0.16)
         D.icon_shadowed(b, icon)
         D.text(b.ctx, label, 138, 52, 40, P.WHITE, weight=800, max_w=100,
                shadow=(0, 2, P.alpha(P.darker(color, 0.4), 0.9)))

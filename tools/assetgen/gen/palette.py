@@ -55,3 +55,30 @@ STONE = rgb("e8e1d3")
 
 # Accent colours for the ten activity buttons and the card pages, in order.
 ACCENTS = [TEAL, CORAL, PLUM, GOLD, LEAF, rgb("3d8fd1"), PEACH, rgb("d35f8d"), rgb("4bb3a5"), rgb("8a6fd1")]
+
+
+def luminance(c):
+    """Relative luminance of an sRGB colour (channels 0 ... 1)."""
+    lin = [v / 12.92 if v <= 0.04045 else ((v + 0.055) / 1.055) ** 2.4 for v in c[:3]]
+    return 0.2126 * lin[0] + 0.7152 * lin[1] + 0.0722 * lin[2]
+
+
+def contrast(c1, c2):
+    a, b = sorted((luminance(c1), luminance(c2)))
+    return (b + 0.05) / (a + 0.05)
+
+
+def legible(size):
+    """The contrast a text of this size needs, with a little room: 3:1 for titles
+    of 24 and more, 4.5:1 for smaller text."""
+    return 3.3 if size >= 24 else 4.8
+
+
+def deepen(c, ratio, text=WHITE, lift=0.0):
+    """c darkened just enough that text reaches ratio on it, also where the face's
+    gradient lightens it by lift."""
+    for step in range(51):
+        d = darker(c, step * 0.02)
+        if contrast(lighter(d, lift), text) >= ratio:
+            return d
+    return darker(c, 1.0)

@@ -83,7 +83,7 @@ def wordsearch_hints(out):
     for k in range(1, 5):
         left = 4 - k
         b = D.Canvas(36, 36)
-        color = P.CORAL if left else P.GREY
+        color = P.CORAL_DARK if left else P.GREY
 
         def badge(ctx):
             D.circle(ctx, 18, 17, 15.5)
@@ -120,7 +120,8 @@ def popup_button(color, label, icon):
     # Inset from the picture's edges so that the shadow fades out inside it; 100
     # tall for a small finger.
     b = D.Canvas(190, 100)
-    D.candy_rect(b, 10, 9, 170, 70, color, r=26)
+    color = D.label_face(color, 32)
+    D.candy_rect(b, 10, 9, 170, 70, color, r=26, gloss=0.14)
     b.ctx.translate(0, 5)
     D.icon_shadowed(b, icon)
     D.text(b.ctx, label, 120, 39, 32, P.WHITE, weight=800, max_w=104,

@@ -102,14 +102,23 @@ def prayer_screen(out):
             k.fill()
     D.frame_with_window(W, H, window, fill).save(_out(out, "Level3_Bg1.png"))
 
-    for n, (w_, h_) in enumerate(((720, 100), (720, 100), (720, 126)), 1):
-        p = D.Canvas(w_, h_ + 14)
-        D.panel(p, 4, 2, w_ - 8, h_ - 4, 30, P.CREAM, P.GOLD, 5, shadow=(0, 5, 5, 0.25))
+    # The panels' cards are centred in their pictures (the shadow's margin on every
+    # side), so that each sits where the screen puts it; the Arabic's is the
+    # tallest, for two lines of it.
+    for n, (w_, h_) in enumerate(((720, 108), (720, 96), (720, 122)), 1):
+        p = D.Canvas(w_, h_ + 2 * PANEL_MARGIN)
+        D.panel(p, 4, PANEL_MARGIN, w_ - 8, h_, 30, P.CREAM, P.GOLD, 5, shadow=(0, 5, 5, 0.25))
         p.save(_out(out, "PA_panel_%d.png" % n))
     cap = D.Canvas(260, 50)
-    D.candy_rect(cap, 6, 4, 248, 40, P.CORAL, r=20, shadow=False)
+    D.candy_rect(cap, 6, 4, 248, 40, D.label_face(P.CORAL, 24), r=20, shadow=False, gloss=0.12)
     D.text(cap.ctx, "What it means", 130, 24, 24, P.WHITE, weight=800, max_w=220)
     cap.save(_out(out, "English_Translate.png"))
+
+
+ARABIC_SIZE = 32
+PANEL_MARGIN = 12
+# The transliteration and the meaning stand 5 and 6 below their panels' centres.
+ENG_RAISE, MEANING_RAISE = 5, 6
 
 
 def prayer_page(out, n):
@@ -130,16 +139,23 @@ def prayer_page(out, n):
     ctx.fill()
     draw_motif(im, picture, w / 2 - 150, h / 2 - 140, 300)
     im.save(_out(out, "PA_Img_Age3_%d.png" % n))
-    # Text rows, drawn for scale 1 (they first show at 0.9).
+    # Text rows, drawn for scale 1 (they first show at 0.9). Every prayer's Arabic
+    # is one size; a long one wraps onto a second line, set closer than the font's
+    # own spacing so that both stay inside the panel's dashed line. The
+    # transliterations are one size too, small enough for two lines to keep clear
+    # of their panel's rim.
     a = D.Canvas(680, 92)
-    D.text(a.ctx, arabic, 340, 46, 46, P.TEAL_DARK, family=D.ARABIC, weight=700, max_w=650, max_h=84,
-           wrap_w=640, rtl=True)
+    one_line, _ = D.text_size(a.ctx, arabic, ARABIC_SIZE, family=D.ARABIC, weight=700, rtl=True)
+    # two lines of about the same length rather than one full line and a word
+    wrap = 640 if one_line <= 640 else min(640, one_line * 0.56)
+    D.text(a.ctx, arabic, 340, 46, ARABIC_SIZE, P.TEAL_DARK, family=D.ARABIC, weight=700, wrap_w=wrap, rtl=True,
+           line_spacing=0.66)
     a.save(_out(out, "PA_Age3_Urdu_%d.png" % n))
     e = D.Canvas(680, 92)
-    D.text(e.ctx, translit, 340, 46, 32, P.PLUM_DARK, weight=700, max_w=650, max_h=82, ink=False)
+    D.text(e.ctx, translit, 340, 46 - ENG_RAISE, 30, P.PLUM_DARK, weight=700, max_w=640, line_spacing=0.85)
     e.save(_out(out, "PA_Age3_eng_%d.png" % n))
     m = D.Canvas(680, 116)
-    D.text(m.ctx, meaning, 340, 58, 29, P.INK, weight=600, max_w=650, max_h=104, ink=False)
+    D.text(m.ctx, meaning, 340, 58 - MEANING_RAISE, 29, P.INK, weight=600, max_w=640, max_h=92)
     m.save(_out(out, "PA_Age3_trans_%d.png" % n))
 
 
@@ -184,7 +200,7 @@ def pillar_card(out, n):
         D.src(ctx, P.WHITE)
         ctx.fill()
         D.rrect(ctx, 16, 14, 568, 150, 30)
-        ctx.set_source(D.vgrad(14, 164, [(0, P.lighter(color, 0.5)), (1, P.lighter(color, 0.15))]))
+        ctx.set_source(D.vgrad(14, 164, [(0, P.lighter(color, 0.5)), (1, P.lighter(color, 0.35))]))
         ctx.fill()
     D.compose(c, card, (0, 6, 7, 0.3))
     ctx = c.ctx
