@@ -28,6 +28,7 @@
 #include "engine/backends/sdl/SdlPlatform.h"
 #ifdef LUMORA_HAVE_JNI
 #include "engine/backends/jni/JniPlatform.h"
+#include "engine/backends/jni/SettingsNatives.h"
 #endif
 
 namespace lumora::desktop {
@@ -38,6 +39,8 @@ using lum::Director;
 
 constexpr double kHeadlessFrame = 1.0 / 60;
 constexpr const char* kPlatformPackageKey = "PackageNameKestrel";
+// The Java stand-in of the phone's activity (desktop/java), whatever --package says.
+constexpr const char* kJavaStandIn = "org/lumora/app/AppActivity";
 
 // --- the renderer ---------------------------------------------------------------
 
@@ -125,8 +128,16 @@ private:
             // the same bridge as on a phone.
             std::string error;
             std::string classpath = o_.classpath.empty() ? folderOfExecutable() + "/java" : o_.classpath;
-            jvm_ = lum::jni::startJavaVM(classpath, {"-Xrs"}, error);
+            // What a phone's activity knows at start, for the stand-in to write.
+            float scale = o_.banner == BannerPos::None ? 1.0f : o_.bannerScale;
+            jvm_ = lum::jni::startJavaVM(classpath,
+                                         {"-Xrs", "-Dlumora.package=" + o_.package,
+                                          "-Dlumora.scaleRate=" + lum::formatString("%.9g", static_cast<double>(scale)),
+                                          std::string("-Dlumora.bannerTop=") + (o_.banner == BannerPos::Top ? "true" : "false")},
+                                         error);
             if (!jvm_) return startError("--platform jni: " + error);
+            if (!lum::jni::registerSettingsNatives(lum::jni::envOfThread(jvm_), kJavaStandIn, error))
+                return startError("--platform jni: " + error);
             b.platform = lum::jni::createJniPlatformCalls(jvm_);
             registry_ = nullptr;
 #else
@@ -160,10 +171,17 @@ private:
     {
         // What the platform side has written before the app starts (not the
         // game's writes, so not traced).
-        auto& store = lum::Settings::get();
-        if (!o_.package.empty()) store.platformSetString(kPlatformPackageKey, o_.package);
-        store.platformSetFloat("scaleRate", o_.banner == BannerPos::None ? 1.0f : o_.bannerScale);
-        store.platformSetBool("banner_pos_top", o_.banner == BannerPos::Top);
+        // Over JNI the Java stand-in writes them through its natives, as a
+        // phone's activity does.
+        if (o_.platform == "jni") {
+            if (!Director::get().platformCalls().callStaticVoid(kJavaStandIn, "launch"))
+                return startError(std::string("--platform jni: no ") + kJavaStandIn + ".launch()");
+        } else {
+            auto& store = lum::Settings::get();
+            if (!o_.package.empty()) store.platformSetString(kPlatformPackageKey, o_.package);
+            store.platformSetFloat("scaleRate", o_.banner == BannerPos::None ? 1.0f : o_.bannerScale);
+            store.platformSetBool("banner_pos_top", o_.banner == BannerPos::Top);
+        }
         if (registry_)
             installPlatformStandIn(*registry_, {.window = !o_.headless,
                                                 .package = o_.package,

@@ -15,6 +15,7 @@
 #include "action/Action.h"
 #include "core/Log.h"
 #include "core/Trace.h"
+#include "platform/GameThread.h"
 #include "scene/Scheduler.h"
 
 namespace lum {
@@ -123,6 +124,7 @@ void Director::setBackends(Backends b)
     textures_->clear();  // ids of the old renderer mean nothing to the new one
     backends_ = std::move(b);
     fillMissing(backends_);
+    adoptGameThread();
 }
 
 Renderer& Director::renderer() { return *backends_.renderer; }
@@ -224,6 +226,7 @@ void Director::deliverInput()
 void Director::mainLoop(double dt)
 {
     time_ += dt;
+    runPostedWork();  // also in the background: the platform side's writes land
     if (!animating_) {
         auto& q = input_.events();
         q.erase(std::remove_if(q.begin(), q.end(), [](const InputEvent& e) { return e.kind == InputEvent::Kind::Touch; }),

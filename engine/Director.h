@@ -1,7 +1,8 @@
 // The director: the running scene, scene replacement (at once or through a fade
 // to black and back), the frame loop, the clocks, and the engine's services.
 //
-// One frame (mainLoop), in order: deliver queued input, run per-frame updates
+// One frame (mainLoop), in order: run the work other threads posted to the
+// game's thread (platform/GameThread.h), deliver queued input, run per-frame updates
 // and timers, step actions, draw (when the backend draws), drain the autorelease
 // pool. Two clocks: time() is the trace's clock and always advances (also in the
 // background); runningTime() advances only while the loop animates, and drives

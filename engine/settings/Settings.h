@@ -44,6 +44,8 @@ public:
     void platformSetBool(const std::string& key, bool v);
     void platformSetFloat(const std::string& key, float v);
     void platformSetString(const std::string& key, const std::string& v);
+    // The platform side's flush: not traced. False when the write failed.
+    bool platformFlush() { return writeFile(); }
 
     using Value = std::variant<bool, double, std::string>;
     const std::map<std::string, Value>& values() const { return values_; }

@@ -1,136 +1,27 @@
-// The JNI bridge against a real Java VM started in this process with
-// -Xcheck:jni. That option only prints WARNING lines on standard error and lets
-// the process carry on, so standard error goes to a file and every test fails
-// on any warning that its own calls printed.
-#include <fcntl.h>
+// The JNI bridge against a real Java VM started in this process (JavaVm.h).
 #include <gtest/gtest.h>
-#include <jni.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
-#include "engine/Engine.h"
-#include "engine/backends/headless/Headless.h"
 #include "engine/backends/jni/JniPlatform.h"
-
-extern char** environ;
+#include "jni/JavaVm.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using jnitest::stderrSince;
+using jnitest::stderrSize;
 
-const char* kActivitySource = R"(package org.lumora.app;
-public class AppActivity {
-    public static int cacheInterstitialCalls, showInterstitialCalls, showMoreCalls, rewardedCalls;
-    public static void cacheInterstitial() { cacheInterstitialCalls++; }
-    public static void showInterstitial() { showInterstitialCalls++; }
-    public static void showMore() { showMoreCalls++; }
-    public static void ShowRewardedVideo() { rewardedCalls++; }
-    public static void boom() { throw new IllegalStateException("no ads today"); }
-    public static int notVoid() { return 1; }
-    public void instanceMethod() {}
-}
-)";
-
-// Captures the game's log lines.
-struct CapturingLog : lum::LogSink {
-    std::vector<std::string> lines;
-    void write(const char* tag, const char* text) override { lines.push_back(std::string(tag) + ": " + text); }
-};
+constexpr const char* kActivity = jnitest::kProbe;
 
 struct Vm {
-    JavaVM* vm = nullptr;
-    JNIEnv* env = nullptr;
-    fs::path dir;
-    fs::path stderrFile;
-    CapturingLog* log = nullptr;
+    JavaVM* vm;
+    JNIEnv* env;
+    jnitest::CapturingLog* log;
 };
 
-Vm& vm()
-{
-    static Vm v;
-    return v;
-}
+Vm vm() { return {jnitest::vm(), jnitest::env(), &jnitest::log()}; }
 
-int run(std::vector<std::string> argv)
-{
-    std::vector<char*> args;
-    for (auto& a : argv) args.push_back(a.data());
-    args.push_back(nullptr);
-    pid_t pid;
-    if (posix_spawn(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-class JavaEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        auto& v = vm();
-        v.dir = fs::temp_directory_path() / ("lumora-jni-" + std::to_string(getpid()));
-        fs::create_directories(v.dir / "org/lumora/app");
-        std::ofstream(v.dir / "org/lumora/app/AppActivity.java") << kActivitySource;
-        ASSERT_EQ(run({LUMORA_JAVAC, "-d", v.dir.string(), (v.dir / "org/lumora/app/AppActivity.java").string()}), 0);
-
-        v.stderrFile = v.dir / "stderr.txt";
-        int fd = open(v.stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ASSERT_GE(fd, 0);
-        dup2(fd, 2);
-        close(fd);
-
-        std::string error;
-        v.vm = lum::jni::startJavaVM(v.dir.string(), {"-Xcheck:jni", "-Xrs"}, error);
-        ASSERT_NE(v.vm, nullptr) << error;
-        ASSERT_EQ(v.vm->GetEnv(reinterpret_cast<void**>(&v.env), JNI_VERSION_1_6), JNI_OK);
-
-        lum::Backends b;
-        b.renderer = lum::headless::createNullRenderer();
-        b.audio = lum::headless::createSilentAudio();
-        b.platform = std::make_unique<lum::headless::PlatformRegistry>();
-        auto log = std::make_unique<CapturingLog>();
-        v.log = log.get();
-        b.log = std::move(log);
-        lum::Director::get().setBackends(std::move(b));
-    }
-};
-
-const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new JavaEnvironment);
-
-constexpr const char* kActivity = "org/lumora/app/AppActivity";
-
-int staticInt(const char* field)
-{
-    JNIEnv* env = vm().env;
-    jclass cls = env->FindClass(kActivity);
-    jfieldID id = env->GetStaticFieldID(cls, field, "I");
-    int value = env->GetStaticIntField(cls, id);
-    env->DeleteLocalRef(cls);
-    return value;
-}
-
-// Standard error printed since `offset`.
-std::string stderrSince(std::streamoff offset)
-{
-    fflush(stderr);
-    std::ifstream in(vm().stderrFile);
-    in.seekg(offset);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-std::streamoff stderrSize()
-{
-    fflush(stderr);
-    return static_cast<std::streamoff>(fs::file_size(vm().stderrFile));
-}
+int staticInt(const char* field) { return jnitest::staticInt(kActivity, field); }
 
 TEST(JniBridge, TheFourPlatformCallsReachJava)
 {
@@ -177,7 +68,7 @@ TEST(JniBridge, AThrowingMethodIsClearedAndLogged)
     EXPECT_TRUE(calls.callStaticVoid(kActivity, "boom"));
     EXPECT_FALSE(vm().env->ExceptionCheck());
     ASSERT_EQ(vm().log->lines.size(), 1u);
-    EXPECT_EQ(vm().log->lines[0], "lumora: call: org/lumora/app/AppActivity.boom threw java.lang.IllegalStateException");
+    EXPECT_EQ(vm().log->lines[0], "lumora: call: org/lumora/probe/AppActivity.boom threw java.lang.IllegalStateException");
     int more = staticInt("showMoreCalls");
     EXPECT_TRUE(calls.callStaticVoid(kActivity, "showMore"));
     EXPECT_EQ(staticInt("showMoreCalls"), more + 1);

@@ -27,4 +27,21 @@ TEST(PlatformJni, AnAbsentPackageIsAFailedLookup)
     EXPECT_TRUE(r.has("call /AppActivity cacheInterstitial missing")) << r.trace;
 }
 
+TEST(PlatformJni, TheJavaSideWritesTheBannerValuesAtStart)
+{
+    // The stand-in writes them through its natives before the launch, as a
+    // phone's activity does: the first screen is already squeezed.
+    auto r = runScript("frames 1\ndump\n", {.scene = "LevelScreen", .banner = "top", .bannerScale = 0.85f,
+                                              .package = "org/lumora/app", .extraArgs = {"--platform", "jni"}});
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    ASSERT_EQ(r.dumps.size(), 1u);
+    const auto& screen = r.dumps[0].at(1);
+    EXPECT_EQ(screen.content, "LevelScreen");
+    EXPECT_FLOAT_EQ(screen.sy, 0.85f);
+    EXPECT_EQ(screen.ay, 0);  // pinned to the bottom edge: the banner is at the top
+    EXPECT_NE(r.settingsAfter.find("\"scaleRate\": 0.85"), std::string::npos) << r.settingsAfter;
+    EXPECT_NE(r.settingsAfter.find("\"banner_pos_top\": true"), std::string::npos) << r.settingsAfter;
+    EXPECT_NE(r.settingsAfter.find("\"PackageNameKestrel\": \"org/lumora/app\""), std::string::npos) << r.settingsAfter;
+}
+
 }  // namespace
