@@ -93,12 +93,13 @@ void Level9::pathCapture()
     }
 }
 
-// The trace follows the touch in view coordinates, as the touch reports them.
+// The canvases lie in the screen's space, which the banner squeezes: the trace
+// follows the finger there, as the colouring screen's paint does.
 void Level9::onTouchesMoved(const lum::Touches& touches)
 {
     if (isExitShow || !drawing_ || touches.empty()) return;
     if (whichLevel < 1 || whichLevel > kPaths) return;
-    eraseAlong(touches[0].location, touches[0].previous);
+    eraseAlong(convertToNodeSpace(touches[0].location), convertToNodeSpace(touches[0].previous));
 }
 
 // ceil(d) eraser stamps one point apart from L back towards P, at most the

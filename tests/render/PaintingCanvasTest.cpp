@@ -212,6 +212,32 @@ TEST_F(TracingCanvas, ADragFromAStartMarkerShowsTheTintUnderTheFinger)
     }
 }
 
+TEST_F(TracingCanvas, UnderABannerSqueezeTheTintShowsUnderTheFinger)
+{
+    constexpr float kSqueeze = 0.85f;
+    // Screen space to the view: the edge away from the banner stays put.
+    struct Case { bool bannerTop; float (*toView)(float y); };
+    const Case cases[] = {
+        {false, [](float y) { return 1024 - (1024 - y) * kSqueeze; }},
+        {true, [](float y) { return y * kSqueeze; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bannerTop ? "banner top" : "banner bottom");
+        lum::Settings::get().setFloat("scaleRate", kSqueeze);
+        lum::Settings::get().setBool("banner_pos_top", c.bannerTop);
+        auto* screen = start<lumora::Level9>();
+        ASSERT_FLOAT_EQ(screen->scaleY(), kSqueeze);
+        const float from = 224, to = 424;  // path 1's marker, then up the band in screen space
+        drag({130, c.toView(from)}, {130, c.toView(to)}, 4);
+        EXPECT_EQ(lumora::whichLevel, 1);
+        auto img = frame();
+        keep(img, std::string("tracing-squeezed-") + (c.bannerTop ? "top" : "bottom") + ".png");
+        EXPECT_TRUE(rendertest::near(img.at(130, int(c.toView(to - 10))), {255, 0, 0, 255}, 2));  // under the finger
+        EXPECT_TRUE(rendertest::near(img.at(130, int(c.toView(to + 60))), {255, 255, 255, 255}, 0));  // beyond it
+        touch(lum::TouchPhase::Ended, {130, c.toView(to)});
+    }
+}
+
 TEST_F(TracingCanvas, ADragThatStartsOffAMarkerDrawsNothing)
 {
     auto* screen = start<lumora::Level9>();
