@@ -78,6 +78,8 @@ void Level8::addSlider()
     slider_->setRotation(kSliderRotation);
     slider_->setPercent(kSliderStart);
     slider_->addEventListener([this](lum::Slider* s, lum::Slider::EventType t) { sliderEvent(s, t); });
+    // It hears touches on its own: nothing under the exit popup may answer one.
+    slider_->setTouchGate([] { return !isExitShow; });
     addChild(slider_, 0);
     toolMarker_ = addSprite("ToolSelect.png", {kOffScreen, kOffScreen}, 12);
 }

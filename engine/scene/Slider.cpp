@@ -66,6 +66,10 @@ void Slider::layoutParts()
 void Slider::onTouch(Vec2 worldPoint, EventType phase)
 {
     if (!isVisible()) return;
+    if (gate_ && !gate_()) {
+        dragging_ = false;
+        return;
+    }
     Vec2 p = convertToNodeSpace(worldPoint);
     if (phase == EventType::SlideBallDown) {
         dragging_ = hit(thumb_, p) || hit(bar_, p);

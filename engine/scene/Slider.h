@@ -22,6 +22,9 @@ public:
     void setPercent(int p);  // clamps to 0 ... 100; does not call the listener
     int percent() const { return percent_; }
     void addEventListener(Listener l) { listener_ = std::move(l); }
+    // Asked at every touch: while it answers false the slider takes none, and a
+    // drag in progress ends where it stands, unannounced.
+    void setTouchGate(std::function<bool()> gate) { gate_ = std::move(gate); }
 
     void draw(Renderer& r, const Affine& world, uint8_t opacity) override;
     const char* typeName() const override { return "Slider"; }
@@ -36,6 +39,7 @@ private:
     int percent_ = 0;
     bool dragging_ = false;
     Listener listener_;
+    std::function<bool()> gate_;
 };
 
 }  // namespace lum

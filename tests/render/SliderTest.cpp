@@ -82,6 +82,39 @@ TEST_F(SliderWidget, DraggingTheThumbOfAnUprightSliderFollowsTheBar)
     for (auto t : heard) EXPECT_NE(t, Slider::EventType::PercentChanged);
 }
 
+TEST_F(SliderWidget, AClosedGateStopsTouchesAndEndsTheDragInProgress)
+{
+    Scene* scene = Scene::create();
+    Slider* slider = Slider::create("bar.png", "filled.png", "thumb.png");
+    ASSERT_NE(slider, nullptr);
+    slider->setPosition(384, 512);  // the bar runs from x 284 to 484
+    slider->setPercent(50);
+    bool open = true;
+    slider->setTouchGate([&] { return open; });
+    int heard = 0;
+    slider->addEventListener([&](Slider*, Slider::EventType) { ++heard; });
+    scene->addChild(slider);
+    Director::get().runWithScene(scene);
+    Director::get().mainLoop(1.0 / 60);
+
+    touch(TouchPhase::Began, {384, 512});
+    touch(TouchPhase::Moved, {434, 512});
+    EXPECT_EQ(slider->percent(), 75);
+    const int heardOpen = heard;
+    open = false;
+    touch(TouchPhase::Moved, {464, 512});
+    open = true;  // the drag ended when the gate closed: its later moves do nothing
+    touch(TouchPhase::Moved, {484, 512});
+    touch(TouchPhase::Ended, {484, 512});
+    EXPECT_EQ(slider->percent(), 75);
+    EXPECT_EQ(heard, heardOpen);
+    open = false;
+    touch(TouchPhase::Began, {384, 512});
+    touch(TouchPhase::Moved, {304, 512});
+    EXPECT_EQ(slider->percent(), 75);
+    EXPECT_EQ(heard, heardOpen);
+}
+
 TEST_F(SliderWidget, FilledPartShowsThePercentOfTheBar)
 {
     Scene* scene = Scene::create();

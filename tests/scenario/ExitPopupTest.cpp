@@ -147,3 +147,37 @@ TEST(ExitPopup, YesIsHeardByNothingOnTheScreenItLeaves)
         EXPECT_EQ(played, (std::vector<std::string>{"play levelScreenVocal.mp3"}));
     }
 }
+
+TEST(ExitPopup, TheColouringSliderBeneathItDoesNotMove)
+{
+    // The slider stands upright at x 708 with its thumb at the middle (y 583).
+    const std::string slide = "drag 708 583 708 700 6\nwait 0.2\ndump\n";
+    struct Case {
+        const char* how;
+        std::string before;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"no popup", "", true},
+        {"popup from the back key", "key 6\nwait 0.3\n", false},
+        {"popup from the panel", std::string(kPanelBack) + "wait 0.3\n", false},
+        {"popup closed with no", "key 6\nwait 0.3\n" + std::string(kNo) + "wait 0.5\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        auto r = runScript("wait 0.2\n" + c.before + slide, {.scene = "Level8"});
+        ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+        // The thumb is the slider's dot; its x runs along the bar (450 = 50 %).
+        const auto& dump = r.dumps.back();
+        const DumpNode* thumb = nullptr;
+        for (size_t i = 0; i < dump.size() && !thumb; ++i)
+            if (dump[i].type == "Slider")
+                for (size_t j = i + 1; j < dump.size() && dump[j].depth > dump[i].depth; ++j)
+                    if (dump[j].content == "dot.png") thumb = &dump[j];
+        ASSERT_NE(thumb, nullptr);
+        if (c.moves)
+            EXPECT_GT(thumb->x, 500);
+        else
+            EXPECT_FLOAT_EQ(thumb->x, 450);
+    }
+}
