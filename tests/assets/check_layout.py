@@ -126,8 +126,26 @@ def word_search(assets):
            "square.png at 0.64 is %.1f x %.1f, cells step %d across and %d down" % (w * .64, h * .64, col_step, row_step))
     sq = load(assets, "square.png")
     expect((sq[..., :3][sq[..., 3] > 0] >= 250).all(), "square.png must be white to take the word colours")
-    bw, bh = size(assets, "Level2_panel.png")
-    expect(bw <= 768 and bh >= (ROWS[0] - ROWS[-1]) + 60, "Level2_panel.png (%dx%d) must frame the grid" % (bw, bh))
+    # Every found-word square, also a bar joining two cells (0.67 across, 0.78 down),
+    # lies on the grid panel's plain inside, 2 points clear of its rim.
+    panel = load(assets, "Level2_panel.png")
+    ph, pw = panel.shape[:2]
+    ox, oy = 386 - pw / 2.0, 504 + ph / 2.0          # design position of the picture's top-left
+    half_w, half_h = w * 0.67 / 2 + 2, h * 0.78 / 2 + 2
+    for y in ROWS:
+        for x in COLS:
+            c0, c1 = int(x - half_w - ox), int(np.ceil(x + half_w - ox))
+            r0, r1 = int(oy - (y + half_h)), int(np.ceil(oy - (y - half_h)))
+            under = panel[max(r0, 0):r1, max(c0, 0):c1]
+            # the square's corners are round (16 of its 86 pixels)
+            yy, xx = np.mgrid[0:under.shape[0], 0:under.shape[1]] + 0.5
+            rr = 16 * 0.67
+            dx = np.maximum(0, np.maximum(rr - xx, xx - (under.shape[1] - rr)))
+            dy = np.maximum(0, np.maximum(rr - yy, yy - (under.shape[0] - rr)))
+            covered = np.hypot(dx, dy) <= rr
+            ok = r0 >= 0 and c0 >= 0 and r1 <= ph and c1 <= pw and (under[..., 3][covered] == 255).all() \
+                and (luminance(under[..., :3][covered]) > 0.7).all()
+            expect(ok, "the found-word square at (%d, %d) runs over the grid panel's rim" % (x, y))
 
 
 # --- tracing ---------------------------------------------------------------------------

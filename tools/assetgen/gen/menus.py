@@ -279,10 +279,11 @@ def main_char(out):
         k.curve_to(600, Yc(400), 625, Yc(430), 650, Yc(432))
         k.curve_to(665, Yc(480), 705, Yc(480), 712, Yc(430))
         k.curve_to(725, Yc(420), 730, Yc(400), 735, Yc(392))
-        k.curve_to(742, Yc(440), 735, Yc(480), 738, Yc(505))
-        k.curve_to(742, Yc(526), 768, Yc(530), 770, Yc(512))
-        k.curve_to(772, Yc(500), 760, Yc(498), 756, Yc(492))
-        k.curve_to(755, Yc(450), 765, Yc(390), 740, Yc(352))
+        # neck and head, the nose well inside the screen's right edge
+        k.curve_to(724, Yc(440), 715, Yc(480), 716, Yc(505))
+        k.curve_to(720, Yc(526), 746, Yc(530), 748, Yc(512))
+        k.curve_to(750, Yc(500), 738, Yc(498), 734, Yc(492))
+        k.curve_to(735, Yc(450), 762, Yc(390), 740, Yc(352))
         k.curve_to(700, Yc(330), 640, Yc(330), 612, Yc(350))
         k.close_path()
         k.set_source(D.vgrad(Yc(530), Yc(330), [(0, P.rgb("efc48e")), (1, P.rgb("d9a066"))]))
@@ -309,12 +310,12 @@ def main_char(out):
         D.circle(k, x, Yc(406), 4)
         D.src(k, P.GOLD)
         k.fill()
-    k.move_to(744, Yc(470))
-    k.line_to(760, Yc(478))
+    k.move_to(722, Yc(470))
+    k.line_to(738, Yc(478))
     D.src(k, P.CORAL)
     k.set_line_width(5)
     k.stroke()
-    D.circle(k, 757, Yc(514), 3.5)
+    D.circle(k, 735, Yc(514), 3.5)
     D.src(k, P.INK)
     k.fill()
     sh = D.shadow_of(camel, 5, (0.1, 0.1, 0.2, 0.3))
@@ -357,8 +358,9 @@ def main_buttons(out):
     c = D.Canvas(200, 150)
     face = D.label_face(P.LEAF, 40)
     D.candy_rect(c, 14, 6, 172, 116, face, r=42, gloss=0.16)
-    D.icon_shadowed(c, lambda k: D.play_icon(k, 56, 64, 27))
-    D.text(c.ctx, "PLAY", 126, 64, 40, P.WHITE, weight=800, max_w=86, shadow=(0, 3, P.alpha(P.darker(face, 0.4), 0.9)))
+    # the triangle and the word with a clear gap between them
+    D.icon_shadowed(c, lambda k: D.play_icon(k, 50, 64, 24))
+    D.text(c.ctx, "PLAY", 130, 64, 40, P.WHITE, weight=800, max_w=78, shadow=(0, 3, P.alpha(P.darker(face, 0.4), 0.9)))
     c.save(_out(out, "MS_Btn_1.png"))
     c = D.Canvas(150, 120)
     D.candy_rect(c, 12, 6, 126, 90, D.label_face(P.PLUM, 28), r=34, gloss=0.16)
@@ -409,10 +411,15 @@ def frog(c, cx, cy, color, s=1.0):
 
 
 def main_frogs(out):
-    # Scaled to stay inside the 110 x 100 picture, feet and shadow included.
-    for i, color in enumerate((P.LEAF, P.rgb("4bb3a5"), P.rgb("a3c93a")), 1):
-        c = D.Canvas(110, 100)
-        frog(c, 55, 46, color, 0.84)
+    """The frogs wait at the screen's bottom-left corner, centred on it, so only the
+    top-right quarter of each picture shows there. Frog 2 never leaves: it sits
+    whole in that quarter. Frogs 1 and 3 sit in the bottom-left quarter, out of
+    sight until they hop onto the pond, where they show 44 left of and 40 below
+    their hop positions, clear of the buttons."""
+    for i, color, (cx, cy) in ((1, P.LEAF, (55, 150)), (2, P.rgb("4bb3a5"), (165, 48)),
+                               (3, P.rgb("a3c93a"), (55, 150))):
+        c = D.Canvas(220, 200)
+        frog(c, cx, cy, color, 0.84)
         c.save(_out(out, "MS_Frog_%d.png" % i))
 
 
@@ -583,14 +590,28 @@ def exit_popup(out):
     ctx = c.ctx
     D.src(ctx, P.alpha(P.NIGHT_DEEP, 0.62))
     ctx.paint()
-    D.panel(c, 34, D.Y(350), 700, 320, 40, P.SAND, P.GOLD, 8)
-    D.glow(c, lambda k: (D.crescent(k, 384, D.Y(470), 70, 0.5, 0.85, -0.5), D.src(k, P.SUN), k.fill()), 14, P.SUN, 0.7)
-    for x, y, r in ((300, D.Y(520), 16), (470, D.Y(540), 12), (250, D.Y(430), 10), (520, D.Y(440), 14)):
+    # The card holds the question (at 260, drawn low in its picture) and the buttons
+    # (at 108); the crescent sits in a medallion on its top rim, not over the screen.
+    top = 330
+    D.panel(c, 34, D.Y(top), 700, top - 30, 40, P.SAND, P.GOLD, 8)
+
+    def medallion(k):
+        D.circle(k, 384, D.Y(top), 46)
+        D.src(k, P.GOLD)
+        k.fill()
+        D.circle(k, 384, D.Y(top), 39)
+        k.set_source(D.vgrad(D.Y(top) - 39, D.Y(top) + 39, [(0, P.NIGHT), (1, P.DUSK)]))
+        k.fill()
+    D.compose(c, medallion, (0, 4, 6, 0.3))
+    D.glow(c, lambda k: (D.crescent(k, 386, D.Y(top) + 2, 27, 0.5, 0.85, -0.5), D.src(k, P.SUN), k.fill()), 6, P.SUN, 0.6)
+    for x, y, r in ((356, D.Y(top + 20), 6), (410, D.Y(top - 22), 5)):
         D.sparkle(ctx, x, y, r, P.SAND)
     c.save(_out(out, "Loading_Potrait_bachkground.png"))
 
+    # Shown at 0.85 tall around 260: the question drawn low in the picture stands
+    # about 239, close above the buttons.
     t = D.Canvas(700, 130)
-    D.text(t.ctx, "Do you want to leave?", 350, 60, 62, P.TEAL_DARK, weight=800, max_w=670,
+    D.text(t.ctx, "Do you want to leave?", 350, 88, 62, P.TEAL_DARK, weight=800, max_w=670,
            outline=(P.WHITE, 5))
     t.save(_out(out, "exit_title_3_2.png"))
 

@@ -34,12 +34,17 @@ def wordsearch_screen(out):
     D.day_backdrop(c, P.rgb("8fd3c2"), P.rgb("e9f7ef"), clouds=[(255, 80, 0.55), (525, 66, 0.5)])
     c.save(_out(out, "Level2_Bg.png"))
 
-    # Grid panel at (386, 504): 756 x 676, behind the 13 x 11 letters.
-    pw, ph = 756, 676
-    p = D.Canvas(pw, ph + 16)
-    D.panel(p, 4, 2, pw - 8, ph - 6, 36, P.CREAM, P.TEAL, 7, inner=False, shadow=(0, 7, 8, 0.3))
-    ctx = p.ctx
+    # Grid panel at (386, 504), behind the 13 x 11 letters. Its rim stays outside
+    # every found-word square, even the bars that join two cells (0.67 x 0.78 of
+    # the square): from x 1 on the left edge to 763, y 158 to 850, the picture
+    # running past the right edge of the screen.
+    pw, ph = 772, 720
+    left, right, bottom, top = 1, 763, 158, 850
     x0, y0 = 386 - pw / 2, Y(504) - ph / 2
+    p = D.Canvas(pw, ph)
+    D.panel(p, left - x0, Y(top) - y0, right - left, top - bottom, 14, P.CREAM, P.TEAL, 5, inner=False,
+            shadow=(0, 5, 6, 0.3))
+    ctx = p.ctx
     for r, y in enumerate(WS_ROWS):
         for col, x in enumerate(WS_COLS):
             D.circle(ctx, x - x0, Y(y) - y0 + 26, 2.2)
