@@ -429,10 +429,42 @@ def clouds(assets):
 
 # --- stories -------------------------------------------------------------------------------
 
+# A story line's baseline stands 31 below the top of its 40-unit line (measured on
+# the running game); the label is centred at y 368.
+STORY_BASELINE = 31
+
+
+def story_rules(assets, pages):
+    """The notebook's ruled lines lie just under the baselines of the pages with the
+    commonest line count, never across a line of text."""
+    counts = [len(p.split("\n")) for p in pages]
+    n = max(set(counts), key=counts.count)
+    top = 368 + 40 * n / 2.0
+    paper = load(assets, "Level1_Bg.png")[..., :3].astype(np.float64)
+    # a rule is a run of rows across the middle of the paper bluer than the paper
+    # a few rows above and below it
+    band = paper[:, 120:640]
+    blue = (band[..., 2] - band[..., 0]).mean(axis=1)
+    ruled = [r for r in range(1024 - 710, 1024 - 30) if blue[r] - min(blue[r - 5], blue[r + 5]) > 3]
+    runs = [[ruled[0]]] if ruled else []
+    for r in ruled[1:]:
+        if r == runs[-1][-1] + 1:
+            runs[-1].append(r)
+        else:
+            runs.append([r])
+    rules = [1024 - (run[0] + run[-1]) / 2.0 for run in runs]
+    expect(len(rules) >= 12, "Level1_Bg.png: found %d ruled lines, not a notebook" % len(rules))
+    for y in rules:
+        offset = (top - STORY_BASELINE - y) % 40          # 0 at a baseline, 20 at mid-height
+        expect(offset <= 3, "Level1_Bg.png: the ruled line at y %.0f crosses %d-line text %.0f below a baseline"
+               % (y, n, offset))
+
+
 def stories(assets, src):
     text = open(os.path.join(src, "activities", "reading", "StoryText.h"), encoding="utf-8").read()
     pages = re.findall(r'R"txt\((.*?)\)txt"', text, re.S)
     expect(len(pages) == 12, "StoryText.h has %d pages, not 12" % len(pages))
+    story_rules(assets, pages)
     font = ImageFont.truetype(os.path.join(assets, "Station.ttf"), 30)
     frame = load(assets, "Level1_Bg_1.png")[..., 3]
     pw, _ = size(assets, "LS_Prev.png")

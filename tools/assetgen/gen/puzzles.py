@@ -489,12 +489,15 @@ def dot(out):
 # --- tracing ----------------------------------------------------------------------------
 
 # Each path in screen design units (y up), from its start marker to the mosque.
+# Each ends beside the mosque (its walls stand from x 518 and y 619), not on it.
 TRACE_PATHS = {
-    1: [(130, 224), (110, 320), (150, 410), (96, 500), (130, 600), (220, 680), (330, 755), (440, 790), (520, 760)],
-    2: [(173, 259), (240, 330), (205, 420), (285, 490), (255, 570), (350, 615), (455, 640), (540, 640)],
-    3: [(215, 228), (320, 262), (425, 228), (520, 285), (470, 380), (560, 440), (665, 470), (650, 560), (620, 610)],
+    1: [(130, 224), (110, 320), (150, 410), (96, 500), (130, 600), (220, 680), (330, 755), (420, 785), (478, 768)],
+    2: [(173, 259), (240, 330), (205, 420), (285, 490), (255, 570), (350, 615), (430, 640), (484, 652)],
+    3: [(215, 228), (320, 262), (425, 228), (520, 285), (470, 380), (560, 440), (665, 470), (652, 545), (616, 580)],
 }
+START_R = 24        # the start badges stand 52 to 55 apart: they keep clear of each other
 TRACE_CENTRES = {1: (357, 515), 2: (372, 406), 3: (362, 412)}
+START_FILL = P.deepen(P.LEAF, 4.8)     # the white number reads on it
 TRACE_WIDTH = 32    # the eraser dot's width (its soft dot, not the clear margin)
 
 
@@ -568,20 +571,35 @@ def tracing_paths(out):
         line(TRACE_WIDTH, P.rgb("c9c9c9"))
         line(TRACE_WIDTH - 8, P.WHITE)
         line(6, P.rgb("d8d8d8"), [14, 16])
+        # The start: a bright badge with its number and an arrow along the path,
+        # plain to see against the grass and the grey road.
         sx, sy = curve[0]
-        D.circle(ctx, sx, sy, 20)
-        D.src(ctx, P.rgb("c9c9c9"))
+        nx, ny = curve[4]
+        heading = math.atan2(ny - sy, nx - sx)
+        D.circle(ctx, sx, sy, START_R)
+        D.src(ctx, P.GOLD)
         ctx.fill()
-        D.circle(ctx, sx, sy, 16)
+        D.circle(ctx, sx, sy, START_R - 4)
         D.src(ctx, P.WHITE)
         ctx.fill()
-        D.text(ctx, str(n), sx, sy, 20, P.rgb("9a9a9a"), weight=800)
+        D.circle(ctx, sx, sy, START_R - 7)
+        D.src(ctx, START_FILL)
+        ctx.fill()
+        D.text(ctx, str(n), sx, sy, 22, P.WHITE, weight=800)
+        ctx.save()
+        ctx.translate(sx + math.cos(heading) * (START_R + 9), sy + math.sin(heading) * (START_R + 9))
+        ctx.rotate(heading)
+        D.polygon(ctx, [(8, 0), (-5, -8), (-5, 8)])
+        D.src(ctx, START_FILL)
+        ctx.fill()
+        ctx.restore()
+        # The end: a gold star beside the mosque.
         ex, ey = curve[-1]
         D.rounded_star(ctx, ex, ey, 24, 11, 5)
-        D.src(ctx, P.rgb("c9c9c9"))
+        D.src(ctx, P.GOLD_DARK)
         ctx.fill()
         D.rounded_star(ctx, ex, ey, 18, 8, 5)
-        D.src(ctx, P.WHITE)
+        D.src(ctx, P.SUN)
         ctx.fill()
         # Pixels are either fully opaque or fully clear, so the cover hides its
         # tinted twin exactly.

@@ -34,6 +34,9 @@ def header_band(c, top_color=P.TEAL, height=300):
 
 # --- stories ------------------------------------------------------------------------
 
+STORY_RULES = [577 + 40 * k for k in range(3, -14, -1)]     # 697 ... 57
+
+
 def story_screen(out):
     # The page text (size 30, line height 40, up to 17 lines, centred at (385, 368))
     # lies between the two page buttons at x 30 and 740; the title sits at y 772.
@@ -41,8 +44,10 @@ def story_screen(out):
     D.day_backdrop(c, P.rgb("f6d7a7"), P.rgb("f9ead0"), seed=41)
     D.paper(c, 40, Y(722), 688, 712, 34, P.CREAM)
     ctx = c.ctx
-    for i in range(17):
-        y = Y(708) + 20 + i * 40 + 20
+    # Ruled lines under the text's baselines: most pages have 12 lines, whose
+    # baselines stand at 577, 537, ... (31 below the top of each 40-unit line).
+    for baseline in STORY_RULES:
+        y = Y(baseline) + 1.5
         ctx.move_to(80, y)
         ctx.line_to(688, y)
     D.src(ctx, P.alpha(P.SKY, 0.22))
