@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "app/ScreenTable.h"
+#include "desktop/DesktopLog.h"
+#include "desktop/Folders.h"
 #include "desktop/Png.h"
 
 namespace lumora::desktop {
@@ -60,14 +62,22 @@ void DebugKeys::press(int f)
     if (f == 3) d.setDisplayStats(!d.isDisplayStats());
     if (f == 2) rebuildScreen();
     if (f == 4) printDump();
-    if (f == 12) {
-        // The first N not taken.
-        for (int n = 1; n < 100000; ++n) {
-            std::string name = "lumora-shot-" + std::to_string(n) + ".png";
-            if (::access(name.c_str(), F_OK) == 0) continue;
-            if (shot(name)) std::fprintf(stderr, "lumora: screenshot %s\n", name.c_str());
-            return;
-        }
+    if (f == 12) screenshot();
+}
+
+void DebugKeys::screenshot() const
+{
+    std::string folder = userPicturesFolder();
+    if (folder.empty()) {
+        say("screenshot: no pictures folder (HOME is not set)");
+        return;
+    }
+    // The first N not taken.
+    for (int n = 1; n < 100000; ++n) {
+        std::string path = folder + "/lumora-shot-" + std::to_string(n) + ".png";
+        if (::access(path.c_str(), F_OK) == 0) continue;
+        if (shot(path)) say("screenshot " + path);
+        return;
     }
 }
 
@@ -84,8 +94,12 @@ bool DebugKeys::shot(const std::string& file) const
         return false;
     }
     // Drawn again here: after a window's present the back buffer is undefined.
+    bool stats = d.isDisplayStats();
+    d.setDisplayStats(false);
     d.drawFrame();
     drawOver(d.renderer());  // the picture as the window shows it
+    if (windowLayers) windowLayers(d.renderer());
+    d.setDisplayStats(stats);
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
     if (!d.renderer().readPixels(rgba, w, h) || !writePng(file, rgba, w, h)) {

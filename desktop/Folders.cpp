@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 namespace lumora::desktop {
 
@@ -29,14 +31,64 @@ bool makeFolders(const std::string& path)
     return true;
 }
 
-std::string userSettingsPath()
+namespace {
+
+std::string home()
+{
+    const char* h = std::getenv("HOME");
+    return h && *h == '/' ? std::string(h) : std::string();
+}
+
+// $VARIABLE/lumora, else HOME/fallback/lumora; made when missing.
+std::string xdgFolder(const char* variable, const char* fallback)
 {
     std::string base;
-    if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x == '/') base = x;
-    else if (const char* h = std::getenv("HOME"); h && *h == '/') base = std::string(h) + "/.config";
+    if (const char* x = std::getenv(variable); x && *x == '/') base = x;
+    else if (std::string h = home(); !h.empty()) base = h + "/" + fallback;
     if (base.empty()) return {};
     std::string folder = base + "/lumora";
-    return makeFolders(folder) ? folder + "/settings.json" : std::string();
+    return makeFolders(folder) ? folder : std::string();
+}
+
+}  // namespace
+
+std::string userConfigFolder() { return xdgFolder("XDG_CONFIG_HOME", ".config"); }
+
+std::string userStateFolder() { return xdgFolder("XDG_STATE_HOME", ".local/state"); }
+
+std::string picturesDirIn(const std::string& userDirs, const std::string& home)
+{
+    std::istringstream lines(userDirs);
+    std::string found;
+    for (std::string line; std::getline(lines, line);) {
+        const std::string key = "XDG_PICTURES_DIR=";
+        if (line.rfind(key, 0) != 0) continue;
+        std::string v = line.substr(key.size());
+        if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
+        if (v.rfind("$HOME", 0) == 0) v = home + v.substr(5);
+        if (v.empty() || v.front() != '/') continue;
+        while (v.size() > 1 && v.back() == '/') v.pop_back();
+        found = v;  // the last one counts, as when the shell reads the file
+    }
+    return found == home ? std::string() : found;
+}
+
+std::string userPicturesFolder()
+{
+    std::string h = home();
+    std::string config;
+    if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x == '/') config = x;
+    else if (!h.empty()) config = h + "/.config";
+    std::string pictures;
+    if (std::ifstream in(config + "/user-dirs.dirs"); !config.empty() && in) {
+        std::ostringstream text;
+        text << in.rdbuf();
+        pictures = picturesDirIn(text.str(), h);
+    }
+    if (pictures.empty() && !h.empty()) pictures = h + "/Pictures";
+    if (pictures.empty()) return {};
+    std::string folder = pictures + "/Lumora";
+    return makeFolders(folder) ? folder : std::string();
 }
 
 bool TempFolder::make()

@@ -11,9 +11,20 @@ std::string folderOfExecutable();
 // mkdir -p: every missing folder on the way; true if the last one exists.
 bool makeFolders(const std::string& path);
 
-// The user's settings file for a window run: $XDG_CONFIG_HOME/lumora/ or
-// ~/.config/lumora/; "" (in memory) when neither is known.
-std::string userSettingsPath();
+// The user's folders for a window run, made when missing; "" when neither
+// the XDG variable nor HOME is known (or the folder cannot be made):
+//   config    $XDG_CONFIG_HOME/lumora, else ~/.config/lumora (the game's
+//             settings.json, the desktop's own desktop.json)
+//   state     $XDG_STATE_HOME/lumora, else ~/.local/state/lumora (lumora.log)
+//   pictures  the pictures folder of user-dirs.dirs, else ~/Pictures; then Lumora/
+std::string userConfigFolder();
+std::string userStateFolder();
+std::string userPicturesFolder();
+
+// The XDG_PICTURES_DIR that `xdg-user-dir PICTURES` would find in the text of
+// a user-dirs.dirs file ("$HOME/..." or an absolute path); "" when it names
+// none or only the home folder itself (the user switched it off).
+std::string picturesDirIn(const std::string& userDirs, const std::string& home);
 
 // A fresh folder for a headless run's settings file, removed at the end.
 class TempFolder {

@@ -45,7 +45,7 @@ const char* usageText()
     return "usage: lumora [--headless] [--script FILE] [--trace FILE] [--settings FILE]\n"
            "              [--assets DIR] [--seed N] [--banner none|top|bottom]\n"
            "              [--banner-scale F] [--package PATH] [--scene NAME]\n"
-           "              [--platform desktop|jni] [--classpath DIR] [--monkey N]\n";
+           "              [--platform desktop|jni] [--classpath DIR] [--monkey N] [--verbose]\n";
 }
 
 bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error)
@@ -58,9 +58,9 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             name = name.substr(0, eq);
             inlineValue = true;
         }
-        if (name == "--headless" || name == "--help" || name == "-h") {
+        if (name == "--headless" || name == "--help" || name == "-h" || name == "--verbose") {
             if (inlineValue) return fail(error, name + " takes no value");
-            (name == "--headless" ? out.headless : out.help) = true;
+            (name == "--headless" ? out.headless : name == "--verbose" ? out.verbose : out.help) = true;
             continue;
         }
         static const char* const kWithValue[] = {"--script", "--trace",  "--settings", "--assets",  "--seed",

@@ -3,6 +3,7 @@
 //   lumora [--headless] [--script FILE] [--trace FILE] [--settings FILE]
 //          [--assets DIR] [--seed N] [--banner none|top|bottom]
 //          [--banner-scale F] [--package PATH] [--scene NAME] [--monkey N]
+//          [--verbose]
 //
 // Every option takes "--name VALUE" or "--name=VALUE". Anything unknown or
 // malformed is an error (exit status 2) before anything runs.
@@ -34,6 +35,9 @@ struct Options {
     std::string classpath;               // "" = BUILD/java beside the binary
     // --monkey N: N random events instead of a script (headless); 0 = none.
     long long monkey = 0;
+    // A window run shows every platform log line on the terminal, not only
+    // the notices (the log file has them all either way).
+    bool verbose = false;
 };
 
 // False with a one-line message for a bad command line.

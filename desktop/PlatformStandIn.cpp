@@ -5,6 +5,8 @@
 
 #include <map>
 
+#include "desktop/PlatformStandInGate.h"
+
 namespace lumora::desktop {
 
 namespace {
@@ -19,17 +21,24 @@ constexpr lum::Color4 kShade{0, 0, 0, 255};
 constexpr lum::Color4 kAdCard{250, 214, 92, 255};
 constexpr lum::Color4 kVideoCard{92, 170, 240, 255};
 constexpr lum::Color4 kMoreCard{140, 210, 120, 255};
+constexpr lum::Color4 kGateCard{235, 235, 240, 255};
+constexpr lum::Color4 kGateButton{70, 90, 160, 255};
+constexpr lum::Color4 kGateFill{120, 200, 110, 255};
+constexpr lum::Color4 kBackButton{250, 214, 92, 255};
+constexpr lum::Color4 kButtonInk{255, 255, 255, 255};
 constexpr lum::Color4 kBanner{40, 40, 48, 255};
 constexpr lum::Color4 kBannerInk{255, 255, 255, 255};
 constexpr lum::Color4 kCardInk{30, 30, 40, 255};
 
-enum class Card { None, Interstitial, Video, MoreApps };
+enum class Card { None, Interstitial, Video, Gate, MoreApps };
 
 struct StandIn {
     StandInOptions options;
     Card card = Card::None;
     double shownAt = 0;
     bool backgroundPending = false;  // an interstitial sends the game away after this frame
+    ParentalGate gate;               // in front of the more-apps card
+    bool moreTouched = false;        // a finger went down on the more-apps card
     std::map<std::string, lum::TextureInfo> labels;
 };
 
@@ -41,6 +50,9 @@ StandIn& standIn()
 
 double now() { return lum::Director::get().time(); }
 
+// What the stand-in shows goes to the log file (and the terminal with --verbose).
+void note(const std::string& text) { lum::Director::get().logSink().write("platform", text.c_str()); }
+
 void show(Card c)
 {
     StandIn& s = standIn();
@@ -48,6 +60,10 @@ void show(Card c)
     s.card = c;
     s.shownAt = now();
     s.backgroundPending = c == Card::Interstitial;
+    if (c == Card::Gate) {
+        s.gate = {};
+        note("more apps: the grown-ups' gate is shown");
+    }
 }
 
 void finishCards()
@@ -61,6 +77,16 @@ void finishCards()
     if (s.card == Card::Interstitial && shown >= kInterstitialSeconds) {
         s.card = Card::None;
         if (s.options.enterForeground) s.options.enterForeground();
+    } else if (s.card == Card::Gate) {
+        ParentalGate::Outcome o = s.gate.update(now());
+        if (o == ParentalGate::Outcome::Passed) {
+            s.card = Card::MoreApps;
+            s.moreTouched = false;  // the finger that held is still down
+            note("more apps: the gate was passed; the more-apps card is shown");
+        } else if (o == ParentalGate::Outcome::Back) {
+            s.card = Card::None;
+            note("more apps: back to the game from the gate");
+        }
     } else if (s.card == Card::Video && shown >= kVideoSeconds) {
         s.card = Card::None;
         // The reward has paid out; the platform side's writes reach the file at once.
@@ -102,6 +128,23 @@ void drawText(lum::Renderer& r, const std::string& text, float size, lum::Vec2 c
     r.drawQuad(t, q, lum::kBlendNormal);
 }
 
+void drawGate(lum::Renderer& r, const lum::Rect& panel)
+{
+    const float w = lum::kDesignSize.width;
+    const ParentalGate& g = standIn().gate;
+    r.drawRect(panel, kGateCard);
+    drawText(r, "For grown-ups", 52, {w / 2, panel.maxY() - 70}, kCardInk);
+    drawText(r, g.tappedShort() ? "keep holding for 3 seconds" : "hold the button for 3 seconds", 28,
+             {w / 2, panel.maxY() - 130}, kCardInk);
+    const lum::Rect& hold = ParentalGate::kHoldButton;
+    r.drawRect(hold, kGateButton);
+    r.drawRect({hold.minX(), hold.minY(), hold.size.width * g.holdShare(now()), hold.size.height}, kGateFill);
+    drawText(r, "hold", 44, {hold.midX(), hold.midY()}, kButtonInk);
+    const lum::Rect& back = ParentalGate::kBackButton;
+    r.drawRect(back, kBackButton);
+    drawText(r, "back to the game", 36, {back.midX(), back.midY()}, kCardInk);
+}
+
 void drawCard(lum::Renderer& r, Card card)
 {
     const float w = lum::kDesignSize.width, h = lum::kDesignSize.height;
@@ -122,6 +165,7 @@ void drawCard(lum::Renderer& r, Card card)
         drawText(r, std::to_string(left), 120, {w / 2, h / 2 - 40}, kCardInk);
         break;
     }
+    case Card::Gate: drawGate(r, panel); break;
     case Card::MoreApps:
         r.drawRect(panel, kMoreCard);
         drawText(r, "More apps", 56, {w / 2, h / 2 + 60}, kCardInk);
@@ -166,14 +210,20 @@ void installPlatformStandIn(lum::headless::PlatformRegistry& registry, const Sta
     registry.add(activity, "cacheInterstitial", [] {});  // nothing to preload here
     registry.add(activity, "showInterstitial", [] { show(Card::Interstitial); });
     registry.add(activity, "ShowRewardedVideo", [] { show(Card::Video); });
-    registry.add(activity, "showMore", [] { show(Card::MoreApps); });
+    registry.add(activity, "showMore", [] { show(Card::Gate); });
 }
 
 void drawPlatformStandIn(lum::Renderer& r)
 {
+    if (!standIn().options.window) return;
+    finishCards();
+    redrawPlatformStandIn(r);
+}
+
+void redrawPlatformStandIn(lum::Renderer& r)
+{
     StandIn& s = standIn();
     if (!s.options.window) return;
-    finishCards();
     if (s.card != Card::None) {
         drawCard(r, s.card);
         return;
@@ -185,9 +235,20 @@ bool platformStandInTakesInput(lum::InputQueue& input)
 {
     StandIn& s = standIn();
     if (!s.options.window || s.card == Card::None) return false;
-    for (const lum::InputEvent& e : input.events())
-        if (s.card == Card::MoreApps && e.kind == lum::InputEvent::Kind::Touch && e.phase == lum::TouchPhase::Ended)
-            s.card = Card::None;
+    using lum::InputEvent;
+    for (const InputEvent& e : input.events()) {
+        if (s.card == Card::Gate) {
+            if (e.kind == InputEvent::Kind::KeyReleased && e.keyCode == lum::kKeyBack) s.gate.backKey();
+            for (const lum::TouchPoint& p : e.points) s.gate.touch(e.phase, p.id, p.location, now());
+        } else if (s.card == Card::MoreApps && e.kind == InputEvent::Kind::Touch) {
+            // A click closes it: down and up on the card.
+            if (e.phase == lum::TouchPhase::Began) s.moreTouched = true;
+            if (e.phase == lum::TouchPhase::Ended && s.moreTouched) {
+                s.card = Card::None;
+                note("more apps: the card was closed");
+            }
+        }
+    }
     input.clear();
     return true;
 }

@@ -6,7 +6,9 @@
 // the platform side with `setting`). In a window they show what a phone would:
 //   showInterstitial   a full-window ad card for 2 s, the game in the background
 //   ShowRewardedVideo  a 3 s video card with a countdown, then "AllowApplovin" true
-//   showMore           a more-apps card that a click closes
+//   showMore           the grown-ups' gate (PlatformStandInGate.h), then a
+//                      more-apps card that a click closes
+// What it shows is written to the log file as "platform: ..." lines.
 // and the banner strip is drawn in the room "scaleRate" frees, top or bottom.
 //
 // A window run calls, once a frame, in order:
@@ -35,6 +37,8 @@ void installPlatformStandIn(lum::headless::PlatformRegistry& registry, const Sta
 // Window runs: advances the cards and draws the banner strip and any card over
 // the frame just drawn (design units); ends with the renderer's endFrame().
 void drawPlatformStandIn(lum::Renderer& r);
+// The same picture again, the cards not advanced (a screenshot of the window).
+void redrawPlatformStandIn(lum::Renderer& r);
 
 // Window runs: while a card covers the game it takes the queued input (a click
 // closes the more-apps card) and returns true; the game then gets none.

@@ -6,6 +6,7 @@
 // swapped back before the window closes.
 #include "desktop/Runner.h"
 
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "app/GameApp.h"
 #include "app/ScreenTable.h"
 #include "desktop/DebugKeys.h"
+#include "desktop/DesktopLog.h"
 #include "desktop/Folders.h"
 #include "desktop/ForwardingRenderer.h"
 #include "desktop/Monkey.h"
@@ -23,6 +25,7 @@
 #include "desktop/Relaunch.h"
 #include "desktop/Script.h"
 #include "desktop/ScriptPlayer.h"
+#include "desktop/SoundControl.h"
 #include "engine/Engine.h"
 #include "engine/backends/headless/Headless.h"
 #include "engine/backends/sdl/SdlPlatform.h"
@@ -52,6 +55,24 @@ public:
     void setTarget(std::unique_ptr<lum::Renderer> r) { setInner(std::move(r)); }
 };
 
+// --- quitting on a signal --------------------------------------------------------
+
+// SIGINT or SIGTERM ends a window run at its next frame, as closing the window
+// does (settings flushed, GL and sound closed in order). Installed before the
+// backends, so SDL leaves it in place instead of its own.
+volatile std::sig_atomic_t quitSignal = 0;
+
+void onQuitSignal(int sig) { quitSignal = sig; }
+
+void catchQuitSignals()
+{
+    struct sigaction a {};
+    a.sa_handler = onQuitSignal;
+    sigemptyset(&a.sa_mask);
+    sigaction(SIGINT, &a, nullptr);
+    sigaction(SIGTERM, &a, nullptr);
+}
+
 // --- the run ---------------------------------------------------------------------
 
 class Runner {
@@ -65,6 +86,8 @@ public:
         if (int status = setUp(); status >= 0) return status;
         if (int status = launch(); status >= 0) return status;
         int status = monkey_ ? playMonkey() : script_ ? playScript() : o_.headless ? 0 : playWindow();
+        // As the app's own end leaves it: what the store holds is on disk.
+        if (!o_.headless) lum::Settings::get().flush();
         if (!tearDown()) return startError("cannot write the trace " + (o_.trace ? *o_.trace : "to standard output"));
         return status;
     }
@@ -108,6 +131,7 @@ private:
             trace_ = stdout;
         }
         lum::Trace::get().setSink(trace_);
+        if (!o_.headless) catchQuitSignals();
 
         uint64_t seed = o_.seed ? *o_.seed : o_.headless ? 1 : static_cast<uint64_t>(std::time(nullptr));
         lum::Random::get().seed(seed);
@@ -147,7 +171,14 @@ private:
             b.platform = std::move(registry);
         }
         // Headless, the trace carries every log line already.
-        b.log = o_.headless ? lum::headless::createNullLog() : lum::headless::createStderrLog();
+        if (o_.headless) {
+            b.log = lum::headless::createNullLog();
+        } else {
+            std::string state = userStateFolder();
+            auto log = std::make_unique<DesktopLog>(state.empty() ? "" : state + "/lumora.log", o_.verbose);
+            setSayingLog(log.get());
+            b.log = std::move(log);
+        }
         Director& d = Director::get();
         d.setBackends(std::move(b));
         d.setAssetRoot(o_.assets.empty() ? folderOfExecutable() + "/assets" : o_.assets);
@@ -161,7 +192,9 @@ private:
             if (!temp_.make()) return startError("cannot make a temporary folder for the settings");
             settings = temp_.path() + "/settings.json";
         } else {
-            settings = userSettingsPath();
+            std::string config = userConfigFolder();
+            settings = config.empty() ? "" : config + "/settings.json";
+            sound_ = std::make_unique<SoundControl>(config.empty() ? "" : config + "/desktop.json");
         }
         if (std::string error; !lum::Settings::get().open(settings, &error)) return startError(error);
         return -1;
@@ -224,10 +257,14 @@ private:
         window_ = lum::sdl::Window::create(w, error);
         if (!window_) {
             if (o_.headless) return -1;  // `shot` says "no renderer"
-            return startError("cannot open a window: " + error);
+            return startError("cannot open a window: " + error +
+                              "; start it in a desktop session, or play headless (--headless --script FILE)");
         }
         renderer_->setTarget(window_->createRenderer());
-        if (!o_.headless) d.view()->setFrameSize(window_->drawableSize());
+        if (!o_.headless) {
+            d.view()->setFrameSize(window_->drawableSize());
+            keys_.windowLayers = [](lum::Renderer& r) { redrawPlatformStandIn(r); };
+        }
         return -1;
     }
 
@@ -262,6 +299,7 @@ private:
         Director& d = Director::get();
         if (window_ && !o_.headless) {
             handleWindowEvents(window_->poll(d.input()));
+            if (quitSignal) quit_ = true;
             if (quit_) return false;
             platformStandInTakesInput(d.input());  // an ad card on top hears the clicks
             d.view()->setFrameSize(window_->drawableSize());
@@ -270,6 +308,7 @@ private:
         if (window_ && !o_.headless) {
             keys_.drawOver(d.renderer());
             drawPlatformStandIn(d.renderer());  // banner strip, ad cards
+            if (sound_) sound_->drawOver(d.renderer());
             window_->present();
             // Vsync paces the loop where it blocks; without it (a virtual
             // display, minimised) the pacer sleeps out the frame.
@@ -287,6 +326,8 @@ private:
         if (e.background) goBackground();
         if (e.foreground) goForeground();
         for (int f : e.functionKeys) keys_.press(f);
+        if (sound_)
+            for (char k : e.soundKeys) sound_->press(k);
     }
 
     void goBackground()
@@ -354,13 +395,13 @@ private:
 
     int usageError(const std::string& message)
     {
-        std::fprintf(stderr, "lumora: %s\n", message.c_str());
+        say(message);
         return 2;
     }
 
     int startError(const std::string& message)
     {
-        std::fprintf(stderr, "lumora: %s\n", message.c_str());
+        say(message);
         return 1;
     }
 
@@ -368,6 +409,7 @@ private:
     std::optional<std::vector<Command>> script_;
     std::unique_ptr<Monkey> monkey_;
     DebugKeys keys_;
+    std::unique_ptr<SoundControl> sound_;  // window runs
     SceneFactory sceneFactory_ = nullptr;
     std::FILE* trace_ = nullptr;
     bool ownTrace_ = false;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -27,6 +28,19 @@ constexpr int kChannels = 32;
 constexpr int kMaxChannels = 256;
 constexpr size_t kMaxSoundFileBytes = size_t(1) << 28;
 
+// Over the game's own volumes: what the person at the keyboard chose.
+std::atomic<float> masterGain{1.0f};
+
+// On the mixed output, music included (the format is the one asked for:
+// SDL converts to the device's own behind the mixer).
+void applyMasterGain(void*, Uint8* stream, int bytes)
+{
+    float g = masterGain.load(std::memory_order_relaxed);
+    if (g >= 1.0f) return;
+    auto* samples = reinterpret_cast<Sint16*>(stream);
+    for (int i = 0; i < bytes / 2; ++i) samples[i] = static_cast<Sint16>(std::lround(samples[i] * g));
+}
+
 class SdlAudio : public AudioDevice {
 public:
     SdlAudio()
@@ -42,12 +56,14 @@ public:
         if (open_) {
             Mix_AllocateChannels(kChannels);
             gains_.assign(kChannels, 1.0f);
+            Mix_SetPostMix(applyMasterGain, nullptr);
         }
     }
 
     ~SdlAudio() override
     {
         if (open_) {
+            Mix_SetPostMix(nullptr, nullptr);
             Mix_HaltChannel(-1);
             Mix_HaltMusic();
             for (auto& [path, c] : chunks_)
@@ -200,5 +216,7 @@ private:
 }  // namespace
 
 std::unique_ptr<AudioDevice> createAudioDevice() { return std::make_unique<SdlAudio>(); }
+
+void setMasterGain(float gain) { masterGain.store(std::clamp(gain, 0.0f, 1.0f), std::memory_order_relaxed); }
 
 }  // namespace lum::sdl

@@ -14,7 +14,9 @@ namespace lum::sdl {
 struct WindowOptions {
     std::string title = "Lumora";
     int width = 768, height = 1024;  // the window's first size; it may be resized
-    bool offscreen = false;          // SDL's offscreen driver over EGL: no display needed
+    // SDL's offscreen driver over EGL: no display needed. Otherwise a display
+    // (DISPLAY or WAYLAND_DISPLAY) must be reachable, or there is no window.
+    bool offscreen = false;
     bool vsync = true;
 };
 
@@ -30,6 +32,8 @@ struct WindowEvents {
     bool background = false;   // minimised / hidden
     bool foreground = false;   // restored
     std::vector<int> functionKeys;  // 1 ... 12 for F1 ... F12 released
+    // The sound keys released: 'm' (mute), '+' and '-' (also '=' and the keypad's).
+    std::vector<char> soundKeys;
 };
 
 class Window {
@@ -56,5 +60,7 @@ std::unique_ptr<TextRasterizer> createTextRasterizer();
 // Sound through SDL_mixer; falls back to SDL's dummy driver (and says so once)
 // when no sound device opens.
 std::unique_ptr<AudioDevice> createAudioDevice();
+// 0 (silent) ... 1 (as the game plays it) over everything the device plays.
+void setMasterGain(float gain);
 
 }  // namespace lum::sdl

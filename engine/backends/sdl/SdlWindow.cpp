@@ -24,6 +24,15 @@ bool hasDisplay()
     return (d && *d) || (w && *w);
 }
 
+// "DISPLAY=:1", "WAYLAND_DISPLAY=wayland-0 or DISPLAY=:1" for a message.
+std::string displayName()
+{
+    std::string out;
+    for (const char* v : {"WAYLAND_DISPLAY", "DISPLAY"})
+        if (const char* d = std::getenv(v); d && *d) out += (out.empty() ? "" : " or ") + std::string(v) + "=" + d;
+    return out;
+}
+
 class SdlWindow : public Window {
 public:
     SdlWindow(SDL_Window* w, SDL_GLContext c) : window_(w), context_(c) {}
@@ -64,6 +73,9 @@ public:
                 SDL_Keycode k = e.key.keysym.sym;
                 if (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK) input.pushKey(kKeyBack);
                 else if (k >= SDLK_F1 && k <= SDLK_F12) out.functionKeys.push_back(static_cast<int>(k - SDLK_F1) + 1);
+                else if (k == SDLK_m) out.soundKeys.push_back('m');
+                else if (k == SDLK_PLUS || k == SDLK_EQUALS || k == SDLK_KP_PLUS) out.soundKeys.push_back('+');
+                else if (k == SDLK_MINUS || k == SDLK_KP_MINUS) out.soundKeys.push_back('-');
                 break;
             }
             case SDL_WINDOWEVENT:
@@ -136,9 +148,24 @@ private:
 
 std::unique_ptr<Window> Window::create(const WindowOptions& o, std::string& error)
 {
-    if (o.offscreen || !hasDisplay()) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    const bool userChose = chosen && *chosen;
+    if (o.offscreen) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    } else if (userChose) {
+        // The user's choice (SDL_VIDEODRIVER=offscreen runs a window unseen).
+    } else if (!hasDisplay()) {
+        error = "no display (DISPLAY and WAYLAND_DISPLAY are unset)";
+        return nullptr;
+    } else {
+        // Only the display named: SDL would otherwise go on to drivers that
+        // open no window anyone sees.
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        setenv("SDL_VIDEODRIVER", wayland && *wayland ? "wayland,x11" : "x11", 1);
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("SDL video: ") + SDL_GetError();
+        if (!o.offscreen && !userChose) error = displayName() + " cannot be reached (" + error + ")";
         return nullptr;
     }
     const GLContextAttrs a = Application::glContextAttrs();

@@ -1,0 +1,181 @@
+// The desktop's own parts on their own: the grown-ups' gate, where pictures
+// go, which log lines reach the terminal, the log file's rotation and the
+// sound keys' settings file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "desktop/DesktopLog.h"
+#include "desktop/Folders.h"
+#include "desktop/PlatformStandInGate.h"
+#include "desktop/SoundControl.h"
+#include "support/Scenario.h"
+
+using lumora::desktop::ParentalGate;
+using lum::TouchPhase;
+
+namespace {
+
+struct GateStep {
+    double t;
+    TouchPhase phase;
+    int id;
+    lum::Vec2 p;
+};
+
+struct GateCase {
+    const char* what;
+    std::vector<GateStep> steps;
+    double checkedAt;
+    ParentalGate::Outcome expected;
+};
+
+constexpr lum::Vec2 kOnHold{384, 535}, kOffHold{384, 700}, kOnBack{384, 335};
+
+}  // namespace
+
+TEST(ParentalGate, OnlyAHoldOfThreeSecondsOpensAndATapOnBackLeaves)
+{
+    using O = ParentalGate::Outcome;
+    const std::vector<GateCase> cases = {
+        {"a tap on hold", {{0, TouchPhase::Began, 0, kOnHold}, {0.1, TouchPhase::Ended, 0, kOnHold}}, 10, O::Waiting},
+        {"held 2.9 s and let go", {{0, TouchPhase::Began, 0, kOnHold}, {2.9, TouchPhase::Ended, 0, kOnHold}}, 10,
+         O::Waiting},
+        {"held 3 s, still down", {{1, TouchPhase::Began, 0, kOnHold}}, 4.0, O::Passed},
+        {"held 3 s, not yet", {{1, TouchPhase::Began, 0, kOnHold}}, 3.9, O::Waiting},
+        {"slid off the button while held",
+         {{0, TouchPhase::Began, 0, kOnHold}, {0.5, TouchPhase::Moved, 0, kOffHold}, {0.6, TouchPhase::Moved, 0, kOnHold}},
+         10, O::Waiting},
+        {"held by a cancelled finger", {{0, TouchPhase::Began, 0, kOnHold}, {1, TouchPhase::Cancelled, 0, kOnHold}}, 10,
+         O::Waiting},
+        {"a second finger's hold while the first is elsewhere",
+         {{0, TouchPhase::Began, 0, kOffHold}, {0, TouchPhase::Began, 1, kOnHold}}, 10, O::Waiting},
+        {"a tap on back", {{0, TouchPhase::Began, 0, kOnBack}, {0.1, TouchPhase::Ended, 0, kOnBack}}, 0.2, O::Back},
+        {"down on back, up elsewhere", {{0, TouchPhase::Began, 0, kOnBack}, {0.1, TouchPhase::Ended, 0, kOffHold}}, 1,
+         O::Waiting},
+        {"down on hold, up on back", {{0, TouchPhase::Began, 0, kOnHold}, {0.1, TouchPhase::Ended, 0, kOnBack}}, 1,
+         O::Waiting},
+    };
+    for (const GateCase& c : cases) {
+        ParentalGate g;
+        for (const GateStep& s : c.steps) {
+            g.update(s.t);
+            g.touch(s.phase, s.id, s.p, s.t);
+        }
+        EXPECT_EQ(g.update(c.checkedAt), c.expected) << c.what;
+    }
+    ParentalGate g;
+    g.backKey();
+    EXPECT_EQ(g.update(0), ParentalGate::Outcome::Back) << "the back key";
+}
+
+TEST(ParentalGate, ATapTooShortSaysToHoldAndTheFillShowsTheHold)
+{
+    ParentalGate g;
+    EXPECT_FALSE(g.tappedShort());
+    g.touch(TouchPhase::Began, 0, kOnHold, 0);
+    EXPECT_FLOAT_EQ(g.holdShare(1.5), 0.5f);
+    g.touch(TouchPhase::Ended, 0, kOnHold, 1.5);
+    EXPECT_TRUE(g.tappedShort());
+    EXPECT_FLOAT_EQ(g.holdShare(2), 0);
+}
+
+TEST(DesktopFolders, PicturesFolderIsReadAsXdgUserDirWouldRead)
+{
+    const std::string home = "/home/ann";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"XDG_PICTURES_DIR=\"$HOME/Pictures\"\n", "/home/ann/Pictures"},
+        {"# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder/\"\n", "/home/ann/Bilder"},
+        {"XDG_PICTURES_DIR=\"/srv/photos\"\n", "/srv/photos"},
+        {"XDG_PICTURES_DIR=\"$HOME/\"\n", ""},           // switched off: the home folder itself
+        {"XDG_PICTURES_DIR=\"relative/path\"\n", ""},    // not a folder anyone can find
+        {"XDG_MUSIC_DIR=\"$HOME/Music\"\n", ""},
+        {"XDG_PICTURES_DIR=\"$HOME/A\"\nXDG_PICTURES_DIR=\"$HOME/B\"\n", "/home/ann/B"},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(lumora::desktop::picturesDirIn(text, home), expected) << text;
+}
+
+TEST(DesktopLog, TheGamesLayoutLinesStayOffTheTerminalAndItsNoticesDoNot)
+{
+    struct Line {
+        const char* tag;
+        const char* text;
+        bool notice;
+    };
+    const std::vector<Line> lines = {
+        {"lumora", "Name ->  Tag-> 100 Scale->1.000000", false},
+        {"lumora", ":->  7 ", false},
+        {"lumora", "Pos_Spells[3]=(Vec2(POSX*120,POSY*400));", false},
+        {"lumora", "kestrel package name org/lumora/app/AppActivity", false},
+        {"main", "kestrel_android_app_init", false},
+        {"lumora", "asset: missing Setting_5.png", true},
+        {"lumora", "settings: settings.json does not parse moved aside", true},
+        {"lumora", "audio: no sound device (x); playing on the silent dummy driver", true},
+        {"lumora", "call: org/lumora/app/AppActivity.showMore threw java.lang.Error", true},
+        {"assert", "Node.cpp:10: a child has one parent", true},
+    };
+    for (const Line& l : lines) EXPECT_EQ(lumora::desktop::isNotice(l.tag, l.text), l.notice) << l.text;
+}
+
+TEST(DesktopLog, TheFileIsKeptShortByRotation)
+{
+    scenario::TempDir dir;
+    const std::string path = (dir.path / "lumora.log").string();
+    {
+        lumora::desktop::DesktopLog log(path, false);
+        const std::string text(1000, 'x');
+        for (long i = 0; i < 2 * lumora::desktop::kLogFileLimit / 1000; ++i) log.write("lumora", text.c_str());
+        log.write("lumora", "the last line");
+    }
+    ASSERT_TRUE(std::filesystem::exists(path + ".1"));
+    EXPECT_LE(std::filesystem::file_size(path + ".1"), lumora::desktop::kLogFileLimit + 1100);
+    EXPECT_LE(std::filesystem::file_size(path), lumora::desktop::kLogFileLimit + 1100);
+    std::string last = scenario::readFile(path);
+    EXPECT_NE(last.find("the last line\n"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(path + ".2"));
+
+    // A file already too long at start goes aside before the run writes.
+    scenario::writeFile(path, std::string(lumora::desktop::kLogFileLimit + 10, 'y'));
+    { lumora::desktop::DesktopLog log(path, false); log.write("main", "a new run"); }
+    EXPECT_EQ(std::filesystem::file_size(path + ".1"), static_cast<uintmax_t>(lumora::desktop::kLogFileLimit + 10));
+    EXPECT_EQ(scenario::readFile(path).find("y"), std::string::npos);
+}
+
+TEST(SoundControl, KeysStepMuteAndAreKeptInTheDesktopsOwnFile)
+{
+    scenario::TempDir dir;
+    const std::string path = (dir.path / "desktop.json").string();
+    using lumora::desktop::SoundControl;
+    {
+        SoundControl s(path);
+        EXPECT_EQ(s.level(), SoundControl::kSteps);
+        EXPECT_FLOAT_EQ(s.gain(), 1.0f);
+        for (int i = 0; i < 3; ++i) s.press('-');
+        EXPECT_EQ(s.level(), 7);
+        EXPECT_NEAR(s.gain(), 0.49f, 1e-6);
+        s.press('m');
+        EXPECT_TRUE(s.muted());
+        EXPECT_FLOAT_EQ(s.gain(), 0);
+        s.press('x');  // not a sound key
+        EXPECT_TRUE(s.muted());
+    }
+    {
+        SoundControl s(path);  // the next run
+        EXPECT_TRUE(s.muted());
+        EXPECT_EQ(s.level(), 7);
+        s.press('+');  // a step up speaks again
+        EXPECT_FALSE(s.muted());
+        EXPECT_EQ(s.level(), 8);
+        for (int i = 0; i < 5; ++i) s.press('+');
+        EXPECT_EQ(s.level(), SoundControl::kSteps);
+        for (int i = 0; i < 15; ++i) s.press('-');
+        EXPECT_EQ(s.level(), 0);
+        EXPECT_FLOAT_EQ(s.gain(), 0);
+    }
+    std::string file = scenario::readFile(path);
+    EXPECT_NE(file.find("\"volume\""), std::string::npos) << file;
+    EXPECT_NE(file.find("\"muted\": false"), std::string::npos) << file;
+}

@@ -1,0 +1,291 @@
+// Window runs of the real binary as a user meets them: a display that cannot
+// be reached, the terminal and the log file, quitting on a signal, and the
+// grown-ups' gate before the more-apps card. A private X server (Xvfb, its
+// number chosen by itself) where a window must be seen; SDL's offscreen driver
+// where only the window's own logic counts. HOME points into a fresh folder, so
+// no test writes to the real one.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/Scenario.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+// A child process that runs while the test goes on.
+class Child {
+public:
+    Child(std::vector<std::string> args, std::vector<std::string> env, const std::string& out, const std::string& err,
+          int fdToPass = -1)
+    {
+        std::vector<char*> argv, envp;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fdToPass >= 0) posix_spawn_file_actions_adddup2(&actions, fdToPass, 3);
+        if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Child()
+    {
+        if (pid_ > 0 && !done_) {
+            ::kill(pid_, SIGKILL);
+            wait(std::chrono::seconds(10));
+        }
+    }
+    bool started() const { return pid_ > 0; }
+    void signal(int sig) { ::kill(pid_, sig); }
+    // True once it has ended (within `limit`); `status` as waitpid gives it.
+    bool wait(Clock::duration limit)
+    {
+        auto until = Clock::now() + limit;
+        while (!done_) {
+            pid_t r = ::waitpid(pid_, &status_, WNOHANG);
+            if (r == pid_) done_ = true;
+            else if (Clock::now() > until) return false;
+            else std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+    int status() const { return status_; }
+
+private:
+    pid_t pid_ = -1;
+    bool done_ = false;
+    int status_ = 0;
+};
+
+// Xvfb on a display number it picks itself (-displayfd).
+class PrivateDisplay {
+public:
+    explicit PrivateDisplay(const fs::path& dir)
+    {
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        std::vector<std::string> env = {"PATH=/usr/bin:/bin"};
+        xvfb_ = std::make_unique<Child>(
+            std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", "800x1100x24", "-nolisten", "tcp"}, env,
+            (dir / "xvfb.out").string(), (dir / "xvfb.err").string(), fds[1]);
+        ::close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        auto until = Clock::now() + std::chrono::seconds(20);
+        while (Clock::now() < until && number.find('\n') == std::string::npos) {
+            if (::poll(&p, 1, 100) <= 0) continue;
+            char buf[16];
+            ssize_t n = ::read(fds[0], buf, sizeof buf);
+            if (n <= 0) break;
+            number.append(buf, static_cast<size_t>(n));
+        }
+        ::close(fds[0]);
+        if (auto nl = number.find('\n'); nl != std::string::npos) name_ = std::string(":").append(number, 0, nl);
+    }
+    ~PrivateDisplay()
+    {
+        if (!xvfb_) return;
+        xvfb_->signal(SIGTERM);
+        xvfb_->wait(std::chrono::seconds(10));
+    }
+    const std::string& name() const { return name_; }
+
+private:
+    std::unique_ptr<Child> xvfb_;
+    std::string name_;  // "" when it did not start
+};
+
+// The user's world for one run: a fresh home, sound on the dummy driver.
+struct Home {
+    scenario::TempDir dir{"lumora-window"};
+    std::vector<std::string> env(const std::vector<std::string>& more = {}) const
+    {
+        std::vector<std::string> e = {"PATH=/usr/bin:/bin", "HOME=" + dir.path.string(), "SDL_AUDIODRIVER=dummy"};
+        e.insert(e.end(), more.begin(), more.end());
+        return e;
+    }
+    fs::path log() const { return dir.path / ".local/state/lumora/lumora.log"; }
+    std::string script(const std::string& text) const
+    {
+        std::string path = (dir.path / "run.script").string();
+        scenario::writeFile(path, text);
+        return path;
+    }
+};
+
+std::vector<std::string> lumora(std::vector<std::string> args)
+{
+    args.insert(args.begin(), LUMORA_BINARY);
+    args.push_back("--assets");
+    args.push_back(LUMORA_ASSETS_DIR);
+    return args;
+}
+
+// A display number with no server behind it.
+std::string unusedDisplay()
+{
+    for (int n = 4000 + static_cast<int>(::getpid() % 1000);; ++n) {
+        std::string number = std::to_string(n);
+        fs::path socket = fs::path("/tmp/.X11-unix") / ("X" + number), lock = fs::path("/tmp") / (".X" + number + "-lock");
+        if (!fs::exists(socket) && !fs::exists(lock)) return std::string(":").append(number);
+    }
+}
+
+int lineCount(const std::string& s)
+{
+    int n = 0;
+    for (char c : s) n += c == '\n';
+    return n;
+}
+
+}  // namespace
+
+TEST(WindowRun, AWindowThatCannotBeOpenedIsOneClearLineAndExitOne)
+{
+    const std::string display = unusedDisplay();
+    struct Case {
+        std::vector<std::string> env;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {{"DISPLAY=" + display}, "DISPLAY=" + display + " cannot be reached"},
+        {{}, "no display (DISPLAY and WAYLAND_DISPLAY are unset)"},
+    };
+    for (const Case& c : cases) {
+        Home home;
+        auto started = Clock::now();
+        scenario::Process p = scenario::run(lumora({}), home.env(c.env));
+        double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+        ASSERT_TRUE(p.started) << p.startError;
+        EXPECT_EQ(p.exitCode, 1) << c.says;
+        EXPECT_LT(seconds, 10.0) << "a run that cannot open its window ends at once";
+        EXPECT_EQ(lineCount(p.err), 1) << p.err;
+        EXPECT_NE(p.err.find("lumora: cannot open a window: " + c.says), std::string::npos) << p.err;
+        EXPECT_NE(p.err.find("--headless"), std::string::npos) << "the line says what to do instead";
+        EXPECT_EQ(p.out, "");
+    }
+}
+
+TEST(WindowRun, TheTerminalShowsNoLayoutLinesAndTheLogFileHasThemAll)
+{
+    Home home;
+    PrivateDisplay display(home.dir.path);
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start: " << scenario::readFile((home.dir.path / "xvfb.err").string());
+    // The selection screen logs its layout at start and at every tap.
+    const std::string script = home.script("wait 0.5\ntap 384 512\nwait 0.3\ntap 700 100\nwait 0.3\n");
+    const fs::path state = home.dir.path / "state";
+    struct Case {
+        bool verbose;
+        std::vector<std::string> env;
+        fs::path log;
+    };
+    const std::vector<Case> cases = {
+        {false, {"DISPLAY=" + display.name()}, home.log()},
+        {true, {"DISPLAY=" + display.name(), "XDG_STATE_HOME=" + state.string()}, state / "lumora/lumora.log"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--script", script, "--scene", "LevelScreen"};
+        if (c.verbose) args.push_back("--verbose");
+        scenario::Process p = scenario::run(lumora(args), home.env(c.env));
+        ASSERT_EQ(p.exitCode, 0) << p.err;
+        std::string terminal = p.out + p.err;
+        std::string log = scenario::readFile(c.log.string());
+        EXPECT_NE(log.find(" lumora: Name -> "), std::string::npos) << log;
+        EXPECT_NE(log.find(" lumora: Pos_Levels["), std::string::npos) << log;
+        EXPECT_NE(log.find(" main: kestrel_android_app_init"), std::string::npos) << log;
+        EXPECT_EQ(terminal.find("Name -> ") != std::string::npos, c.verbose) << terminal;
+        EXPECT_EQ(terminal.find("Pos_Levels[") != std::string::npos, c.verbose) << terminal;
+        if (!c.verbose) {
+            EXPECT_LE(lineCount(terminal), 1) << terminal;  // at most the sound notice
+        }
+    }
+}
+
+TEST(WindowRun, SigintAndSigtermEndTheWindowPromptlyWithTheSettingsFlushed)
+{
+    Home home;
+    PrivateDisplay display(home.dir.path);
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    for (int sig : {SIGINT, SIGTERM}) {
+        const std::string trace = (home.dir.path / "trace.txt").string();
+        fs::remove(home.log());
+        Child game(lumora({"--trace", trace}), home.env({"DISPLAY=" + display.name()}),
+                   (home.dir.path / "out").string(), (home.dir.path / "err").string());
+        ASSERT_TRUE(game.started());
+        // Running once the start hook has logged and a few frames have passed.
+        auto until = Clock::now() + std::chrono::seconds(30);
+        while (scenario::readFile(home.log().string()).find("kestrel package name") == std::string::npos &&
+               Clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        game.signal(sig);
+        // Half a second is the aim (about 0.1 s measured on an idle machine); the
+        // bound only catches a hang, as the settings' fsync can stall on a busy disk.
+        ASSERT_TRUE(game.wait(std::chrono::seconds(10))) << strsignal(sig) << " did not end the window";
+        EXPECT_TRUE(WIFEXITED(game.status())) << strsignal(sig);
+        EXPECT_EQ(WEXITSTATUS(game.status()), 0) << strsignal(sig);
+        std::string t = scenario::readFile(trace);
+        ASSERT_GE(t.size(), 2u);
+        std::string last = t.substr(t.rfind('\n', t.size() - 2) + 1);
+        EXPECT_NE(last.find("] settings flush"), std::string::npos) << "the last line: " << last;
+        std::string settings = scenario::readFile((home.dir.path / ".config/lumora/settings.json").string());
+        EXPECT_NE(settings.find("\"AllowApplovin\": false"), std::string::npos) << settings;
+    }
+}
+
+// --- the grown-ups' gate ---------------------------------------------------------
+
+struct GateCase {
+    const char* name;
+    const char* script;  // after the more-apps button was pressed and the gate is up
+    bool opens;          // the more-apps card is shown
+    bool back;           // back to the game from the gate
+};
+
+class Gate : public ::testing::TestWithParam<GateCase> {};
+
+TEST_P(Gate, StandsBeforeTheMoreAppsCard)
+{
+    const GateCase& c = GetParam();
+    Home home;
+    // The selection screen's more-apps button; the gate is up by the second wait.
+    std::string script = home.script(std::string("wait 0.5\ntap 700 866\nwait 1.0\n") + c.script + "wait 0.3\n");
+    scenario::Process p = scenario::run(lumora({"--script", script, "--scene", "LevelScreen"}),
+                                        home.env({"SDL_VIDEODRIVER=offscreen"}));
+    ASSERT_EQ(p.exitCode, 0) << p.err;
+    std::string log = scenario::readFile(home.log().string());
+    EXPECT_NE(log.find("platform: more apps: the grown-ups' gate is shown"), std::string::npos) << log;
+    EXPECT_EQ(log.find("the more-apps card is shown") != std::string::npos, c.opens) << log;
+    EXPECT_EQ(log.find("back to the game from the gate") != std::string::npos, c.back) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WindowRun, Gate,
+    ::testing::Values(GateCase{"ATapOnHoldDoesNotOpen", "tap 384 535\nwait 1.0\ntap 384 535\n", false, false},
+                      GateCase{"ALetGoHoldDoesNotOpen", "down 384 535\nwait 2.5\nup 384 535\nwait 1\n", false, false},
+                      GateCase{"AHoldOfThreeSecondsOpens", "down 384 535\nwait 3.1\nup 384 535\n", true, false},
+                      GateCase{"TheBackButtonReturns", "tap 384 335\n", false, true},
+                      GateCase{"TheBackKeyReturns", "key 6\n", false, true},
+                      GateCase{"TapsAnywhereElseDoNothing", "tap 40 40\ntap 700 1000\ntap 384 512\n", false, false}),
+    [](const ::testing::TestParamInfo<GateCase>& i) { return std::string(i.param.name); });
