@@ -511,9 +511,11 @@ def dilate(mask, r):
     return m
 
 
-# (what, picture, region (x0, y0, x1, y1) in picture pixels, text colour, text size)
-# Texts drawn into the pictures: the text's pixels are found by their colour, and
-# what lies behind it is every other pixel of the text's box, 3 pixels clear of it.
+# (what, picture, region (x0, y0, x1, y1) in picture pixels, text colour, text size
+# [, OUTLINED]). Texts drawn into the pictures: the text's pixels are found by their
+# colour, and what lies behind it is every other pixel of the text's box, 3 pixels
+# clear of it; behind an outlined text lies its outline, the ring 2 to 3 pixels out.
+OUTLINED = True
 TEXTS = [
     ("prayer title %d" % n, "PA_Age3_title_%d.png" % n, ribbon_face(235, 44, 370, 70), WHITE_TEXT, 40)
     for n in range(1, 11)] + [
@@ -536,7 +538,14 @@ TEXTS = [
     for k in range(1, 11)] + [
     ("pillar %d name" % n, "Level5_Pillar_%d.png" % n, (190, 36, 520, 96), AUTO, 52) for n in range(1, 6)] + [
     ("pillar %d line" % n, "Level5_Pillar_%d.png" % n, (165, 108, 545, 144), AUTO, 28) for n in range(1, 6)] + [
-    ("letter %d name" % n, "Level4_Letters_%d.png" % n, (26, 114, 150, 138), AUTO, 22) for n in range(1, 31)]
+    ("letter %d name" % n, "Level4_Letters_%d.png" % n, (26, 114, 150, 138), AUTO, 22) for n in range(1, 31)] + [
+    ("letter %d" % n, "Level4_Letters_%d.png" % n, (24, 14, 152, 108), WHITE_TEXT, 86, OUTLINED) for n in range(1, 31)] + [
+    ("pillar %d number" % n, "Level5_Pillar_%d.png" % n, (530, 28, 566, 64), WHITE_TEXT, 30) for n in range(1, 6)] + [
+    ("activity %d number" % k, "LS_Levels_%d.png" % k, (42, 36, 74, 72), WHITE_TEXT, 34, OUTLINED) for k in range(1, 11)] + [
+    ("ABC card %d letters" % n, "Level7_Learn_%d.png" % n, (30, 60, 250, 220), WHITE_TEXT, 130, OUTLINED)
+    for n in range(1, 27)] + [
+    ("ABC card %d words" % n, "Level7_Learn_%d.png" % n, (45, 272, 475, 318), AUTO, 36) for n in range(1, 27)] + [
+    ("manners card %d words" % n, "Level10_Learn_%d.png" % n, (45, 272, 475, 318), AUTO, 38) for n in range(1, 14)]
 
 # Labels the game writes over a picture: (what, picture, centre of the label and
 # half its ink's width and height in picture pixels, colour, size). Everything
@@ -550,7 +559,7 @@ LABELS = [
 ] + [("key %s" % chr(65 + i), "Level6_Bg.png", (x, 1024 - y, 15, 14), WHITE_TEXT, 40) for i, (x, y) in enumerate(KEYS)]
 
 
-def least_contrast(px, region, rgb):
+def least_contrast(px, region, rgb, outlined=False):
     """The least contrast between the text colour and what lies behind it, and the
     text's pixel count (None for a label: the whole region lies behind it)."""
     x0, y0, x1, y1 = (int(round(v)) for v in region)
@@ -571,15 +580,19 @@ def least_contrast(px, region, rgb):
         return 0.0, len(rows)
     r0, r1 = max(rows.min() - 3, 0), rows.max() + 4
     c0, c1 = max(cols.min() - 3, 0), cols.max() + 4
+    if outlined:
+        ring = opaque & dilate(text, 3) & ~dilate(text, 1)
+        # the outline's own edge blends into the face: its tenth darkest part
+        return float(np.percentile(contrast(lum[ring], ink), 10)), len(rows)
     behind = (opaque & ~dilate(text, 3))[r0:r1, c0:c1]
     return float(contrast(lum[r0:r1, c0:c1][behind], ink).min()), len(rows)
 
 
 def text_contrast(assets, report):
     worst = []
-    for what, name, region, rgb, size in TEXTS:
+    for what, name, region, rgb, size, *outlined in TEXTS:
         need = 3.0 if size >= 24 else 4.5
-        ratio, count = least_contrast(load(assets, name), region, rgb)
+        ratio, count = least_contrast(load(assets, name), region, rgb, bool(outlined))
         expect(count >= 20, "%s (%s): no text found in %s" % (what, name, region))
         expect(ratio >= need, "%s (%s): text reaches %.2f:1 on what lies behind it (want %.1f)"
                % (what, name, ratio, need))
