@@ -657,6 +657,18 @@ def ribbon(canvas, cx, cy, w, h, color=P.TEAL, label=None, size=None, text_color
 
 # --- buttons ----------------------------------------------------------------------
 
+def ringed_disc(canvas, cx, cy, r, inner_r, ring, fill, shadow):
+    """A badge: a disc of fill inside a ring, with a soft shadow."""
+    def fn(ctx):
+        circle(ctx, cx, cy, r)
+        src(ctx, ring)
+        ctx.fill()
+        circle(ctx, cx, cy, inner_r)
+        src(ctx, fill)
+        ctx.fill()
+    compose(canvas, fn, shadow)
+
+
 def label_face(color, size):
     """The face colour of a glossy button with a white label of this size."""
     return P.deepen(color, P.legible(size), lift=0.3)

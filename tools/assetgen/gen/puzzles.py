@@ -88,16 +88,7 @@ def wordsearch_hints(out):
     for k in range(1, 5):
         left = 4 - k
         b = D.Canvas(36, 36)
-        color = P.CORAL_DARK if left else P.GREY
-
-        def badge(ctx):
-            D.circle(ctx, 18, 17, 15.5)
-            D.src(ctx, P.WHITE)
-            ctx.fill()
-            D.circle(ctx, 18, 17, 12.5)
-            D.src(ctx, color)
-            ctx.fill()
-        D.compose(b, badge, (0, 1.5, 1.5, 0.35))
+        D.ringed_disc(b, 18, 17, 15.5, 12.5, P.WHITE, P.CORAL_DARK if left else P.GREY, (0, 1.5, 1.5, 0.35))
         D.text(b.ctx, str(left), 18, 17, 19, P.WHITE, weight=800)
         b.save(_out(out, "Level2_HintNo_%d.png" % k))
     bg = D.Canvas(W, H)
@@ -251,15 +242,7 @@ def spelling_hints(out):
     c = D.Canvas(96, 96)
     D.candy_rect(c, 6, 14, 78, 66, P.GOLD, r=26)     # ends at the screen's right edge
     D.glow(c, lambda k: (D.bulb_icon(k, 63, 46, 17), D.src(k, P.WHITE), k.fill()), 4, P.WHITE, 0.6)
-
-    def badge(k):
-        D.circle(k, 29, 50, 24)
-        D.src(k, P.CORAL)
-        k.fill()
-        D.circle(k, 29, 50, 20)
-        D.src(k, P.WHITE)
-        k.fill()
-    D.compose(c, badge, (0, 2, 2, 0.35))
+    D.ringed_disc(c, 29, 50, 24, 20, P.CORAL, P.WHITE, (0, 2, 2, 0.35))
     c.save(_out(out, "Img_Hint_1.png"))
     # Centred on the screen; its buttons stand higher here, at y 459 (rows 209 ... 279
     # of it), so the card ends 43 rows under them instead of leaving a wide empty band.
@@ -403,15 +386,7 @@ def colouring_tools(out):
     ring.save(_out(out, "choose_color.png"))
 
     badge = D.Canvas(34, 34)
-
-    def b(k):
-        D.circle(k, 17, 16, 14)
-        D.src(k, P.WHITE)
-        k.fill()
-        D.circle(k, 17, 16, 11.5)
-        D.src(k, P.LEAF_DARK)
-        k.fill()
-    D.compose(badge, b, (0, 1.5, 1.5, 0.3))
+    D.ringed_disc(badge, 17, 16, 14, 11.5, P.WHITE, P.LEAF_DARK, (0, 1.5, 1.5, 0.3))
     D.icon_shadowed(badge, lambda k: D.check_icon(k, 17, 16, 8), dy=0, soften=1.5)
     badge.save(_out(out, "ToolSelect.png"))
 
