@@ -483,9 +483,9 @@ def level_bg(out):
 
 
 def more_apps_badge(c, x, y, w, h, label=None):
-    """"More apps": a flat cream tag with pointed ends, a dashed plum edge and plum
-    ink, so that it never passes for one of the glossy round or rounded navigation
-    buttons beside it."""
+    """The more-apps button: a flat cream tag with pointed ends, a dashed plum edge
+    and plum ink, so that it never passes for one of the glossy round or rounded
+    navigation buttons beside it."""
     def tag(k, inset):
         point = h * 0.32
         D.polygon(k, [(x + inset, y + h / 2), (x + point + inset * 0.4, y + inset), (x + w - point - inset * 0.4, y + inset),
