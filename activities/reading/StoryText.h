@@ -56,18 +56,18 @@ upon him, was calling people to worship
 Allah alone. Umar did not like this new
 message at all. He was very angry with the
 Muslims.
-One hot day Umar picked up his sword and
-marched through the streets. He wanted to
-stop the Prophet once and for all.
+One hot day Umar set off through the streets,
+still full of anger. He wanted to stop the
+Prophet from spreading his message.
 But Allah had another plan for Umar, and
 that day his whole life was going to change.)txt",
 
     R"txt(On the way, a man named Nu’aym met him and
 asked where he was going. When Umar told
-him, Nu’aym said: Before you do that, look
+him, Nu’aym said, “Before you do that, look
 at your own family! Your sister Fatimah and
-her husband have become Muslims too.
-Umar was shocked. He turned around and
+her husband have become Muslims too.”
+Umar was surprised. He turned around and
 hurried to his sister’s house.
 As he came near the door, he heard someone
 reading softly inside. They were reciting
@@ -75,28 +75,29 @@ beautiful words from the Qur’an.
 Umar stood still and listened for a moment,
 and then he knocked on the door.)txt",
 
-    R"txt(Umar banged on the door. Inside, the family
-quickly hid the page they were reading.
-Umar was so angry that he hit his sister.
-But when he saw that she was hurt, his heart
-softened and he felt sorry.
-Fatimah stood bravely and said: We believe
+    R"txt(Inside, the family quickly hid the page they
+were reading, and Fatimah opened the door.
+Umar was so angry that he shouted at them,
+and his sister was hurt and began to cry.
+When he saw her tears, his heart softened
+and he felt sorry.
+Fatimah stood bravely and said, “We believe
 in Allah and His Messenger, and we will
-never stop.
-Umar grew quiet. Then he asked gently: Let
-me see the page that you were reading.
+never stop.”
+Umar grew quiet. Then he asked gently, “Let
+me see the page that you were reading.”
 Fatimah told him to wash first, and he did.
 Then she handed him the precious page.)txt",
 
     R"txt(Umar held the page and began to read. It was
 from Surah Ta-Ha. The words were so beautiful
 and so true that tears filled his eyes.
-How wonderful these words are! he said.
+“How wonderful these words are!” he said.
 Umar went straight to the Prophet, peace be
-upon him, not to fight, but to become a
+upon him, not in anger, but to become a
 Muslim. The Muslims were so happy that they
-called out: Allahu Akbar, Allah is the
-Greatest!
+called out, “Allahu Akbar, Allah is the
+Greatest!”
 The truth had touched Umar’s heart, and he
 became one of the bravest friends of Islam.
 He was always fair, and he cared for the poor.)txt",
@@ -106,7 +107,10 @@ He was always fair, and he cared for the poor.)txt",
 peace be upon him, to take his wife Hajar
 and their baby son Isma’il to a dry valley.
 There were no trees, no people and no water.
-Ibrahim trusted Allah, and so did Hajar.
+Then Allah told Ibrahim to leave them there
+in His care. Hajar asked, “Did Allah tell you
+to do this?” Ibrahim said yes. “Then Allah
+will look after us,” said Hajar.
 When the water ran out, baby Isma’il cried
 with thirst. Hajar ran seven times between
 two small hills, Safa and Marwah, looking
@@ -118,9 +122,9 @@ It was the well of Zamzam. It flows today.)txt",
 followed the birds. People settled in the
 valley, and it grew into the town of Makkah.
 Years later, Isma’il had become a fine young
-man. Ibrahim came to visit his son and said:
-Allah has told me to build a house for Him
-here. Will you help me?
+man. Ibrahim came to visit his son and said,
+“Allah has told me to build a house for Him
+here. Will you help me?”
 Isma’il said yes at once. Together they set
 to work, carrying heavy stones across the
 hot valley, one by one.
@@ -130,9 +134,9 @@ happy, because they were working for Allah.)txt",
     R"txt(Ibrahim laid the stones, and Isma’il passed
 them up to him. When the walls grew tall,
 Ibrahim stood on a big stone to reach higher.
-As they worked, they prayed: Our Lord, accept
+As they worked, they prayed, “Our Lord, accept
 this from us. You are the All-Hearing, the
-All-Knowing.
+All-Knowing.”
 This house is the Ka’bah. It was built for
 the worship of Allah alone. Muslims all over
 the world face the Ka’bah when they pray,
@@ -148,16 +152,16 @@ he thought about Allah, who made the sky,
 the sun and the stars.
 One night in the month of Ramadan, when he
 was forty years old, the angel Jibril came
-to him and said: Read!
-The Prophet answered: I am not one who can
-read. Jibril held him tightly and said
-again: Read!
+to him and said, “Read!”
+The Prophet answered, “I am not one who can
+read.” Jibril held him tightly and said
+again, “Read!”
 This happened a third time, and the Prophet
 was afraid, for he did not know what it meant.)txt",
 
     R"txt(Then Jibril recited the very first words of
-the Qur’an: Read in the name of your Lord
-who created. The Prophet repeated them, and
+the Qur’an: “Read in the name of your Lord
+who created.” The Prophet repeated them, and
 the words stayed in his heart.
 He hurried home to his wife Khadijah. She
 wrapped him in a blanket and comforted him,

@@ -2,7 +2,7 @@
 """The generator is deterministic and incremental, checked against a built folder:
 
 1. a sample of jobs (text, Arabic, outlines, paths, particles, fonts, effects,
-   speech) rebuilt from nothing into a fresh folder gives the same bytes as the
+   both voices) rebuilt from nothing into a fresh folder gives the same bytes as the
    built files (so nothing depends on the time, and the built files are current);
 2. in a copy of the built folder, removing or damaging some outputs rebuilds
    exactly the jobs that made them, with the same bytes, and a second run does
@@ -20,7 +20,7 @@ import tempfile
 
 SAMPLE = ["menus:MS_TitleIos.png", "reading:PA_Age3_title_9.png", "cards:Level4_Letters_28.png",
           "colouring:Color_Obj_4.png", "puzzles:Level9_Line_1.png", "particles", "fonts",
-          "sounds:blub.mp3", "speech:AlphaBatSounds_1.mp3"]
+          "sounds:blub.mp3", "speech:AlphaBatSounds_1.mp3", "speech:Duas_Sound_8.mp3"]
 REMOVE = ["exit_no.png", "pop_08.mp3"]      # exit_no.png is one of five files of its job
 DAMAGE = ["Level4_Letters_3.png"]
 

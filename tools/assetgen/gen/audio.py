@@ -10,8 +10,9 @@ import wave
 import numpy as np
 
 RATE = 44100
-TARGET_RMS_DB = -18.0    # every sound is levelled to this gated RMS ...
+TARGET_RMS_DB = -18.0    # every voice and effect is levelled to this gated RMS ...
 PEAK_DB = -2.0           # ... and kept under this peak
+MUSIC_RMS_DB = -32.0     # music lies well under the voices, so speech is never drowned
 
 
 def run(cmd):
@@ -61,11 +62,11 @@ def gated_rms(x, rate):
     return float(np.sqrt(loud.mean()) + 1e-12)
 
 
-def level(x, rate):
-    """Brings a sound to the common loudness with a soft limiter on the peaks."""
+def level(x, rate, rms_db=TARGET_RMS_DB):
+    """Brings a sound to a loudness with a soft limiter on the peaks."""
     x = np.asarray(x, np.float64)
     x = x - x.mean()
-    x = x * (10 ** (TARGET_RMS_DB / 20.0) / gated_rms(x, rate))
+    x = x * (10 ** (rms_db / 20.0) / gated_rms(x, rate))
     peak = 10 ** (PEAK_DB / 20.0)
     t = 0.6 * peak
     m = np.abs(x)
@@ -75,9 +76,9 @@ def level(x, rate):
     return y
 
 
-def encode_mp3(x, rate, path, kbps=96):
+def encode_mp3(x, rate, path, kbps=96, rms_db=TARGET_RMS_DB):
     """Levels x and writes it as a mono CBR MP3."""
-    y = level(x, rate)
+    y = level(x, rate, rms_db)
     with tempfile.TemporaryDirectory() as d:
         wav = os.path.join(d, "a.wav")
         write_wav(wav, y, rate)

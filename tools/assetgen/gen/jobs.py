@@ -24,7 +24,7 @@ MODULE_DEPS = {
     "particles": ART,
     "contact": ART,
     "sounds": ["audio"],
-    "speech": ["audio", "content", "stories"],
+    "speech": ["audio", "content", "stories", "lexicon"],
     "fonts": [],
 }
 
@@ -53,7 +53,9 @@ def _pictures(module, func, names, args=()):
     return Job("%s:%s" % (module, names[0]), list(names), module, func, tuple(args))
 
 
-SPEECH_TOOLS = ["espeak-ng", "sox", "lame"]
+SPEECH_TOOLS = ["festival", "espeak-ng", "sox", "lame"]
+# The English voice's model: a new voice package is new speech.
+HTS_VOICE = "/usr/share/festival/voices/us/cmu_us_slt_arctic_hts/hts/cmu_us_slt_arctic_hts.htsvoice"
 SOUND_TOOLS = ["sox", "lame"]
 
 # Effects: (file, recipe name in sounds.py)
@@ -152,19 +154,19 @@ def all_jobs():
 
     # Voices
     j.append(Job("speech:levelScreenVocal.mp3", ["levelScreenVocal.mp3"], "speech", "level_vocal",
-                 tools=SPEECH_TOOLS))
+                 inputs=[HTS_VOICE], tools=SPEECH_TOOLS))
     for n in range(1, 5):
         j.append(Job("speech:Story_%d.mp3" % n, ["Story_%d.mp3" % n], "speech", "story", (n,),
-                     inputs=[STORY_HEADER], tools=SPEECH_TOOLS))
+                     inputs=[STORY_HEADER, HTS_VOICE], tools=SPEECH_TOOLS))
     for n in range(1, 11):
         j.append(Job("speech:Duas_Sound_%d.mp3" % n, ["Duas_Sound_%d.mp3" % n], "speech", "prayer", (n,),
-                     tools=SPEECH_TOOLS))
+                     inputs=[HTS_VOICE], tools=SPEECH_TOOLS))
     for n in range(1, 31):
         j.append(Job("speech:AlphaBatSounds_%d.mp3" % n, ["AlphaBatSounds_%d.mp3" % n], "speech", "letter", (n,),
                      tools=SPEECH_TOOLS))
     for n in range(1, 6):
         j.append(Job("speech:Level5_Pillar_%d.mp3" % n, ["Level5_Pillar_%d.mp3" % n], "speech", "pillar", (n,),
-                     tools=SPEECH_TOOLS))
+                     inputs=[HTS_VOICE], tools=SPEECH_TOOLS))
 
     # Review sheet of every picture; its key follows the pictures' hashes.
     j.append(Job("contact-sheet", ["contact-sheet.png"], "contact", "build", late=True))

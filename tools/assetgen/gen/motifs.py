@@ -240,16 +240,40 @@ def tent_moon(ctx, s):
 
 @motif
 def tents(ctx, s):
-    D.polygon(ctx, [(60, 640), (330, 250), (560, 560), (700, 380), (960, 640)])
+    """The white tents of Mina below a hill: upright walls, a peaked roof whose sides
+    dip as cloth hangs, an open door and a pole tip, so none reads as a pyramid."""
+    D.polygon(ctx, [(60, 600), (330, 270), (560, 520), (700, 360), (960, 600)])
     s.fill(ctx, P.SAND_DARK)
-    for i, (x, y, w) in enumerate([(150, 820, 220), (400, 840, 240), (660, 820, 220), (280, 640, 180), (560, 650, 180)]):
-        D.polygon(ctx, [(x - w / 2, y), (x, y - w * 0.8), (x + w / 2, y)])
-        s.fill(ctx, P.CREAM)
-        ctx.move_to(x, y - w * 0.8)
-        ctx.line_to(x, y)
-        s.line_(ctx, INK, 7)
     ctx.rectangle(40, 840, 920, 50)
     s.fill(ctx, P.SAND)
+    for x, base, w in ((280, 620, 240), (720, 620, 240), (170, 850, 260), (500, 860, 280), (830, 850, 260)):
+        wall = w * 0.36
+        top = base - wall
+        peak = top - w * 0.56
+        ctx.move_to(x, peak - w * 0.12)
+        ctx.line_to(x, peak)
+        s.line_(ctx, INK, 8)
+        ctx.new_path()
+        ctx.move_to(x - w / 2, base)
+        ctx.line_to(x - w / 2, top)
+        ctx.line_to(x - w * 0.58, top)
+        ctx.curve_to(x - w * 0.25, top - w * 0.04, x - w * 0.08, peak + w * 0.2, x, peak)
+        ctx.curve_to(x + w * 0.08, peak + w * 0.2, x + w * 0.25, top - w * 0.04, x + w * 0.58, top)
+        ctx.line_to(x + w / 2, top)
+        ctx.line_to(x + w / 2, base)
+        ctx.close_path()
+        s.fill(ctx, V(peak, base, P.CREAM, 0.6))
+        ctx.move_to(x - w * 0.58, top)
+        ctx.line_to(x + w * 0.58, top)
+        s.line_(ctx, INK, 6)
+        ctx.new_path()
+        ctx.move_to(x - w * 0.14, base)
+        ctx.line_to(x - w * 0.14, base - wall * 0.55)
+        ctx.curve_to(x - w * 0.14, base - wall * 0.85, x + w * 0.14, base - wall * 0.85, x + w * 0.14,
+                     base - wall * 0.55)
+        ctx.line_to(x + w * 0.14, base)
+        ctx.close_path()
+        s.fill(ctx, P.TEAL_DARK)
 
 
 @motif
@@ -782,17 +806,29 @@ def teapot(ctx, s):
 
 
 @motif
-def medal(ctx, s):
-    D.polygon(ctx, [(330, 80), (450, 80), (560, 430), (440, 430)])
-    s.fill(ctx, P.TEAL)
-    D.polygon(ctx, [(670, 80), (550, 80), (440, 430), (560, 430)])
-    s.fill(ctx, P.CORAL)
-    D.circle(ctx, 500, 620, 270)
-    s.fill(ctx, V(350, 890, P.GOLD))
-    D.circle(ctx, 500, 620, 200)
-    s.fill(ctx, P.SUN)
-    D.rounded_star(ctx, 500, 630, 150, 65, 5, round_=0.15)
-    s.fill(ctx, P.GOLD)
+def dates_box(ctx, s):
+    """An open wooden box heaped with dates, its lid leaning behind."""
+    ctx.save()
+    ctx.translate(500, 470)
+    ctx.rotate(-0.12)
+    D.rrect(ctx, -350, -330, 700, 300, 30)
+    ctx.restore()
+    s.fill(ctx, V(140, 440, P.BROWN_LIGHT))
+    for (x, y, a) in ((260, 470, -0.6), (360, 430, 0.3), (470, 410, -0.2), (580, 420, 0.4), (690, 460, -0.4),
+                      (310, 530, 0.2), (420, 500, -0.5), (530, 490, 0.1), (640, 510, -0.3), (740, 540, 0.5)):
+        ctx.save()
+        ctx.translate(x, y)
+        ctx.rotate(a)
+        D.ellipse(ctx, 0, 0, 78, 46)
+        ctx.restore()
+        s.fill(ctx, V(y - 46, y + 46, P.BROWN, 0.25))
+    D.rrect(ctx, 150, 540, 700, 320, 36)
+    s.fill(ctx, V(540, 860, P.BROWN_LIGHT))
+    D.rrect(ctx, 200, 590, 600, 220, 24)
+    s.line_(ctx, P.BROWN, 10)
+    for x in range(290, 760, 140):
+        D.eight_star(ctx, x, 700, 30)
+        s.flat(ctx, P.GOLD)
 
 
 @motif

@@ -179,10 +179,10 @@ def title_music(out):
     x = song(TITLE_MELODY, 60 / 104.0, 16, TITLE_DRUM)
     n = int(0.8 * R)
     x[-n:] *= np.linspace(1, 0, n)
-    A.encode_mp3(x, R, os.path.join(out, "Brindlewick.mp3"), kbps=128)
+    A.encode_mp3(x, R, os.path.join(out, "Brindlewick.mp3"), kbps=128, rms_db=A.MUSIC_RMS_DB)
 
 
 def spelling_music(out):
     import os
     x = song(SPELL_MELODY, 60 / 88.0, 16, SPELL_DRUM, gain_voice=0.8, seed=17)
-    A.encode_mp3(x, R, os.path.join(out, "bg_music_crossword.mp3"), kbps=128)
+    A.encode_mp3(x, R, os.path.join(out, "bg_music_crossword.mp3"), kbps=128, rms_db=A.MUSIC_RMS_DB)

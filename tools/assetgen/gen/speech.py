@@ -1,5 +1,6 @@
-"""Voices: espeak-ng reads the stories, prayers, letters and pillars; Arabic is
-read by espeak-ng's Arabic voice from fully vowelled text."""
+"""Voices: Festival's HTS voice reads every English line, through the game's
+pronunciation table (lexicon.py); espeak-ng's Arabic voice says the prayers and the
+letter names from the spoken forms in content.py."""
 
 import os
 import re
@@ -10,83 +11,131 @@ import numpy as np
 from . import audio as A
 from . import content as C
 from . import jobs
+from . import lexicon as L
 from . import stories
 
-EN = ["espeak-ng", "-v", "en-us+Annie", "-s", "138", "-p", "58", "-g", "3"]
+VOICE = "voice_cmu_us_slt_arctic_hts"
 AR = ["espeak-ng", "-v", "ar", "-s", "115", "-p", "55"]
+EN = "en"                # a part read by the English voice
+SENTENCE_GAP = 0.3       # seconds between sentences, beyond the voice's own pause:
+                         # time for a young listener, without slowing the words
 
-# Spellings that make the English voice say the names as Muslim families do.
-SAY = [
-    ("Qur’an", "Kur-aan"), ("Qur'an", "Kur-aan"), ("QURAN", "Kur-aan"), ("Ka’bah", "Kaaba"), ("Ka'bah", "Kaaba"),
-    ("KA'BAH", "Kaaba"), ("Isma’il", "Ismaeel"), ("Nu’aym", "Nuaym"), ("Jibril", "Jibreel"), ("Hira", "Heera"),
-    ("Aminah", "Aameena"), ("Khadijah", "Khadeeja"), ("Ta-Ha", "Taa Haa"), ("Abdul-Muttalib", "Abdul Muttalib"),
-    ("Halimah", "Haleema"), ("Fatimah", "Faatima"), ("Shahadah", "Shahaada"), ("Salah", "Salaah"),
-    ("Zakah", "Zakaah"), ("Makkah", "Makka"), ("Madinah", "Madeena"), ("Hajar", "Haajar"), ("Marwah", "Marwa"),
-    ("Allahu Akbar", "Allaahu Akbar"), ("(AS)", ", peace be upon him,"), ("&", "and"), ("’", "'"),
-    ("Dhuhr", "Zuhr"), ("Isha", "Eesha"), ("Sawm", "Sowm"),
-]
+SENTENCE_END = re.compile(r'(?<=[.!?])"?\s+(?=["A-Za-z])')
 
 
-def say(text):
-    for a, b in SAY:
-        text = text.replace(a, b)
-    return re.sub(r"\s+", " ", text.replace("\n", " ")).strip()
+def sentences(text):
+    """The voice's text in sentences (a closing quotation mark stays with its sentence)."""
+    text = L.prepare(text)
+    cuts = [m.end() if text[m.start()] == '"' else m.start() for m in SENTENCE_END.finditer(text)]
+    out, start = [], 0
+    for cut in cuts + [len(text)]:
+        if text[start:cut].strip():
+            out.append(text[start:cut].strip())
+        start = cut
+    return out
 
 
-def speak(cmd, text):
+def festival(lines, d):
+    """Speaks each line to its own WAV in folder d with one Festival run."""
+    script = ["(%s)" % VOICE, L.scheme()]
+    wavs = []
+    for i, line in enumerate(lines):
+        wavs.append(os.path.join(d, "%d.wav" % i))
+        quoted = line.replace("\\", "\\\\").replace('"', '\\"')
+        script.append('(utt.save.wave (utt.synth (Utterance Text "%s")) "%s" \'riff)' % (quoted, wavs[-1]))
+    path = os.path.join(d, "say.scm")
+    with open(path, "w") as f:
+        f.write("\n".join(script) + "\n")
+    A.run(["festival", "-b", path])
+    return [A.read_wav(w) for w in wavs]
+
+
+def speak(voice, text):
     with tempfile.TemporaryDirectory() as d:
-        wav = os.path.join(d, "s.wav")
-        A.run(cmd + ["-w", wav, text])
-        x, rate = A.read_wav(wav)
-    return x, rate
-
-
-def join(parts, rate):
-    """parts: list of (cmd, text) or pause seconds."""
-    pieces = []
-    for p in parts:
-        if isinstance(p, (int, float)):
-            pieces.append(A.silence(p, rate))
+        if voice == EN:
+            pieces = []
+            for i, (x, rate) in enumerate(festival(sentences(text), d)):
+                pieces += [A.silence(SENTENCE_GAP, rate)] if i else []
+                pieces.append(x)
+            x = np.concatenate(pieces)
         else:
-            x, r = speak(*p)
-            if r != rate:
-                raise RuntimeError("espeak-ng rate %d, expected %d" % (r, rate))
-            pieces.append(x)
-    return np.concatenate(pieces)
+            wav = os.path.join(d, "s.wav")
+            A.run(voice + ["-w", wav, text])
+            x, rate = A.read_wav(wav)
+    if rate != RATE:
+        x = A.sox(x, rate, ["rate", "-v", str(RATE)])
+    # every part at one loudness, so the Arabic is heard as well as the English
+    return A.level(x, RATE)
 
 
-RATE = 22050
+def join(parts):
+    """parts: list of (voice, text) or pause seconds."""
+    return np.concatenate([A.silence(p, RATE) if isinstance(p, (int, float)) else speak(*p) for p in parts])
+
+
+RATE = 32000
 
 
 def write(out, name, parts):
-    x = join([0.15] + parts + [0.3], RATE)
+    x = join([0.15] + parts + [0.3])
     A.encode_mp3(x, RATE, os.path.join(out, name), kbps=64)
 
 
-def level_vocal(out):
-    write(out, "levelScreenVocal.mp3", [(EN, say(C.LEVEL_VOCAL))])
+# What each voice file says: (voice, text) parts and pauses in seconds.
+
+def vocal_parts():
+    return [(EN, C.LEVEL_VOCAL)]
 
 
-def story(out, n):
+def story_parts(n):
     title, pages = stories.load(jobs.STORY_HEADER)[n - 1]
-    parts = [(EN, say(title.title()) + "."), 0.7]
+    # the title is written in capitals; it is said as a sentence
+    parts = [(EN, title.capitalize() + "."), 0.7]
     for i, page in enumerate(pages):
         if i:
             parts.append(0.8)
-        parts.append((EN, say(page)))
-    write(out, "Story_%d.mp3" % n, parts)
+        parts.append((EN, page))
+    return parts
+
+
+def prayer_parts(n):
+    meaning, intro = C.PRAYERS[n - 1][3], C.PRAYERS[n - 1][5]
+    return [(EN, intro + ":"), 0.35, (AR, C.PRAYERS_SAID[n - 1]), 0.5, (EN, "It means: " + meaning)]
+
+
+def letter_parts(n):
+    return [(AR, C.LETTERS[n - 1][2])]
+
+
+def pillar_parts(n):
+    return [(EN, C.PILLARS[n - 1][3])]
+
+
+def every_file():
+    """(file name, parts) of every voice file."""
+    out = [("levelScreenVocal.mp3", vocal_parts())]
+    out += [("Story_%d.mp3" % n, story_parts(n)) for n in range(1, 5)]
+    out += [("Duas_Sound_%d.mp3" % n, prayer_parts(n)) for n in range(1, len(C.PRAYERS) + 1)]
+    out += [("AlphaBatSounds_%d.mp3" % n, letter_parts(n)) for n in range(1, len(C.LETTERS) + 1)]
+    out += [("Level5_Pillar_%d.mp3" % n, pillar_parts(n)) for n in range(1, len(C.PILLARS) + 1)]
+    return out
+
+
+def level_vocal(out):
+    write(out, "levelScreenVocal.mp3", vocal_parts())
+
+
+def story(out, n):
+    write(out, "Story_%d.mp3" % n, story_parts(n))
 
 
 def prayer(out, n):
-    title, arabic, translit, meaning, _, intro = C.PRAYERS[n - 1]
-    write(out, "Duas_Sound_%d.mp3" % n,
-          [(EN, say(intro) + ":"), 0.35, (AR, arabic), 0.5, (EN, "It means: " + say(meaning))])
+    write(out, "Duas_Sound_%d.mp3" % n, prayer_parts(n))
 
 
 def letter(out, n):
-    _, _, spoken = C.LETTERS[n - 1]
-    write(out, "AlphaBatSounds_%d.mp3" % n, [(AR, spoken)])
+    write(out, "AlphaBatSounds_%d.mp3" % n, letter_parts(n))
 
 
 def pillar(out, n):
-    write(out, "Level5_Pillar_%d.mp3" % n, [(EN, say(C.PILLARS[n - 1][3]))])
+    write(out, "Level5_Pillar_%d.mp3" % n, pillar_parts(n))
