@@ -86,15 +86,9 @@ long peakResidentMb(pid_t pid)
 
 }  // namespace
 
-Process run(std::vector<std::string> args, std::vector<std::string> env, Limits limits)
+pid_t spawn(std::vector<std::string> args, std::vector<std::string> env, const std::string& outPath,
+            const std::string& errPath, std::string& error, int passFd)
 {
-    Process p;
-    TempDir dir("lumora-run");
-    if (dir.path.empty()) {
-        p.startError = std::string("mkdtemp: ") + std::strerror(errno);
-        return p;
-    }
-    const std::string outPath = (dir.path / "out").string(), errPath = (dir.path / "err").string();
     std::vector<char*> argv, envp;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -106,13 +100,28 @@ Process run(std::vector<std::string> args, std::vector<std::string> env, Limits 
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (passFd >= 0) posix_spawn_file_actions_adddup2(&actions, passFd, 3);
     pid_t pid = 0;
     int spawnError = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), env.empty() ? environ : envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawnError != 0) {
-        p.startError = std::string("cannot start ") + args[0] + ": " + std::strerror(spawnError);
+        error = std::string("cannot start ") + args[0] + ": " + std::strerror(spawnError);
+        return -1;
+    }
+    return pid;
+}
+
+Process run(std::vector<std::string> args, std::vector<std::string> env, Limits limits)
+{
+    Process p;
+    TempDir dir("lumora-run");
+    if (dir.path.empty()) {
+        p.startError = std::string("mkdtemp: ") + std::strerror(errno);
         return p;
     }
+    const std::string outPath = (dir.path / "out").string(), errPath = (dir.path / "err").string();
+    pid_t pid = spawn(args, env, outPath, errPath, p.startError);
+    if (pid < 0) return p;
     p.started = true;
     auto start = std::chrono::steady_clock::now();
     auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };

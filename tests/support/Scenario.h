@@ -6,6 +6,8 @@
 //   auto* next = r.find("Sprite", "LS_Next.png");
 //   EXPECT_EQ(next->op, 255);
 #pragma once
+#include <sys/types.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -97,6 +99,12 @@ struct Limits {
     long peakMb = 0;
 };
 // args[0] is found on PATH unless it holds a slash; `env` empty: this process's.
+// Starts the program, standard input empty, standard output and error into the
+// two files, `passFd` (when >= 0) as its descriptor 3; its pid, or -1 with why
+// in `error`. The caller waits for it.
+pid_t spawn(std::vector<std::string> args, std::vector<std::string> env, const std::string& outPath,
+            const std::string& errPath, std::string& error, int passFd = -1);
+// Runs it to its end.
 Process run(std::vector<std::string> args, std::vector<std::string> env = {}, Limits limits = {});
 
 // A fresh folder in the temporary directory, removed with everything in it.
