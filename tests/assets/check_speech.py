@@ -57,12 +57,13 @@ def transcribe(mp3):
 def narrations(src):
     """(file, text read, bounded) for every narration that is English only."""
     sys.path.insert(0, os.path.join(src, "tools", "assetgen"))
-    from gen import content, stories
-    told = stories.load(os.path.join(src, "activities", "reading", "StoryText.h"))
-    out = [("Story_%d.mp3" % n, title + ". " + " ".join(pages), True)
-           for n, (title, pages) in enumerate(told, 1)]
-    out += [("Level5_Pillar_%d.mp3" % n, p[3], True) for n, p in enumerate(content.PILLARS, 1)]
-    out.append(("levelScreenVocal.mp3", content.LEVEL_VOCAL, False))
+    from gen import speech
+    out = []
+    for name, parts in speech.every_file():
+        said = [p for p in parts if not isinstance(p, (int, float))]
+        if said and all(voice == speech.EN for voice, _ in said):
+            bounded = name.startswith(("Story_", "Level5_Pillar_"))
+            out.append((name, " ".join(text for _, text in said), bounded))
     return out
 
 

@@ -124,6 +124,7 @@ def main(argv=None):
 
     wanted = [w for w in opts.only.split(",") if w] or [""]
     selected = [j for j in all_jobs if any(w in j.name for w in wanted)]
+    selected.sort(key=lambda j: not j.slow)
     phases = [[j for j in selected if not j.late], [j for j in selected if j.late]]
     built = fresh = 0
     failures = []

@@ -47,6 +47,7 @@ class Job:
     inputs: list = dataclasses.field(default_factory=list)
     tools: list = dataclasses.field(default_factory=list)
     late: bool = False      # runs after every other job (reads their outputs)
+    slow: bool = False      # seconds, not tenths: started first, so it does not end the build alone
 
 
 def _pictures(module, func, names, args=()):
@@ -148,16 +149,17 @@ def all_jobs():
     # Sounds
     for name, recipe in EFFECTS:
         j.append(Job("sounds:" + name, [name], "sounds", "effect", (name, recipe), tools=SOUND_TOOLS))
-    j.append(Job("sounds:Brindlewick.mp3", ["Brindlewick.mp3"], "sounds", "title_music", tools=SOUND_TOOLS))
+    j.append(Job("sounds:Brindlewick.mp3", ["Brindlewick.mp3"], "sounds", "title_music", tools=SOUND_TOOLS,
+                 slow=True))
     j.append(Job("sounds:bg_music_crossword.mp3", ["bg_music_crossword.mp3"], "sounds", "spelling_music",
-                 tools=SOUND_TOOLS))
+                 tools=SOUND_TOOLS, slow=True))
 
     # Voices
     j.append(Job("speech:levelScreenVocal.mp3", ["levelScreenVocal.mp3"], "speech", "level_vocal",
                  inputs=[HTS_VOICE], tools=SPEECH_TOOLS))
     for n in range(1, 5):
         j.append(Job("speech:Story_%d.mp3" % n, ["Story_%d.mp3" % n], "speech", "story", (n,),
-                     inputs=[STORY_HEADER, HTS_VOICE], tools=SPEECH_TOOLS))
+                     inputs=[STORY_HEADER, HTS_VOICE], tools=SPEECH_TOOLS, slow=True))
     for n in range(1, 11):
         j.append(Job("speech:Duas_Sound_%d.mp3" % n, ["Duas_Sound_%d.mp3" % n], "speech", "prayer", (n,),
                      inputs=[HTS_VOICE], tools=SPEECH_TOOLS))

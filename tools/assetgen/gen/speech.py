@@ -16,7 +16,8 @@ from . import stories
 
 VOICE = "voice_cmu_us_slt_arctic_hts"
 AR = ["espeak-ng", "-v", "ar", "-s", "115", "-p", "55"]
-EN = "en"                # a part read by the English voice
+EN = "en"                # a part read by the English voice (Festival)
+RATE = 32000             # Festival's own rate; the Arabic is brought up to it
 SENTENCE_GAP = 0.3       # seconds between sentences, beyond the voice's own pause:
                          # time for a young listener, without slowing the words
 
@@ -50,30 +51,42 @@ def festival(lines, d):
     return [A.read_wav(w) for w in wavs]
 
 
-def speak(voice, text):
-    with tempfile.TemporaryDirectory() as d:
-        if voice == EN:
-            pieces = []
-            for i, (x, rate) in enumerate(festival(sentences(text), d)):
-                pieces += [A.silence(SENTENCE_GAP, rate)] if i else []
-                pieces.append(x)
-            x = np.concatenate(pieces)
-        else:
-            wav = os.path.join(d, "s.wav")
-            A.run(voice + ["-w", wav, text])
-            x, rate = A.read_wav(wav)
-    if rate != RATE:
-        x = A.sox(x, rate, ["rate", "-v", str(RATE)])
-    # every part at one loudness, so the Arabic is heard as well as the English
-    return A.level(x, RATE)
+def english(texts, d):
+    """Each text spoken by the English voice, all in one Festival run."""
+    said = [sentences(t) for t in texts]
+    waves = iter(festival([line for lines in said for line in lines], d))
+    out = []
+    for lines in said:
+        pieces = []
+        for i in range(len(lines)):
+            x, rate = next(waves)
+            pieces += [A.silence(SENTENCE_GAP, rate)] if i else []
+            pieces.append(x)
+        out.append((np.concatenate(pieces), rate))
+    return out
+
+
+def arabic(text, d):
+    wav = os.path.join(d, "ar.wav")
+    A.run(AR + ["-w", wav, text])
+    return A.read_wav(wav)
 
 
 def join(parts):
-    """parts: list of (voice, text) or pause seconds."""
-    return np.concatenate([A.silence(p, RATE) if isinstance(p, (int, float)) else speak(*p) for p in parts])
-
-
-RATE = 32000
+    """parts: list of (voice, text) or pause seconds. Every part is brought to one
+    loudness, so the Arabic is heard as well as the English."""
+    with tempfile.TemporaryDirectory() as d:
+        spoken = iter(english([p[1] for p in parts if not isinstance(p, (int, float)) and p[0] == EN], d))
+        pieces = []
+        for p in parts:
+            if isinstance(p, (int, float)):
+                pieces.append(A.silence(p, RATE))
+                continue
+            x, rate = next(spoken) if p[0] == EN else arabic(p[1], d)
+            if rate != RATE:
+                x = A.sox(x, rate, ["rate", "-v", str(RATE)])
+            pieces.append(A.level(x, RATE))
+    return np.concatenate(pieces)
 
 
 def write(out, name, parts):
