@@ -18,6 +18,7 @@ struct WindowOptions {
     // (DISPLAY or WAYLAND_DISPLAY) must be reachable, or there is no window.
     bool offscreen = false;
     bool vsync = true;
+    bool fullscreen = false;         // a phone: the whole screen, system bars hidden (immersive)
 };
 
 struct RendererOptions {
@@ -45,7 +46,7 @@ public:
     // The GL renderer drawing into this window's context. Call once.
     virtual std::unique_ptr<Renderer> createRenderer(const RendererOptions& o = {}) = 0;
     // Mouse = first touch in design units (origin bottom left, stretched window),
-    // Esc / Backspace = the back key (kKeyBack), into `input`.
+    // Esc / Backspace / a phone's back key = the back key (kKeyBack), into `input`.
     virtual WindowEvents poll(InputQueue& input) = 0;
     virtual void present() = 0;
     virtual Size drawableSize() const = 0;

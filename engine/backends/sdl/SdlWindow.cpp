@@ -19,6 +19,9 @@ namespace {
 
 bool hasDisplay()
 {
+#ifdef __ANDROID__
+    return true;  // the phone's screen, with no display variable
+#endif
     const char* d = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (d && *d) || (w && *w);
@@ -180,8 +183,9 @@ std::unique_ptr<Window> Window::create(const WindowOptions& o, std::string& erro
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, a.alpha);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depth);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencil);
+    Uint32 flags = SDL_WINDOW_OPENGL | (o.fullscreen ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_RESIZABLE);
     SDL_Window* w = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
-                                     o.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+                                     o.height, flags);
     if (!w) {
         error = std::string("SDL window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
