@@ -79,7 +79,8 @@ PRAYERS_SAID = [
 # read the Qur'an, so the cards match what they meet there.
 # (letter as shown, name on the card, name as spoken)
 # The names on the cards follow one style: long vowels doubled (aa, ee, oo), and a dot
-# under the letters that have a lighter twin (Haa and Ḥaa, Taa and Ṭaa, ...). The
+# under the heavy sound that has a lighter twin (Ḥaa beside Haa, Ṣaad beside Seen,
+# Ḍaad beside Daal, Ṭaa beside Taa, Ẓaa beside Dhaal). The
 # voice says the name as a child's teacher does: no glottal stop at the end of "baa",
 # the pausal "hamzah", the vowel after the heavy letters backed ([[...]] phonemes
 # where the vowelled text alone is said otherwise).

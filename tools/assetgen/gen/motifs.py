@@ -501,16 +501,21 @@ def quran_stand(ctx, s):
     s.fill(ctx, P.LEAF_DARK)
 
 
-@motif
-def dates_bowl(ctx, s):
-    for (x, y, a) in ((330, 470, -0.5), (450, 420, 0.2), (570, 440, -0.2), (680, 480, 0.5), (390, 540, 0.1),
-                      (520, 520, -0.4), (630, 550, 0.3)):
+def date_heap(ctx, s, dates, rx, ry, shade):
+    """Dates at (x, y, angle), each an ellipse rx by ry, shaded over 2 * shade."""
+    for (x, y, a) in dates:
         ctx.save()
         ctx.translate(x, y)
         ctx.rotate(a)
-        D.ellipse(ctx, 0, 0, 85, 52)
+        D.ellipse(ctx, 0, 0, rx, ry)
         ctx.restore()
-        s.fill(ctx, V(y - 50, y + 50, P.BROWN, 0.25))
+        s.fill(ctx, V(y - shade, y + shade, P.BROWN, 0.25))
+
+
+@motif
+def dates_bowl(ctx, s):
+    date_heap(ctx, s, ((330, 470, -0.5), (450, 420, 0.2), (570, 440, -0.2), (680, 480, 0.5), (390, 540, 0.1),
+                       (520, 520, -0.4), (630, 550, 0.3)), 85, 52, 50)
     ctx.new_path()
     ctx.move_to(150, 560)
     ctx.line_to(850, 560)
@@ -814,14 +819,9 @@ def dates_box(ctx, s):
     D.rrect(ctx, -350, -330, 700, 300, 30)
     ctx.restore()
     s.fill(ctx, V(140, 440, P.BROWN_LIGHT))
-    for (x, y, a) in ((260, 470, -0.6), (360, 430, 0.3), (470, 410, -0.2), (580, 420, 0.4), (690, 460, -0.4),
-                      (310, 530, 0.2), (420, 500, -0.5), (530, 490, 0.1), (640, 510, -0.3), (740, 540, 0.5)):
-        ctx.save()
-        ctx.translate(x, y)
-        ctx.rotate(a)
-        D.ellipse(ctx, 0, 0, 78, 46)
-        ctx.restore()
-        s.fill(ctx, V(y - 46, y + 46, P.BROWN, 0.25))
+    date_heap(ctx, s, ((260, 470, -0.6), (360, 430, 0.3), (470, 410, -0.2), (580, 420, 0.4), (690, 460, -0.4),
+                       (310, 530, 0.2), (420, 500, -0.5), (530, 490, 0.1), (640, 510, -0.3), (740, 540, 0.5)),
+              78, 46, 46)
     D.rrect(ctx, 150, 540, 700, 320, 36)
     s.fill(ctx, V(540, 860, P.BROWN_LIGHT))
     D.rrect(ctx, 200, 590, 600, 220, 24)
