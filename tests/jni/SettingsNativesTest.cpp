@@ -172,7 +172,7 @@ TEST(SettingsNativesRegistration, AClassWithoutTheNativesIsRefused)
 // desktop's Java stand-in, launched as the runner does it.
 class GameOverJni {
 public:
-    explicit GameOverJni(const char* scene)
+    explicit GameOverJni(const char* scene) : stderrAt_(jnitest::stderrSize())
     {
         registerOnce(kStandIn);
         jnitest::useBackends(lum::jni::createJniPlatformCalls(jnitest::vm()));
@@ -189,6 +189,7 @@ public:
     }
     ~GameOverJni()
     {
+        EXPECT_EQ(jnitest::stderrSince(stderrAt_).find("WARNING"), std::string::npos) << jnitest::stderrSince(stderrAt_);
         lum::Director::get().reset();
         lum::Settings::get().open("");
         jnitest::useBackends(std::make_unique<lum::headless::PlatformRegistry>());
@@ -243,6 +244,7 @@ private:
         return nullptr;
     }
 
+    std::streamoff stderrAt_;
     scenario::TempDir dir_;
 };
 

@@ -44,9 +44,9 @@ public class AppActivity {
             } catch (InterruptedException e) {
                 return;
             }
+            // Nothing printed from here: standard output may be the game's trace.
             nativeSetBool("AllowApplovin", true);
             nativeFlush();
-            say("reward paid out");
         }, "rewarded-video");
         video.setDaemon(true);  // the game may close while a video plays
         video.start();
