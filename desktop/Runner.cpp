@@ -194,6 +194,10 @@ private:
         } else {
             std::string config = userConfigFolder();
             settings = config.empty() ? "" : config + "/settings.json";
+        }
+        if (!o_.headless) {
+            // The desktop's own, whatever --settings names for the game.
+            std::string config = userConfigFolder();
             sound_ = std::make_unique<SoundControl>(config.empty() ? "" : config + "/desktop.json");
         }
         if (std::string error; !lum::Settings::get().open(settings, &error)) return startError(error);
