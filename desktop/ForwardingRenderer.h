@@ -20,7 +20,10 @@ public:
         inner_->useFiles(sharedFiles());
     }
 
-    lum::TextureInfo loadTexture(const std::string& p) override { return inner_->loadTexture(p); }
+    lum::TextureInfo loadTexture(const std::string& p, lum::ImageFailure& f) override
+    {
+        return inner_->loadTexture(p, f);
+    }
     lum::TextureInfo createTexture(int w, int h, const uint8_t* px) override { return inner_->createTexture(w, h, px); }
     void destroyTexture(const lum::TextureInfo& t) override { inner_->destroyTexture(t); }
     lum::TextureInfo createRenderTarget(int w, int h) override { return inner_->createRenderTarget(w, h); }

@@ -25,9 +25,9 @@ public:
     {
     }
 
-    lum::TextureInfo loadTexture(const std::string& p) override
+    lum::TextureInfo loadTexture(const std::string& p, lum::ImageFailure& f) override
     {
-        lum::TextureInfo t = inner_->loadTexture(p);
+        lum::TextureInfo t = inner_->loadTexture(p, f);
         if (t) ++counts_->loaded;
         return t;
     }

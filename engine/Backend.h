@@ -128,14 +128,20 @@ struct RenderStats {
 
 // Past this a picture file is not read: no texture a phone takes is that large.
 inline constexpr size_t kMaxImageFileBytes = size_t(1) << 28;
+// The largest side of a picture taken as a texture: what every phone holds.
+inline constexpr int kMaxTextureSide = 4096;
+
+// Why a picture gave no texture (the caller logs it).
+enum class ImageFailure { None, Missing, Unreadable, TooLarge };
 
 class Renderer : public UsesFiles {
 public:
     virtual ~Renderer() = default;
 
-    // Reads an image file (a full path) and decodes it. id 0 when missing or undecodable; the
-    // caller logs. Straight alpha, as in the file.
-    virtual TextureInfo loadTexture(const std::string& path) = 0;
+    // Reads a PNG file (a full path) and decodes it (engine/backends/image). id 0
+    // with the reason in `failure` when missing, damaged or past kMaxTextureSide;
+    // the caller logs. Straight alpha, as in the file.
+    virtual TextureInfo loadTexture(const std::string& path, ImageFailure& failure) = 0;
     // Pixels of a label or other generated image, RGBA8 straight alpha, top row first.
     virtual TextureInfo createTexture(int width, int height, const uint8_t* rgba) = 0;
     virtual void destroyTexture(const TextureInfo& t) = 0;

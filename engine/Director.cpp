@@ -28,7 +28,11 @@ bool g_alive = false;
 // never dereferences a missing one: nothing loads, nothing draws, nothing plays.
 class NoRenderer : public Renderer {
 public:
-    TextureInfo loadTexture(const std::string&) override { return {}; }
+    TextureInfo loadTexture(const std::string&, ImageFailure& f) override
+    {
+        f = ImageFailure::Unreadable;
+        return {};
+    }
     TextureInfo createTexture(int, int, const uint8_t*) override { return {}; }
     void destroyTexture(const TextureInfo&) override {}
     TextureInfo createRenderTarget(int, int) override { return {}; }
@@ -336,9 +340,13 @@ const TextureInfo& TextureCache::get(const std::string& file)
     Director& d = Director::get();
     std::string path = d.assetPath(file);
     TextureInfo t;
-    if (!path.empty()) t = d.renderer().loadTexture(path);
+    ImageFailure failure = ImageFailure::Missing;
+    if (!path.empty()) t = d.renderer().loadTexture(path, failure);
     if (!t) {
-        logOnce("asset", "missing", file);
+        const char* why = failure == ImageFailure::TooLarge     ? "too large"
+                          : failure == ImageFailure::Unreadable ? "unreadable"
+                                                                : "missing";
+        logOnce("asset", why, file);
         t = {};  // no size either: nothing drawn, nothing hit
     }
     return cache_.emplace(file, t).first->second;

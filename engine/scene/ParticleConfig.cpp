@@ -5,6 +5,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -68,58 +69,61 @@ bool parseParticleConfig(const std::string& xml, ParticleConfig& out)
     if (!dict) return false;
 
     ParticleConfig c;
+    // Each value's sane range: a file past it (an editor's slip, a hostile
+    // file) would make thousands of particles a frame or cover the screen.
     struct NumberKey {
         const char* key;
         float* dst;
+        float min, max;
     };
     const NumberKey numbers[] = {
-        {"duration", &c.duration},
-        {"particleLifespan", &c.lifespan},
-        {"particleLifespanVariance", &c.lifespanVariance},
-        {"angle", &c.angle},
-        {"angleVariance", &c.angleVariance},
-        {"sourcePositionx", &c.sourcePosition.x},
-        {"sourcePositiony", &c.sourcePosition.y},
-        {"sourcePositionVariancex", &c.sourcePositionVariance.x},
-        {"sourcePositionVariancey", &c.sourcePositionVariance.y},
-        {"gravityx", &c.gravity.x},
-        {"gravityy", &c.gravity.y},
-        {"speed", &c.speed},
-        {"speedVariance", &c.speedVariance},
-        {"radialAcceleration", &c.radialAcceleration},
-        {"radialAccelVariance", &c.radialAccelVariance},
-        {"tangentialAcceleration", &c.tangentialAcceleration},
-        {"tangentialAccelVariance", &c.tangentialAccelVariance},
-        {"maxRadius", &c.maxRadius},
-        {"maxRadiusVariance", &c.maxRadiusVariance},
-        {"minRadius", &c.minRadius},
-        {"minRadiusVariance", &c.minRadiusVariance},
-        {"rotatePerSecond", &c.rotatePerSecond},
-        {"rotatePerSecondVariance", &c.rotatePerSecondVariance},
-        {"startParticleSize", &c.startSize},
-        {"startParticleSizeVariance", &c.startSizeVariance},
-        {"finishParticleSize", &c.finishSize},
-        {"finishParticleSizeVariance", &c.finishSizeVariance},
-        {"rotationStart", &c.rotationStart},
-        {"rotationStartVariance", &c.rotationStartVariance},
-        {"rotationEnd", &c.rotationEnd},
-        {"rotationEndVariance", &c.rotationEndVariance},
-        {"startColorRed", &c.startColor.r},
-        {"startColorGreen", &c.startColor.g},
-        {"startColorBlue", &c.startColor.b},
-        {"startColorAlpha", &c.startColor.a},
-        {"startColorVarianceRed", &c.startColorVariance.r},
-        {"startColorVarianceGreen", &c.startColorVariance.g},
-        {"startColorVarianceBlue", &c.startColorVariance.b},
-        {"startColorVarianceAlpha", &c.startColorVariance.a},
-        {"finishColorRed", &c.finishColor.r},
-        {"finishColorGreen", &c.finishColor.g},
-        {"finishColorBlue", &c.finishColor.b},
-        {"finishColorAlpha", &c.finishColor.a},
-        {"finishColorVarianceRed", &c.finishColorVariance.r},
-        {"finishColorVarianceGreen", &c.finishColorVariance.g},
-        {"finishColorVarianceBlue", &c.finishColorVariance.b},
-        {"finishColorVarianceAlpha", &c.finishColorVariance.a},
+        {"duration", &c.duration, -1, 3600},
+        {"particleLifespan", &c.lifespan, 0.1, 60},
+        {"particleLifespanVariance", &c.lifespanVariance, 0, 60},
+        {"angle", &c.angle, -3600, 3600},
+        {"angleVariance", &c.angleVariance, -3600, 3600},
+        {"sourcePositionx", &c.sourcePosition.x, -4096, 4096},
+        {"sourcePositiony", &c.sourcePosition.y, -4096, 4096},
+        {"sourcePositionVariancex", &c.sourcePositionVariance.x, -4096, 4096},
+        {"sourcePositionVariancey", &c.sourcePositionVariance.y, -4096, 4096},
+        {"gravityx", &c.gravity.x, -10000, 10000},
+        {"gravityy", &c.gravity.y, -10000, 10000},
+        {"speed", &c.speed, -10000, 10000},
+        {"speedVariance", &c.speedVariance, -10000, 10000},
+        {"radialAcceleration", &c.radialAcceleration, -10000, 10000},
+        {"radialAccelVariance", &c.radialAccelVariance, -10000, 10000},
+        {"tangentialAcceleration", &c.tangentialAcceleration, -10000, 10000},
+        {"tangentialAccelVariance", &c.tangentialAccelVariance, -10000, 10000},
+        {"maxRadius", &c.maxRadius, -4096, 4096},
+        {"maxRadiusVariance", &c.maxRadiusVariance, -4096, 4096},
+        {"minRadius", &c.minRadius, -4096, 4096},
+        {"minRadiusVariance", &c.minRadiusVariance, -4096, 4096},
+        {"rotatePerSecond", &c.rotatePerSecond, -3600, 3600},
+        {"rotatePerSecondVariance", &c.rotatePerSecondVariance, -3600, 3600},
+        {"startParticleSize", &c.startSize, 0, 1024},
+        {"startParticleSizeVariance", &c.startSizeVariance, 0, 1024},
+        {"finishParticleSize", &c.finishSize, -1, 1024},
+        {"finishParticleSizeVariance", &c.finishSizeVariance, 0, 1024},
+        {"rotationStart", &c.rotationStart, -3600, 3600},
+        {"rotationStartVariance", &c.rotationStartVariance, -3600, 3600},
+        {"rotationEnd", &c.rotationEnd, -3600, 3600},
+        {"rotationEndVariance", &c.rotationEndVariance, -3600, 3600},
+        {"startColorRed", &c.startColor.r, 0, 1},
+        {"startColorGreen", &c.startColor.g, 0, 1},
+        {"startColorBlue", &c.startColor.b, 0, 1},
+        {"startColorAlpha", &c.startColor.a, 0, 1},
+        {"startColorVarianceRed", &c.startColorVariance.r, 0, 1},
+        {"startColorVarianceGreen", &c.startColorVariance.g, 0, 1},
+        {"startColorVarianceBlue", &c.startColorVariance.b, 0, 1},
+        {"startColorVarianceAlpha", &c.startColorVariance.a, 0, 1},
+        {"finishColorRed", &c.finishColor.r, 0, 1},
+        {"finishColorGreen", &c.finishColor.g, 0, 1},
+        {"finishColorBlue", &c.finishColor.b, 0, 1},
+        {"finishColorAlpha", &c.finishColor.a, 0, 1},
+        {"finishColorVarianceRed", &c.finishColorVariance.r, 0, 1},
+        {"finishColorVarianceGreen", &c.finishColorVariance.g, 0, 1},
+        {"finishColorVarianceBlue", &c.finishColorVariance.b, 0, 1},
+        {"finishColorVarianceAlpha", &c.finishColorVariance.a, 0, 1},
     };
 
     for (pugi::xml_node k = dict.first_child(); k; k = k.next_sibling()) {
@@ -137,6 +141,10 @@ bool parseParticleConfig(const std::string& xml, ParticleConfig& out)
             double d = 0;
             if (!numberValue(v, d) || std::fabs(d) > 3.0e38) return false;
             *n.dst = static_cast<float>(d);
+            if (*n.dst < n.min || *n.dst > n.max) {
+                *n.dst = std::clamp(*n.dst, n.min, n.max);
+                if (c.clamped.empty()) c.clamped = n.key;
+            }
             known = true;
             break;
         }
@@ -146,6 +154,10 @@ bool parseParticleConfig(const std::string& xml, ParticleConfig& out)
         if (key == "maxParticles") {
             if (!numberValue(v, d) || d < 0 || d > ParticleConfig::kMaxParticles) return false;
             c.maxParticles = static_cast<int>(d);
+            if (c.maxParticles > ParticleConfig::kMostParticles) {
+                c.maxParticles = ParticleConfig::kMostParticles;
+                if (c.clamped.empty()) c.clamped = "maxParticles";
+            }
         } else if (key == "emitterType") {
             if (!numberValue(v, d) || (d != 0 && d != 1)) return false;
             c.emitter = d == 0 ? ParticleConfig::Emitter::Gravity : ParticleConfig::Emitter::Radius;

@@ -10,7 +10,10 @@
 // A file is refused (false, `out` unspecified) when the XML does not parse, the
 // root is not a property list <dict>, a known key holds a value of the wrong
 // type or a number that is not finite, a blend factor is not a GL factor, or
-// the particle count is negative or absurd (above kMaxParticles).
+// the particle count is negative or absurd (above kMaxParticles). A number
+// outside its sane range (a lifespan under 0.1 s, more than kMostParticles
+// particles, a colour past 1, ...) is clamped into it and the first such key
+// is kept in `clamped`, for one log line.
 #pragma once
 #include <string>
 
@@ -26,6 +29,7 @@ struct ParticleColor {
 struct ParticleConfig {
     enum class Emitter { Gravity = 0, Radius = 1 };
     static constexpr int kMaxParticles = 10000;
+    static constexpr int kMostParticles = 1000;
 
     int maxParticles = 0;
     float duration = -1;  // seconds of emission; -1 for ever
@@ -54,6 +58,7 @@ struct ParticleConfig {
 
     BlendFunc blend = kBlendNormal;
     std::string textureFileName;
+    std::string clamped;  // the first key whose value was brought into range ("" when none)
 };
 
 // Never throws.

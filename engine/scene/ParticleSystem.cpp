@@ -85,6 +85,7 @@ bool ParticleSystem::init()
         logOnce("asset", "unreadable", file_);
         return true;
     }
+    if (!impl_->config.clamped.empty()) logOnce("asset", "clamped " + impl_->config.clamped + " in", file_);
     impl_->loaded = true;
     impl_->duration = impl_->config.duration;
     impl_->particles.reserve(static_cast<size_t>(impl_->config.maxParticles));

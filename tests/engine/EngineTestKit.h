@@ -26,7 +26,7 @@ public:
     std::vector<std::pair<lum::Rect, lum::Color4>> rects;
     int frames = 0, created = 0, destroyed = 0, targetBegins = 0, targetEnds = 0;
 
-    lum::TextureInfo loadTexture(const std::string& path) override
+    lum::TextureInfo loadTexture(const std::string& path, lum::ImageFailure&) override
     {
         int w = 0, h = 0;
         auto slash = path.rfind('/');

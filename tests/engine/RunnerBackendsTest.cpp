@@ -62,47 +62,63 @@ struct Headless {
     }
 };
 
-TEST(RunnerBackends, NullRendererReadsSizesFromCompletePngHeadersOnly)
+// The headless renderer decodes as the window's does: only a whole, valid PNG
+// of at most 4096 on a side gives a texture, and the reason is told apart.
+TEST(RunnerBackends, NullRendererTakesWholeValidPngsOnly)
 {
     TempDir dir;
-    std::vector<unsigned char> rgba(37 * 21 * 4, 0x80);
-    std::string good = (dir.path / "good.png").string();
-    ASSERT_TRUE(lumora::desktop::writePng(good, rgba, 37, 21));
-    const std::string png = scenario::readFile(good);
+    auto pngOf = [&](int w, int h) {
+        std::vector<unsigned char> rgba(size_t(w) * h * 4, 0x80);
+        std::string path = (dir.path / "made.png").string();
+        EXPECT_TRUE(lumora::desktop::writePng(path, rgba, w, h));
+        return scenario::readFile(path);
+    };
+    const std::string png = pngOf(37, 21);
     auto withByte = [&](size_t at, char v) {
         std::string s = png;
         s[at] = v;
         return s;
     };
 
-    struct Case { const char* name; std::string bytes; int w, h; };
+    using F = lum::ImageFailure;
+    struct Case { const char* name; std::string bytes; int w, h; F failure; };
     const Case cases[] = {
-        {"good", png, 37, 21},
-        {"header only", png.substr(0, 33), 37, 21},
-        {"cut in the header", png.substr(0, 32), 0, 0},
-        {"bad signature", withByte(1, 'Q'), 0, 0},
-        {"bad chunk length", withByte(11, 14), 0, 0},
-        {"not IHDR first", withByte(12, 'i'), 0, 0},
-        {"size changed, CRC not", withByte(19, 38), 0, 0},
-        {"bad bit depth", withByte(24, 7), 0, 0},
-        {"empty", "", 0, 0},
-        {"text", "not a picture at all, just some text that is long enough", 0, 0},
+        {"good", png, 37, 21, F::None},
+        {"4096 wide", pngOf(4096, 1), 4096, 1, F::None},
+        {"4097 wide", pngOf(4097, 1), 0, 0, F::TooLarge},
+        {"4097 high", pngOf(1, 4097), 0, 0, F::TooLarge},
+        {"header only", png.substr(0, 33), 0, 0, F::Unreadable},
+        {"pixel data cut short", png.substr(0, png.size() - 20), 0, 0, F::Unreadable},
+        {"pixel data changed, CRC not", withByte(45, 0x33), 0, 0, F::Unreadable},
+        {"cut in the header", png.substr(0, 32), 0, 0, F::Unreadable},
+        {"bad signature", withByte(1, 'Q'), 0, 0, F::Unreadable},
+        {"bad chunk length", withByte(11, 14), 0, 0, F::Unreadable},
+        {"not IHDR first", withByte(12, 'i'), 0, 0, F::Unreadable},
+        {"size changed, CRC not", withByte(19, 38), 0, 0, F::Unreadable},
+        {"bad bit depth", withByte(24, 7), 0, 0, F::Unreadable},
+        {"empty", "", 0, 0, F::Unreadable},
+        {"text", "not a picture at all, just some text that is long enough", 0, 0, F::Unreadable},
     };
     auto r = lum::headless::createNullRenderer();
     uint32_t lastId = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        lum::TextureInfo t = r->loadTexture(dir.file(std::string(c.name) + ".png", c.bytes));
+        F failure = F::Missing;
+        lum::TextureInfo t = r->loadTexture(dir.file(std::string(c.name) + ".png", c.bytes), failure);
         EXPECT_EQ(t.width, c.w);
         EXPECT_EQ(t.height, c.h);
         EXPECT_EQ(t.id != 0, c.w != 0);
+        EXPECT_EQ(failure, c.failure);
         if (t.id) {
             EXPECT_GT(t.id, lastId);  // every texture its own id
             lastId = t.id;
         }
     }
-    EXPECT_EQ(r->loadTexture((dir.path / "missing.png").string()).id, 0u);
-    EXPECT_EQ(r->loadTexture(dir.path.string()).id, 0u);  // a folder
+    F failure = F::None;
+    EXPECT_EQ(r->loadTexture((dir.path / "missing.png").string(), failure).id, 0u);
+    EXPECT_EQ(failure, F::Missing);
+    EXPECT_EQ(r->loadTexture(dir.path.string(), failure).id, 0u);  // a folder
+    EXPECT_EQ(failure, F::Unreadable);
     EXPECT_FALSE(r->drawsPixels());
     std::vector<uint8_t> px;
     int w = 0, h = 0;

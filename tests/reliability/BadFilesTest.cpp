@@ -95,7 +95,9 @@ TEST(BadFiles, ADamagedAssetIsOneLogLineAndTheScreenGoesOn)
 {
     const BadAsset cases[] = {
         {"truncated PNG", fixture("truncated-header.png"), "LS_Next.png", "LevelScreen", kChooseFirst,
-         "log lumora: asset: missing LS_Next.png"},
+         "log lumora: asset: unreadable LS_Next.png"},
+        {"PNG cut in its pixel data", fixture("truncated-data.png"), "LS_Next.png", "LevelScreen", kChooseFirst,
+         "log lumora: asset: unreadable LS_Next.png"},
         {"empty MP3", fixture("empty.mp3"), "levelScreenVocal.mp3", "LevelScreen", kChooseFirst,
          "log lumora: asset: unplayable levelScreenVocal.mp3"},
         {"garbage font", fixture("garbage.ttf"), "Station.ttf", "Level1", kTurnPage,
@@ -180,8 +182,9 @@ TEST(BadFiles, SettingsOfTheWrongTypeReadAsAbsentAndAreKept)
 }
 
 // Real decoders: in a window (off-screen, silent audio driver) a PNG whose
-// pixel data is cut short and an MP3 of noise are refused by SDL_image and
-// SDL_mixer, where the headless backends read headers only.
+// pixel data is cut short is refused as in a headless run (one decoder serves
+// both), and an MP3 of noise by SDL_mixer, where the headless audio reads
+// headers only.
 TEST(BadFiles, RealDecodersRefuseDamagedPicturesAndSounds)
 {
     scenario::LinkedAssets assets;
@@ -214,7 +217,7 @@ TEST(BadFiles, RealDecodersRefuseDamagedPicturesAndSounds)
         for (size_t at = text.find(s); at != std::string::npos; at = text.find(s, at + 1)) ++n;
         return n;
     };
-    EXPECT_EQ(logLines("LS_Next.png"), std::vector<std::string>{"log lumora: asset: missing LS_Next.png"}) << text;
+    EXPECT_EQ(logLines("LS_Next.png"), std::vector<std::string>{"log lumora: asset: unreadable LS_Next.png"}) << text;
     EXPECT_EQ(logLines("levelScreenVocal.mp3"),
               std::vector<std::string>{"log lumora: asset: unplayable levelScreenVocal.mp3"})
         << text;

@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -58,6 +59,74 @@ std::string seventeenLargeValues()
     return script + "frames 1\n";
 }
 
+// A valid black-and-white PNG (one bit a pixel, so the file stays small):
+// a 16384 x 16384 one is about 33 KB, and 1 GB once decoded to RGBA.
+std::string bitmapPng(uint32_t side)
+{
+    auto be32 = [](std::string& s, uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) s.push_back(static_cast<char>((v >> shift) & 0xff));
+    };
+    auto chunk = [&](std::string& out, const char* type, const std::string& data) {
+        be32(out, static_cast<uint32_t>(data.size()));
+        std::string body = std::string(type, 4) + data;
+        out += body;
+        be32(out, static_cast<uint32_t>(::crc32(0, reinterpret_cast<const Bytef*>(body.data()),
+                                                static_cast<uInt>(body.size()))));
+    };
+    std::string raw(size_t(side) * (1 + (side + 7) / 8), '\0');  // filter 0, black rows
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(packedSize, '\0');
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(raw.data()),
+              static_cast<uLong>(raw.size()), 9);
+    packed.resize(packedSize);
+    std::string ihdr;
+    be32(ihdr, side);
+    be32(ihdr, side);
+    ihdr += std::string("\x01\x00\x00\x00\x00", 5);  // 1 bit, grey, no interlace
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    chunk(png, "IHDR", ihdr);
+    chunk(png, "IDAT", packed);
+    chunk(png, "IEND", "");
+    return png;
+}
+
+// The build's assets with one file replaced, and the arguments that use them.
+// "@DIR@" in the script is the case's folder.
+Setup withAsset(std::string name, std::string bytes, std::string script, std::string scene)
+{
+    return [=](const fs::path& dir) mutable {
+        for (size_t at; (at = script.find("@DIR@")) != std::string::npos;) script.replace(at, 5, dir.string());
+        fs::create_directory(dir / "assets");
+        for (const auto& e : fs::directory_iterator(LUMORA_ASSETS_DIR))
+            if (e.path().filename() != name) fs::create_symlink(e.path(), dir / "assets" / e.path().filename());
+        writeFile(dir / "assets" / name, bytes);
+        writeFile(dir / "hostile.script", script);
+        return std::vector<std::string>{"--assets", (dir / "assets").string(), "--scene", scene, "--script",
+                                        (dir / "hostile.script").string()};
+    };
+}
+
+std::string halfOf(const fs::path& file)
+{
+    std::string bytes = scenario::readFile(file);
+    return bytes.substr(0, bytes.size() / 2);
+}
+
+// The fireworks of a choice on the selection screen, made to live 1e-30 s
+// ten thousand at a time.
+std::string everlastingFireworks()
+{
+    std::string real = scenario::readFile(fs::path(LUMORA_ASSETS_DIR) / "fireworksParticles.plist");
+    auto set = [&](const std::string& key, const std::string& value) {
+        size_t k = real.find("<key>" + key + "</key>");
+        size_t open = real.find('>', real.find('<', k + key.size() + 11)) + 1;
+        real.replace(open, real.find('<', open) - open, value);
+    };
+    set("particleLifespan", "1e-30");
+    set("maxParticles", "10000");
+    return real;
+}
+
 TEST(HostileInputs, EachGivesItsLineAndStaysWithinBounds)
 {
     const std::string stroke = "down 130 224\nframes 1\nmove 3e38 3e38\nframes 1\nmove 1e7 1e7\nframes 1\nup 0 0\nframes 1\n";
@@ -106,6 +175,18 @@ TEST(HostileInputs, EachGivesItsLineAndStaysWithinBounds)
         {"values: a package with a newline",
          withScript("wait 0.1\n", {"--package", "org/lumora/app\n[9.999] end", "--scene", "MainScreen"}), 0,
          "log lumora: kestrel package name org/lumora/app\\n[9.999] end/AppActivity", "\n[9.999] end"},
+        // Images and particle files (the picture drawn on screen, in a window's renderer too).
+        {"image: a 16384 x 16384 background",
+         withAsset("MainScreen_Bg.png", bitmapPng(16384), "wait 0.5\nshot @DIR@/bg.png\n", "MainScreen"), 0,
+         "log lumora: asset: too large MainScreen_Bg.png"},
+        {"image: a background cut in its pixel data",
+         withAsset("MainScreen_Bg.png", halfOf(fs::path(LUMORA_ASSETS_DIR) / "MainScreen_Bg.png"), "wait 0.5\n",
+                   "MainScreen"),
+         0,
+         "log lumora: asset: unreadable MainScreen_Bg.png"},
+        {"particles: 10,000 living 1e-30 s",
+         withAsset("fireworksParticles.plist", everlastingFireworks(), "wait 1\ntap 386 295\nwait 3\n", "LevelScreen"),
+         0, "log lumora: asset: clamped maxParticles in fireworksParticles.plist"},
         // Coordinates.
         {"coordinates: Level9 to 3e38 and 1e7", withScript(stroke, {"--scene", "Level9"}), 0,
          "log lumora: Img_Objects[1]=(Vec2(POSX* 0,POSY* 0));"},
@@ -117,9 +198,11 @@ TEST(HostileInputs, EachGivesItsLineAndStaysWithinBounds)
     for (const Hostile& c : cases) {
         SCOPED_TRACE(c.what);
         scenario::TempDir dir("lumora-hostile");
-        std::vector<std::string> args = {LUMORA_BINARY, "--headless", "--assets", LUMORA_ASSETS_DIR};
+        std::vector<std::string> args = {LUMORA_BINARY, "--headless"};
         std::vector<std::string> more = c.setup(dir.path);
         args.insert(args.end(), more.begin(), more.end());
+        if (std::find(more.begin(), more.end(), "--assets") == more.end())
+            args.insert(args.end(), {"--assets", LUMORA_ASSETS_DIR});
         bool ownTrace = std::find(more.begin(), more.end(), "--trace") == more.end();
         if (ownTrace) args.insert(args.end(), {"--trace", (dir.path / "trace.txt").string()});
         scenario::Process p = scenario::run(args, {}, kBounds);
@@ -128,7 +211,7 @@ TEST(HostileInputs, EachGivesItsLineAndStaysWithinBounds)
         EXPECT_EQ(p.overLimit, "") << "killed at the bound";
         EXPECT_EQ(p.exitCode, c.exitCode) << p.err;
         std::string seen = p.err + (ownTrace ? scenario::readFile(dir.path / "trace.txt") : "");
-        EXPECT_NE(seen.find(c.line), std::string::npos) << seen.substr(0, 2000);
+        EXPECT_NE(seen.find(c.line), std::string::npos) << seen.substr(0, 4000);
         if (!c.forbidden.empty()) EXPECT_EQ(seen.find(c.forbidden), std::string::npos);
     }
 }

@@ -102,6 +102,39 @@ TEST(ParticleConfigParse, ReadsGoodFilesAndRefusesBadOnes)
     EXPECT_TRUE(cfg.rotationIsDir);
 }
 
+// Values past their sane range are brought into it, and the first such key is
+// kept for the one log line; the shipped kind of file is left as it is.
+TEST(ParticleConfigParse, ClampsEveryValueIntoItsRange)
+{
+    struct Case {
+        const char* what;
+        std::string xml;
+        std::string clamped;
+    };
+    const Case cases[] = {
+        {"a good file", kSparks, ""},
+        {"a lifespan of 1e-30 s", plist("<key>particleLifespan</key><real>1e-30</real>"), "particleLifespan"},
+        {"ten thousand particles", plist("<key>maxParticles</key><integer>10000</integer>"), "maxParticles"},
+        {"a colour past 1", plist("<key>startColorRed</key><real>5</real>"), "startColorRed"},
+        {"a size of 1e30", plist("<key>startParticleSize</key><real>1e30</real>"), "startParticleSize"},
+        {"two out of range, the first named",
+         plist("<key>speed</key><real>-1e9</real><key>particleLifespan</key><real>0</real>"), "speed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ParticleConfig cfg;
+        ASSERT_TRUE(parseParticleConfig(c.xml, cfg));
+        EXPECT_EQ(cfg.clamped, c.clamped);
+        EXPECT_LE(cfg.maxParticles, ParticleConfig::kMostParticles);
+        EXPECT_LE(cfg.startColor.r, 1.0f);
+        EXPECT_LE(cfg.startSize, 1024.0f);
+        EXPECT_GE(cfg.speed, -10000.0f);
+    }
+    ParticleConfig cfg;
+    ASSERT_TRUE(parseParticleConfig(cases[1].xml, cfg));
+    EXPECT_FLOAT_EQ(cfg.lifespan, 0.1f);
+}
+
 TEST_F(Particles, EmitsForTheCallersDurationThenRemovesItself)
 {
     writeFile("sparks.plist", kSparks);

@@ -1,68 +1,37 @@
-// headless renderer: knows every picture's size from its PNG header and hands
-// out texture and target ids; draws nothing (drawsPixels() is false) and has no
-// pixels to read back. Counts quads so the statistics display has figures.
-#include <cstring>
+// headless renderer: decodes every picture as the GL renderer does (so both
+// take and refuse the same files, decoded once per distinct file) and keeps
+// only its size; hands out texture
+// and target ids; draws nothing (drawsPixels() is false) and has no pixels to
+// read back. Counts quads so the statistics display has figures.
+#include <zlib.h>
+
+#include <map>
 
 #include "engine/backends/headless/Headless.h"
+#include "engine/backends/image/PngImage.h"
 
 namespace lum::headless {
 
 namespace {
 
-constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-// Larger than any texture a phone takes; a bigger size is a damaged header.
-constexpr uint32_t kMaxSide = 16384;
-
-uint32_t readBE32(const unsigned char* p)
-{
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
-}
-
-uint32_t crc32(const unsigned char* p, size_t n)
-{
-    uint32_t c = 0xffffffffu;
-    for (size_t i = 0; i < n; ++i) {
-        c ^= p[i];
-        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1u)));
-    }
-    return c ^ 0xffffffffu;
-}
-
-bool validDepth(unsigned colorType, unsigned depth)
-{
-    switch (colorType) {
-    case 0: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
-    case 3: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
-    case 2: case 4: case 6: return depth == 8 || depth == 16;
-    default: return false;
-    }
-}
-
-// The size from a PNG's IHDR chunk: signature, chunk length 13, type, sane
-// dimensions and bit depth, methods 0 and a matching CRC.
-bool readPngSize(const std::string& file, int& width, int& height)
-{
-    const auto* h = reinterpret_cast<const unsigned char*>(file.data());
-    if (file.size() < 33 || std::memcmp(h, kPngSignature, 8) != 0) return false;
-    if (readBE32(h + 8) != 13 || std::memcmp(h + 12, "IHDR", 4) != 0) return false;
-    uint32_t w = readBE32(h + 16), ht = readBE32(h + 20);
-    if (w == 0 || ht == 0 || w > kMaxSide || ht > kMaxSide) return false;
-    if (!validDepth(h[25], h[24]) || h[26] != 0 || h[27] != 0 || h[28] > 1) return false;
-    if (crc32(h + 12, 17) != readBE32(h + 29)) return false;
-    width = static_cast<int>(w);
-    height = static_cast<int>(ht);
-    return true;
-}
-
 class NullRenderer final : public Renderer {
 public:
-    TextureInfo loadTexture(const std::string& path) override
+    TextureInfo loadTexture(const std::string& path, ImageFailure& failure) override
     {
-        TextureInfo t;
-        std::string file;
-        if (files().read(path, file, kMaxImageFileBytes) == ReadResult::Ok && readPngSize(file, t.width, t.height))
-            t.id = nextId_++;
-        return t;
+        std::string bytes;
+        failure = image::readPicture(files(), path, bytes);
+        if (failure != ImageFailure::None) return {};
+        // The same bytes decode the same way: each distinct file is decoded
+        // once, however often a relaunch loads it again.
+        auto key = std::make_pair(bytes.size(), crc32(0, reinterpret_cast<const Bytef*>(bytes.data()),
+                                                      static_cast<uInt>(bytes.size())));
+        auto [it, fresh] = decoded_.try_emplace(key);
+        if (fresh) {
+            image::Picture picture;
+            it->second = {image::decodePng(bytes, picture), picture.width, picture.height};
+        }
+        failure = it->second.failure;
+        return failure == ImageFailure::None ? sized(it->second.width, it->second.height) : TextureInfo{};
     }
     TextureInfo createTexture(int width, int height, const uint8_t*) override { return sized(width, height); }
     void destroyTexture(const TextureInfo&) override {}
@@ -89,6 +58,11 @@ private:
         return t;
     }
 
+    struct Decoded {
+        ImageFailure failure = ImageFailure::None;
+        int width = 0, height = 0;
+    };
+    std::map<std::pair<size_t, uLong>, Decoded> decoded_;  // by the file's length and CRC-32
     uint32_t nextId_ = 1;
     RenderStats frame_, last_;
 };

@@ -25,7 +25,6 @@
 
 #include <GLES2/gl2.h>
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -38,6 +37,7 @@
 
 #include "SdlText.h"
 #include "engine/Director.h"
+#include "engine/backends/image/PngImage.h"
 
 namespace lum::sdl {
 
@@ -258,7 +258,7 @@ public:
     GlRenderer(SDL_Window* w, const RendererOptions& o);
     ~GlRenderer() override;
 
-    TextureInfo loadTexture(const std::string& path) override;
+    TextureInfo loadTexture(const std::string& path, ImageFailure& failure) override;
     TextureInfo createTexture(int width, int height, const uint8_t* rgba) override;
     void destroyTexture(const TextureInfo& t) override;
     TextureInfo createRenderTarget(int width, int height) override;
@@ -511,37 +511,19 @@ TextureInfo GlRenderer::uploadStandalone(int w, int h, const uint8_t* rgba, bool
     return info;
 }
 
-TextureInfo GlRenderer::loadTexture(const std::string& path)
+TextureInfo GlRenderer::loadTexture(const std::string& path, ImageFailure& failure)
 {
-    std::string file;
-    if (files().read(path, file, kMaxImageFileBytes) != ReadResult::Ok) return {};
-    // The extension is the decoder's hint, as for a file opened by name.
-    size_t dot = path.find_last_of("./");
-    std::string ext = dot != std::string::npos && path[dot] == '.' ? path.substr(dot + 1) : std::string();
-    SDL_Surface* loaded = IMG_LoadTyped_RW(SDL_RWFromConstMem(file.data(), static_cast<int>(file.size())), 1,
-                                           ext.empty() ? nullptr : ext.c_str());
-    if (!loaded) return {};
-    // RGBA32 is the byte order R, G, B, A in memory, what GL takes.
-    SDL_Surface* s = loaded;
-    if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
-        s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-        SDL_FreeSurface(loaded);
-        if (!s) return {};
-    }
-    std::vector<uint8_t> packed;
-    const uint8_t* px = static_cast<const uint8_t*>(s->pixels);
-    if (s->pitch != s->w * 4) {
-        packed.resize(static_cast<size_t>(s->w) * s->h * 4);
-        for (int y = 0; y < s->h; ++y) std::memcpy(&packed[static_cast<size_t>(y) * s->w * 4], px + y * s->pitch, s->w * 4);
-        px = packed.data();
-    }
+    image::Picture picture;
+    failure = image::loadPng(files(), path, picture);
+    if (failure != ImageFailure::None) return {};
+    const uint8_t* px = picture.rgba.data();
+    int w = picture.width, h = picture.height;
     bool opaque = true;
-    size_t n = static_cast<size_t>(s->w) * s->h;
+    size_t n = static_cast<size_t>(w) * h;
     for (size_t i = 0; i < n && opaque; ++i) opaque = px[i * 4 + 3] == 255;
-    TextureInfo info = uploadStandalone(s->w, s->h, px, opaque);
+    TextureInfo info = uploadStandalone(w, h, px, opaque);
     TileMask mask;
-    if (skipBlank_ && !opaque && buildTileMask(s->w, s->h, px, mask)) masks_[info.id] = std::move(mask);
-    SDL_FreeSurface(s);
+    if (skipBlank_ && !opaque && buildTileMask(w, h, px, mask)) masks_[info.id] = std::move(mask);
     return info;
 }
 
