@@ -33,6 +33,7 @@ bool GameApp::didFinishLaunching()
     store.flush();
 
     director.setDisplayStats(false);
+    director.setStatsFont("GOTHICB.TTF");
     director.setAnimationInterval(1.0f / 60);
     director.view()->setDesignResolutionSize(lum::kDesignSize.width, lum::kDesignSize.height,
                                              lum::RenderView::Policy::ExactFit);

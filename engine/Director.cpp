@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "StatsDisplay.h"
 #include "action/Action.h"
 #include "core/Log.h"
 #include "core/Trace.h"
@@ -100,7 +101,8 @@ Director& Director::get()
 bool Director::isAlive() { return g_alive; }
 
 Director::Director()
-    : scheduler_(std::make_unique<Scheduler>()),
+    : stats_(std::make_unique<StatsDisplay>()),
+      scheduler_(std::make_unique<Scheduler>()),
       actions_(std::make_unique<ActionManager>()),
       textures_(std::make_unique<TextureCache>())
 {
@@ -108,6 +110,7 @@ Director::Director()
     AutoreleasePool::get();
     Trace::get();
     fillMissing(backends_);
+    setLogSink(backends_.log.get());
     g_alive = true;
     Trace::get().setClock(&traceClock);
 }
@@ -119,15 +122,21 @@ Director::~Director()
     next_.reset();
     AutoreleasePool::get().drain();
     textures_->clear();
+    stats_->release(renderer());
     g_alive = false;
     Trace::get().setClock(nullptr);
+    setLogSink(nullptr);
 }
 
 void Director::setBackends(Backends b)
 {
-    textures_->clear();  // ids of the old renderer mean nothing to the new one
+    // Ids of the old renderer mean nothing to the new one.
+    textures_->clear();
+    stats_->release(renderer());
+    setLogSink(nullptr);  // the old sink goes with its set
     backends_ = std::move(b);
     fillMissing(backends_);
+    setLogSink(backends_.log.get());
     adoptGameThread();
 }
 
@@ -285,6 +294,7 @@ void Director::drawFrame()
         Size s = winSize();
         r.drawRect({0, 0, s.width, s.height}, {0, 0, 0, static_cast<uint8_t>(overlay * 255 + 0.5f)});
     }
+    if (displayStats_) stats_->draw(r, text(), assetPath(statsFont_), time_);
     r.endFrame();
 }
 
@@ -311,6 +321,7 @@ void Director::reset()
     scheduler_ = std::make_unique<Scheduler>();
     actions_ = std::make_unique<ActionManager>();
     textures_->clear();
+    stats_->release(renderer());
     dispatcher_.reset();
     time_ = runningTime_ = 0;
     frames_ = 0;

@@ -23,9 +23,7 @@ class Scheduler;
 class ActionManager;
 class TextureCache;
 class RenderView;
-
-// The design canvas of the game.
-inline constexpr Size kDesignSize{768, 1024};
+class StatsDisplay;
 
 class Director {
 public:
@@ -70,8 +68,12 @@ public:
     void stopAnimation() { animating_ = false; }
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
+    // The statistics display (frames a second, draw calls, frame time) in the
+    // bottom left corner, drawn from the renderer's figures in the font (an
+    // asset name) the app chooses.
     void setDisplayStats(bool on) { displayStats_ = on; }
     bool isDisplayStats() const { return displayStats_; }
+    void setStatsFont(std::string file) { statsFont_ = std::move(file); }
     // Closes the app: traced "end"; the platform layer stops at the next check.
     void end();
     bool hasEnded() const { return ended_; }
@@ -120,6 +122,8 @@ private:
     uint64_t frames_ = 0;
     bool animating_ = true;
     bool displayStats_ = false;
+    std::string statsFont_;
+    std::unique_ptr<StatsDisplay> stats_;
     bool ended_ = false;
     bool drawEveryFrame_ = true;
     std::string assetRoot_ = "assets";

@@ -1,16 +1,19 @@
-// The platform log: every line goes to the backend's sink and to the trace.
+// The platform log: every line goes to the sink the director hands over and to
+// the trace.
 #include "engine/core/Log.h"
 
 #include <cstdarg>
 #include <set>
 #include <utility>
 
-#include "engine/Director.h"
+#include "engine/Backend.h"
 #include "engine/core/Trace.h"
 
 namespace lum {
 
 namespace {
+
+LogSink* g_sink = nullptr;
 
 std::string vformat(const char* fmt, va_list args)
 {
@@ -34,12 +37,14 @@ std::set<std::pair<std::string, std::string>>& saidOnce()
 
 void writeLine(const char* tag, const std::string& text)
 {
-    Director::get().logSink().write(tag, text.c_str());
+    if (g_sink) g_sink->write(tag, text.c_str());
     Trace& trace = Trace::get();
     if (trace.enabled()) trace.emit("log", std::string(tag) + ": " + text);
 }
 
 }  // namespace
+
+void setLogSink(LogSink* sink) { g_sink = sink; }
 
 void logPrint(const char* tag, const char* fmt, ...)
 {

@@ -6,6 +6,12 @@
 
 namespace lum {
 
+class LogSink;
+
+// Where lines go besides the trace: the director hands over its backend's sink
+// (not owned; null: nowhere).
+void setLogSink(LogSink* sink);
+
 // printf-style; the text is exactly what the format gives (no added prefix).
 void logPrint(const char* tag, const char* fmt, ...) __attribute__((format(printf, 2, 3)));
 

@@ -1,26 +1,16 @@
 // The event trace writer. Lines are written whole with one fwrite so a crash
-// never leaves half a line; the director's clock stamps them unless a test
-// sets its own clock.
+// never leaves half a line; the clock the director hands over stamps them
+// (0 without one).
 #include "engine/core/Trace.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/Director.h"
-
 namespace lum {
-
-namespace {
-double directorTime() { return Director::get().time(); }
-}  // namespace
 
 Trace& Trace::get()
 {
-    static Trace trace = [] {
-        Trace t;
-        t.setClock(&directorTime);
-        return t;
-    }();
+    static Trace trace;
     return trace;
 }
 

@@ -20,7 +20,7 @@ public:
     // FILE* sink, not owned; null switches tracing off.
     void setSink(std::FILE* f) { sink_ = f; }
     bool enabled() const { return sink_ != nullptr; }
-    // Time stamp source: the director's clock in seconds.
+    // Time stamp source in seconds: the director hands over its clock.
     void setClock(double (*now)()) { now_ = now; }
 
     void emit(std::string_view kind, std::string_view payload);

@@ -28,6 +28,9 @@ struct Size {
     constexpr bool operator==(const Size&) const = default;
 };
 
+// The design canvas of the game.
+inline constexpr Size kDesignSize{768, 1024};
+
 struct Rect {
     Vec2 origin;  // bottom left
     Size size;

@@ -120,6 +120,8 @@ TEST_F(Text, StatisticsDisplayIsDrawnOnlyWhenSwitchedOn)
     Scene* scene = Scene::create();
     scene->addChild(fullCanvas("bg.png", {40, 80, 120, 255}));
     Director& d = Director::get();
+    linkFont("font.ttf", kSans);
+    d.setStatsFont("font.ttf");
     auto inkInCorner = [](const Image& img) {
         int bright = 0;
         for (int y = 0; y < 30; ++y)

@@ -35,8 +35,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "SdlText.h"
-#include "engine/Director.h"
 #include "engine/backends/image/PngImage.h"
 
 namespace lum::sdl {
@@ -46,7 +44,6 @@ namespace {
 constexpr int kPageSize = 1024;         // atlas page edge, pixels
 constexpr int kMaxAtlasEdge = 512;      // bigger pictures get their own texture
 constexpr int kMaxQuadsPerPass = 16384; // 16-bit indices: 65536 vertices
-constexpr const char* kStatsFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 struct Vertex {
     float x, y, u, v;
@@ -317,7 +314,6 @@ private:
     Target* currentTarget() const { return passes_.empty() ? nullptr : passes_.back().target; }
     TextureInfo uploadStandalone(int w, int h, const uint8_t* rgba, bool opaque);
     TextureInfo atlasAllocate(int w, int h, const uint8_t* rgba);
-    void drawStats();
 
     SDL_Window* window_;
     bool skipBlank_;
@@ -358,12 +354,6 @@ private:
     RenderStats stats_;
     int drawCalls_ = 0, quads_ = 0;
     double lastFrameEnd_ = 0;
-
-    // The statistics display: its text is rebuilt twice a second.
-    std::unique_ptr<SdlText> statsText_;
-    TextureInfo statsTexture_;
-    double statsBuiltAt_ = -1e9;
-    double smoothedMs_ = 0;
 };
 
 GlRenderer::GlRenderer(SDL_Window* w, const RendererOptions& o) : window_(w), skipBlank_(o.skipBlankTiles)
@@ -895,43 +885,6 @@ void GlRenderer::endFrame()
     stats_.frameMs = now - lastFrameEnd_;
     lastFrameEnd_ = now;
     drawCalls_ = quads_ = 0;
-    if (Director::get().isDisplayStats()) drawStats();
-}
-
-void GlRenderer::drawStats()
-{
-    smoothedMs_ = smoothedMs_ == 0 ? stats_.frameMs : smoothedMs_ * 0.9 + stats_.frameMs * 0.1;
-    double now = nowMs();
-    if (now - statsBuiltAt_ >= 500 || !statsTexture_) {
-        statsBuiltAt_ = now;
-        if (!statsText_) statsText_ = std::make_unique<SdlText>();
-        char line[128];
-        std::snprintf(line, sizeof line, "%.1f fps  %d draws  %.2f ms", smoothedMs_ > 0 ? 1000.0 / smoothedMs_ : 0.0,
-                      stats_.drawCalls, smoothedMs_);
-        TextStyle style;
-        style.fontPath = kStatsFont;
-        style.size = 18;
-        style.align = TextAlign::Left;
-        TextImage img;
-        destroyTexture(statsTexture_);
-        statsTexture_ = {};
-        if (statsText_->render(style, line, img)) statsTexture_ = createTexture(img.width, img.height, img.rgba.data());
-    }
-    if (!statsTexture_) return;
-    float w = static_cast<float>(statsTexture_.width), h = static_cast<float>(statsTexture_.height);
-    drawRect({0, 0, w + 8, h + 4}, {0, 0, 0, 160});
-    Quad q;
-    const TextureInfo& t = statsTexture_;
-    q.v[0] = {4, 2, t.u0, t.v1};
-    q.v[1] = {4 + w, 2, t.u1, t.v1};
-    q.v[2] = {4, 2 + h, t.u0, t.v0};
-    q.v[3] = {4 + w, 2 + h, t.u1, t.v0};
-    q.color = {255, 255, 255, 255};
-    drawQuad(t, q, kBlendNormal);
-    int calls = drawCalls_, quads = quads_;
-    flushPass();
-    drawCalls_ = calls;  // the display does not count itself
-    quads_ = quads;
 }
 
 bool GlRenderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height)

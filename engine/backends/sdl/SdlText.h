@@ -1,5 +1,5 @@
 // Text through SDL_ttf (FreeType, HarfBuzz shaping): private to the SDL backend,
-// shared by the public createTextRasterizer() and the statistics display.
+// handed out by createTextRasterizer().
 //
 // Layout: every line is shaped and rendered by SDL_ttf on its own; the label
 // stacks the lines itself, one line advance apart (its line height, or the
