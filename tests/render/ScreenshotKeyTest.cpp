@@ -24,6 +24,8 @@ protected:
         }
         ::setenv("HOME", home_.path.c_str(), 1);
         ::unsetenv("XDG_CONFIG_HOME");
+        linkFont("stats.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+        lum::Director::get().setStatsFont("stats.ttf");
         lum::Scene* scene = lum::Scene::create();
         scene->addChild(fullCanvas("sky.png", {90, 160, 230, 255}));
         lum::Director::get().runWithScene(scene);
