@@ -1,7 +1,17 @@
 // Every interface the engine core needs from the outside world. The core never
-// includes SDL, GL or OS headers; a backend (engine/backends/*) implements these
-// and the platform layer (desktop/, or the phone's glue) hands them to the core
-// through Backends. Each interface has a real implementation and a headless one.
+// includes SDL, GL or a platform's headers (POSIX files aside: localFiles());
+// a backend (engine/backends/*) implements these and the platform layer
+// (desktop/, or the phone's glue) hands them to the core through Backends.
+// Real and null implementations, the null ones in backends/headless/ (what the
+// director stands in for a member it is not handed):
+//   Renderer        GL (sdl/)                        null renderer: sizes only
+//   TextRasterizer  SDL_ttf (sdl/)                   null text: no font opens;
+//                   headless runs measure and render with SDL_ttf, which needs no display
+//   AudioDevice     SDL_mixer (sdl/)                 silent device
+//   PlatformCalls   JNI (jni/)                       in-memory registry
+//   LogSink         stderr, desktop log, logcat      nowhere
+//   FileSystem      local files, the package's       (none: tests keep files in memory)
+//                   (platform/LocalFiles, PackageFiles)
 #pragma once
 #include <cstdint>
 #include <memory>

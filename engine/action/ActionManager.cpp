@@ -50,13 +50,12 @@ struct ActionManager::Impl {
     }
 };
 
-ActionManager::ActionManager() : impl_(new Impl) {}
+ActionManager::ActionManager() : impl_(std::make_unique<Impl>()) {}
 
 ActionManager::~ActionManager()
 {
     for (auto& e : impl_->entries)
         if (e->alive) e->action->release();
-    delete impl_;
 }
 
 void ActionManager::tick(float)

@@ -59,9 +59,9 @@ struct ParticleSystem::Impl {
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) { return makeNode<ParticleSystem>(plistFile); }
 
-ParticleSystem::ParticleSystem(std::string file) : impl_(new Impl), file_(std::move(file)) {}
+ParticleSystem::ParticleSystem(std::string file) : impl_(std::make_unique<Impl>()), file_(std::move(file)) {}
 
-ParticleSystem::~ParticleSystem() { delete impl_; }
+ParticleSystem::~ParticleSystem() = default;
 
 bool ParticleSystem::init()
 {

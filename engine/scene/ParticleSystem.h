@@ -4,6 +4,7 @@
 // texture. The caller may set a duration; with auto-remove (the default) the
 // system removes itself once it has stopped emitting and its last particle died.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,7 @@ public:
 
 private:
     struct Impl;
-    Impl* impl_ = nullptr;
+    std::unique_ptr<Impl> impl_;
     std::string file_;
     bool autoRemove_ = true;
     bool active_ = false;

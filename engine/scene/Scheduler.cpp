@@ -92,9 +92,9 @@ struct Scheduler::Impl {
     }
 };
 
-Scheduler::Scheduler() : impl_(new Impl) {}
+Scheduler::Scheduler() : impl_(std::make_unique<Impl>()) {}
 
-Scheduler::~Scheduler() { delete impl_; }
+Scheduler::~Scheduler() = default;
 
 void Scheduler::tick(float dt)
 {

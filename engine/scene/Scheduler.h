@@ -2,6 +2,7 @@
 // keyed by node and end with it. Time is the frame loop's running time: it does
 // not pass while the loop is stopped, so a pending timer keeps what it has left.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,7 @@ public:
 
 private:
     struct Impl;
-    Impl* impl_;
+    std::unique_ptr<Impl> impl_;
 };
 
 class ActionManager {
@@ -48,7 +49,7 @@ public:
 
 private:
     struct Impl;
-    Impl* impl_;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace lum

@@ -7,7 +7,7 @@
 // into shared atlas pages, so a screen full of labels costs one draw call, not
 // one per label.
 //
-// Two shortcuts that leave every pixel as it would be:
+// Shortcuts that leave every pixel as it would be:
 //  - a quad of a fully opaque image, drawn at full opacity with normal blending,
 //    is drawn with blending off (its result is the source either way);
 //  - when a frame's first quad is such a quad covering the whole canvas (the
