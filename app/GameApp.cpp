@@ -3,16 +3,10 @@
 #include "GameApp.h"
 
 #include "GameState.h"
+#include "PlatformContract.h"
 #include "menus/StartScreen.h"
 
 namespace lumora {
-
-namespace {
-// The platform side pins its banner to one edge and frees this share of the
-// height for it; values outside (0.7, 1.0] mean "no banner room".
-constexpr double kMinBannerScale = 0.7;
-constexpr double kMaxBannerScale = 1.0;
-}  // namespace
 
 GameApp::GameApp() = default;
 GameApp::~GameApp() = default;
@@ -29,7 +23,7 @@ bool GameApp::didFinishLaunching()
 
     // A reward left over from the last run is not paid out again.
     auto& store = lum::Settings::get();
-    store.setBool("AllowApplovin", false);
+    store.setBool(platform::kRewardKey, false);
     store.flush();
 
     director.setDisplayStats(false);
@@ -38,7 +32,7 @@ bool GameApp::didFinishLaunching()
     director.view()->setDesignResolutionSize(lum::kDesignSize.width, lum::kDesignSize.height,
                                              lum::RenderView::Policy::ExactFit);
 
-    AndroidJniPackage = lum::formatString("%s/AppActivity", store.getString("PackageNameKestrel").c_str());
+    AndroidJniPackage = platform::activityClass(store.getString(platform::kPackageKey));
     lum::logPrint(lum::kGameLogTag, "kestrel package name %s", AndroidJniPackage.c_str());
 
     director.runWithScene(&StartScreen::createScene);
@@ -62,22 +56,20 @@ void GameApp::willEnterForeground()
 
 void GameApp::callPlatform(const char* method) { lum::callStaticMethod(AndroidJniPackage, method); }
 
-void GameApp::ShowMore() { callPlatform("showMore"); }
+void GameApp::ShowMore() { callPlatform(platform::kShowMore); }
 
-void GameApp::ShowInterstitial() { callPlatform("showInterstitial"); }
+void GameApp::ShowInterstitial() { callPlatform(platform::kShowInterstitial); }
 
-void GameApp::ShowRewardVideo() { callPlatform("ShowRewardedVideo"); }
+void GameApp::ShowRewardVideo() { callPlatform(platform::kShowRewardedVideo); }
 
 void GameApp::GetBannerHeight(lum::Node* layer)
 {
     if (!layer) return;
     auto& store = lum::Settings::get();
-    viewScaleY = store.getFloat("scaleRate");
-    // Compared as doubles: a stored 0.7f (0.69999998) still counts as "no room".
-    if (viewScaleY > kMaxBannerScale || viewScaleY <= kMinBannerScale) viewScaleY = 1.0f;
+    viewScaleY = platform::bannerScale(store.getFloat(platform::kBannerScaleKey));
     // The layer keeps its position; the anchor is only the pivot of the squeeze,
     // so the edge away from the banner stays where it is.
-    layer->setAnchorPoint(store.getBool("banner_pos_top") ? lum::Vec2{0.5f, 0} : lum::Vec2{0.5f, 1});
+    layer->setAnchorPoint(store.getBool(platform::kBannerTopKey) ? lum::Vec2{0.5f, 0} : lum::Vec2{0.5f, 1});
     layer->setScaleY(viewScaleY);
     lum::logPrint(lum::kGameLogTag, "Name -> %s Tag-> %i Scale->%f", layer->name().c_str(), layer->tag(),
                   static_cast<double>(layer->scale()));

@@ -3,6 +3,7 @@
 
 #include "GameApp.h"
 #include "GameState.h"
+#include "PlatformContract.h"
 #include "menus/ExitPopoupView.h"
 #include "menus/setting_penal.h"
 
@@ -38,7 +39,7 @@ namespace ScreenFrame {
 void writeRectAds(bool showing)
 {
     auto& store = lum::Settings::get();
-    store.setBool("rectads", showing);
+    store.setBool(platform::kExitShownKey, showing);
     store.flush();
 }
 
@@ -46,7 +47,7 @@ bool begin(Screen& s, const FrameOptions& o)
 {
     if (!s.lum::Layer::init()) return false;
     if (o.writeRectAds) writeRectAds(false);
-    if (o.cacheInterstitial) GameApp::callPlatform("cacheInterstitial");
+    if (o.cacheInterstitial) GameApp::callPlatform(platform::kCacheInterstitial);
     s.listenForKeys();
     s.readWindowSize();
     s.logCounter_ = 1;

@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "app/PlatformContract.h"
 #include "desktop/MonkeyNote.h"
 #include "desktop/MonkeyTargets.h"
 #include "engine/Engine.h"
@@ -307,21 +308,21 @@ struct MonkeyEvents::Impl {
         case 0:
         case 1: {
             bool v = chance(0.7);
-            monkeyNote(std::string("setting AllowApplovin bool ") + (v ? "true" : "false"));
-            store.platformSetBool("AllowApplovin", v);
+            monkeyNote(std::string("setting ") + platform::kRewardKey + " bool " + (v ? "true" : "false"));
+            store.platformSetBool(platform::kRewardKey, v);
             break;
         }
         case 2: {
             float v = chance(0.8) ? kScaleRates[static_cast<size_t>(intIn(0, static_cast<int>(kScaleRates.size()) - 1))]
                                   : std::round(floatIn(0.6f, 1.1f) * 100) / 100;
-            monkeyNote("setting scaleRate float " + number(v));
-            store.platformSetFloat("scaleRate", v);
+            monkeyNote(std::string("setting ") + platform::kBannerScaleKey + " float " + number(v));
+            store.platformSetFloat(platform::kBannerScaleKey, v);
             break;
         }
         default: {
             bool v = chance(0.5);
-            monkeyNote(std::string("setting banner_pos_top bool ") + (v ? "true" : "false"));
-            store.platformSetBool("banner_pos_top", v);
+            monkeyNote(std::string("setting ") + platform::kBannerTopKey + " bool " + (v ? "true" : "false"));
+            store.platformSetBool(platform::kBannerTopKey, v);
             break;
         }
         }

@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "app/PlatformContract.h"
 #include "desktop/PlatformStandInGate.h"
 
 namespace lumora::desktop {
@@ -90,7 +91,7 @@ void finishCards()
     } else if (s.card == Card::Video && shown >= kVideoSeconds) {
         s.card = Card::None;
         // The reward has paid out; the platform side's writes reach the file at once.
-        lum::Settings::get().platformSetBool("AllowApplovin", true);
+        lum::Settings::get().platformSetBool(platform::kRewardKey, true);
     }
 }
 
@@ -176,15 +177,14 @@ void drawCard(lum::Renderer& r, Card card)
     r.endFrame();
 }
 
-// The strip the game leaves free for the banner: the same rule as the game's
-// own banner adaptation (outside (0.7, 1.0] there is no room).
+// The strip the game leaves free for the banner, by the game's own rule.
 bool bannerRect(lum::Rect& out)
 {
     auto& store = lum::Settings::get();
-    double scale = store.getFloat("scaleRate");
-    if (scale > 1.0 || scale <= 0.7 || scale == 1.0) return false;
+    double scale = platform::bannerScale(store.getFloat(platform::kBannerScaleKey));
+    if (scale == 1.0) return false;
     float room = static_cast<float>((1.0 - scale) * lum::kDesignSize.height);
-    float y = store.getBool("banner_pos_top") ? lum::kDesignSize.height - room : 0;
+    float y = store.getBool(platform::kBannerTopKey) ? lum::kDesignSize.height - room : 0;
     out = {0, y, lum::kDesignSize.width, room};
     return true;
 }
@@ -206,11 +206,11 @@ void installPlatformStandIn(lum::headless::PlatformRegistry& registry, const Sta
     s.backgroundPending = false;
     // No package: the platform side left it absent, and no class answers.
     if (options.package.empty()) return;
-    const std::string activity = options.package + "/AppActivity";
-    registry.add(activity, "cacheInterstitial", [] {});  // nothing to preload here
-    registry.add(activity, "showInterstitial", [] { show(Card::Interstitial); });
-    registry.add(activity, "ShowRewardedVideo", [] { show(Card::Video); });
-    registry.add(activity, "showMore", [] { show(Card::Gate); });
+    const std::string activity = platform::activityClass(options.package);
+    registry.add(activity, platform::kCacheInterstitial, [] {});  // nothing to preload here
+    registry.add(activity, platform::kShowInterstitial, [] { show(Card::Interstitial); });
+    registry.add(activity, platform::kShowRewardedVideo, [] { show(Card::Video); });
+    registry.add(activity, platform::kShowMore, [] { show(Card::Gate); });
 }
 
 void drawPlatformStandIn(lum::Renderer& r)

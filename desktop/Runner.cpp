@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "app/GameApp.h"
+#include "app/PlatformContract.h"
 #include "app/ScreenTable.h"
 #include "desktop/DebugKeys.h"
 #include "desktop/DesktopLog.h"
@@ -41,7 +42,6 @@ namespace {
 using lum::Director;
 
 constexpr double kHeadlessFrame = 1.0 / 60;
-constexpr const char* kPlatformPackageKey = "PackageNameKestrel";
 // The Java stand-in of the phone's activity (desktop/java), whatever --package says.
 constexpr const char* kJavaStandIn = "org/lumora/app/AppActivity";
 
@@ -215,9 +215,9 @@ private:
                 return startError(std::string("--platform jni: no ") + kJavaStandIn + ".launch()");
         } else {
             auto& store = lum::Settings::get();
-            if (!o_.package.empty()) store.platformSetString(kPlatformPackageKey, o_.package);
-            store.platformSetFloat("scaleRate", o_.banner == BannerPos::None ? 1.0f : o_.bannerScale);
-            store.platformSetBool("banner_pos_top", o_.banner == BannerPos::Top);
+            if (!o_.package.empty()) store.platformSetString(platform::kPackageKey, o_.package);
+            store.platformSetFloat(platform::kBannerScaleKey, o_.banner == BannerPos::None ? 1.0f : o_.bannerScale);
+            store.platformSetBool(platform::kBannerTopKey, o_.banner == BannerPos::Top);
         }
         if (registry_)
             installPlatformStandIn(*registry_, {.window = !o_.headless,

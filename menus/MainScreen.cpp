@@ -128,7 +128,7 @@ void MainScreen::FrogAnim()
 
 void MainScreen::redirectToLevel() { Director::get().replaceScene(&LevelScreen::createScene, kFadeTime); }
 
-void MainScreen::moreapp() { GameApp::callPlatform("showMore"); }
+void MainScreen::moreapp() { GameApp::ShowMore(); }
 
 void MainScreen::pressButton(int i)
 {

@@ -9,6 +9,7 @@
 
 #include "app/GameApp.h"
 #include "app/GameState.h"
+#include "app/PlatformContract.h"
 #include "app/ScreenFrame.h"
 
 namespace lumora {
@@ -343,11 +344,11 @@ void Level2::update(float)
     // The platform side writes true once the video has paid out; a value left
     // from an earlier video counts as well.
     auto& store = lum::Settings::get();
-    if (!store.getBool("AllowApplovin")) return;
+    if (!store.getBool(platform::kRewardKey)) return;
     HintCount = kHintCountAfterVideo;
     showHintCounter();
     closeMoreHints();
-    store.setBool("AllowApplovin", false);
+    store.setBool(platform::kRewardKey, false);
     store.flush();
     unscheduleUpdate();
 }

@@ -6,6 +6,7 @@
 
 #include "app/GameApp.h"
 #include "app/GameState.h"
+#include "app/PlatformContract.h"
 
 namespace lumora {
 
@@ -420,7 +421,7 @@ void Level6::showVideoAd()
 
 void Level6::update(float)
 {
-    if (lum::Settings::get().getBool("AllowApplovin")) grantReward();
+    if (lum::Settings::get().getBool(platform::kRewardKey)) grantReward();
 }
 
 void Level6::grantReward()
@@ -430,7 +431,7 @@ void Level6::grantReward()
     showHintCount();
     runPopupScale(kPopupRewardClose, 0);
     auto& store = lum::Settings::get();
-    store.setBool("AllowApplovin", false);
+    store.setBool(platform::kRewardKey, false);
     store.flush();
     unscheduleUpdate();
 }

@@ -3,6 +3,7 @@
 
 #include <thread>
 
+#include "app/PlatformContract.h"
 #include "engine/backends/jni/JniPlatform.h"
 #include "jni/JavaVm.h"
 
@@ -27,13 +28,25 @@ TEST(JniBridge, TheFourPlatformCallsReachJava)
 {
     auto before = stderrSize();
     lum::jni::JniPlatformCalls calls(vm().vm);
-    for (const char* m : {"cacheInterstitial", "showInterstitial", "showMore", "ShowRewardedVideo"})
-        EXPECT_TRUE(calls.callStaticVoid(kActivity, m)) << m;
+    for (const char* m : lumora::platform::kCalls) EXPECT_TRUE(calls.callStaticVoid(kActivity, m)) << m;
     EXPECT_EQ(staticInt("cacheInterstitialCalls"), 1);
     EXPECT_EQ(staticInt("showInterstitialCalls"), 1);
     EXPECT_EQ(staticInt("showMoreCalls"), 1);
     EXPECT_EQ(staticInt("rewardedCalls"), 1);
     EXPECT_EQ(stderrSince(before).find("WARNING"), std::string::npos) << stderrSince(before);
+}
+
+TEST(JniBridge, TheJavaStandInHasEveryCallOfThePlatformContract)
+{
+    EXPECT_EQ(lumora::platform::activityClass("org/lumora/app"), jnitest::kStandIn);
+    JNIEnv* env = vm().env;
+    jclass cls = env->FindClass(jnitest::kStandIn);
+    ASSERT_NE(cls, nullptr);
+    for (const char* m : lumora::platform::kCalls) {
+        EXPECT_NE(env->GetStaticMethodID(cls, m, "()V"), nullptr) << m;
+        env->ExceptionClear();
+    }
+    env->DeleteLocalRef(cls);
 }
 
 TEST(JniBridge, FailedLookupsLeaveNoPendingException)
