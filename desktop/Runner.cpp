@@ -42,8 +42,9 @@ namespace {
 using lum::Director;
 
 constexpr double kHeadlessFrame = 1.0 / 60;
-// The Java stand-in of the phone's activity (desktop/java), whatever --package says.
-constexpr const char* kJavaStandIn = "org/lumora/app/AppActivity";
+// The package of the Java stand-in of the phone's activity (desktop/java),
+// whatever --package says.
+constexpr const char* kJavaStandInPackage = "org/lumora/app";
 
 // --- the renderer ---------------------------------------------------------------
 
@@ -160,7 +161,8 @@ private:
                                           std::string("-Dlumora.bannerTop=") + (o_.banner == BannerPos::Top ? "true" : "false")},
                                          error);
             if (!jvm_) return startError("--platform jni: " + error);
-            if (!lum::jni::registerSettingsNatives(lum::jni::envOfThread(jvm_), kJavaStandIn, error))
+            if (!lum::jni::registerSettingsNatives(lum::jni::envOfThread(jvm_),
+                                                   platform::activityClass(kJavaStandInPackage), error))
                 return startError("--platform jni: " + error);
             b.platform = lum::jni::createJniPlatformCalls(jvm_);
             registry_ = nullptr;
@@ -211,8 +213,9 @@ private:
         // Over JNI the Java stand-in writes them through its natives, as a
         // phone's activity does.
         if (o_.platform == "jni") {
-            if (!Director::get().platformCalls().callStaticVoid(kJavaStandIn, "launch"))
-                return startError(std::string("--platform jni: no ") + kJavaStandIn + ".launch()");
+            const std::string standIn = platform::activityClass(kJavaStandInPackage);
+            if (!Director::get().platformCalls().callStaticVoid(standIn, "launch"))
+                return startError("--platform jni: no " + standIn + ".launch()");
         } else {
             auto& store = lum::Settings::get();
             if (!o_.package.empty()) store.platformSetString(platform::kPackageKey, o_.package);

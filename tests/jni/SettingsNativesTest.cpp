@@ -12,6 +12,7 @@
 #include "activities/puzzles/Level6Content.h"
 #include "app/GameApp.h"
 #include "app/GameState.h"
+#include "app/PlatformContract.h"
 #include "app/ScreenTable.h"
 #include "desktop/Relaunch.h"
 #include "desktop/Script.h"
@@ -28,6 +29,7 @@ namespace {
 using jnitest::env;
 using jnitest::kProbe;
 using jnitest::kStandIn;
+namespace platform = lumora::platform;
 
 constexpr double kFrame = 1.0 / 60;
 
@@ -77,6 +79,7 @@ protected:
     }
     void flush() { callNative("nativeFlush", "()V"); }
 
+    jstring key(const char* k) { return env()->NewStringUTF(k); }
     jstring utf16(const std::u16string& s)
     {
         return env()->NewString(reinterpret_cast<const jchar*>(s.data()), static_cast<jsize>(s.size()));
@@ -89,14 +92,14 @@ protected:
 
 TEST_F(SettingsNatives, GoodValuesLandInTheStoreAndItsFile)
 {
-    setString(utf16(u"PackageNameKestrel"), utf16(u"org/l\u00fcmora/\U0001F600"));  // a surrogate pair
-    setFloat(utf16(u"scaleRate"), 0.85f);
-    setBool(utf16(u"AllowApplovin"), true);
+    setString(key(platform::kPackageKey), utf16(u"org/l\u00fcmora/\U0001F600"));  // a surrogate pair
+    setFloat(key(platform::kBannerScaleKey), 0.85f);
+    setBool(key(platform::kRewardKey), true);
     flush();
     auto& store = lum::Settings::get();
-    EXPECT_EQ(store.getString("PackageNameKestrel"), "org/l\xc3\xbcmora/\xf0\x9f\x98\x80");
-    EXPECT_EQ(store.getFloat("scaleRate"), 0.85f);
-    EXPECT_TRUE(store.getBool("AllowApplovin"));
+    EXPECT_EQ(store.getString(platform::kPackageKey), "org/l\xc3\xbcmora/\xf0\x9f\x98\x80");
+    EXPECT_EQ(store.getFloat(platform::kBannerScaleKey), 0.85f);
+    EXPECT_TRUE(store.getBool(platform::kRewardKey));
     EXPECT_TRUE(jnitest::log().lines.empty());
 
     std::map<std::string, lum::Settings::Value> onDisk;
@@ -114,19 +117,19 @@ TEST_F(SettingsNatives, BadValuesAreRefusedInOneLineAndChangeNothing)
         const char* line;
     };
     const Case cases[] = {
-        {"null string", [&] { setString(utf16(u"PackageNameKestrel"), nullptr); },
+        {"null string", [&] { setString(key(platform::kPackageKey), nullptr); },
          "settings: refused nativeSetString(PackageNameKestrel): a null string"},
         {"null key", [&] { setBool(nullptr, true); }, "settings: refused nativeSetBool(): a null key"},
         {"empty key", [&] { setString(utf16(u""), utf16(u"x")); }, "settings: refused nativeSetString(): an empty key"},
-        {"NaN", [&] { setFloat(utf16(u"scaleRate"), std::numeric_limits<float>::quiet_NaN()); },
+        {"NaN", [&] { setFloat(key(platform::kBannerScaleKey), std::numeric_limits<float>::quiet_NaN()); },
          "settings: refused nativeSetFloat(scaleRate): not a number"},
-        {"infinity", [&] { setFloat(utf16(u"scaleRate"), -std::numeric_limits<float>::infinity()); },
+        {"infinity", [&] { setFloat(key(platform::kBannerScaleKey), -std::numeric_limits<float>::infinity()); },
          "settings: refused nativeSetFloat(scaleRate): an infinite number"},
-        {"1 MB string", [&] { setString(utf16(u"PackageNameKestrel"), utf16(megabyte)); },
+        {"1 MB string", [&] { setString(key(platform::kPackageKey), utf16(megabyte)); },
          "settings: refused nativeSetString(PackageNameKestrel): a string of 1048576 characters (at most 4096)"},
         {"long key", [&] { setBool(utf16(longKey), true); },
          "settings: refused nativeSetBool(): a key of 257 characters (at most 256)"},
-        {"lone surrogate", [&] { setString(utf16(u"PackageNameKestrel"), utf16(u"org/\xd800")); },
+        {"lone surrogate", [&] { setString(key(platform::kPackageKey), utf16(u"org/\xd800")); },
          "settings: refused nativeSetString(PackageNameKestrel): a string with a lone surrogate"},
     };
     const auto before = lum::Settings::get().values();
@@ -153,7 +156,7 @@ TEST_F(SettingsNatives, WritesFromAnotherThreadWaitForTheGameThread)
 
     lum::Director::get().mainLoop(kFrame);  // the next frame, on the game's thread
     EXPECT_EQ(lum::Settings::get().getString("fromThread"), "yes");
-    EXPECT_EQ(lum::Settings::get().getFloat("scaleRate"), 0.9f);
+    EXPECT_EQ(lum::Settings::get().getFloat(platform::kBannerScaleKey), 0.9f);
     EXPECT_NE(scenario::readFile(path_).find("\"fromThread\": \"yes\""), std::string::npos);
     EXPECT_EQ(jnitest::log().lines, std::vector<std::string>{"lumora: settings: refused nativeSetFloat(scaleRate): not a number"});
 }
@@ -258,7 +261,7 @@ TEST(RewardOverJni, TheStandInsVideoPaysOutTheWordSearchHints)
     // Asked for, not yet paid: the counter still shows the hints used up.
     EXPECT_EQ(lumora::HintCount, lumora::wordsearch::kHintsBeforeVideo);
     ASSERT_TRUE(game.framesUntil([] { return lumora::HintCount == lumora::wordsearch::kHintCountAfterVideo; }));
-    EXPECT_FALSE(lum::Settings::get().getBool("AllowApplovin"));  // granted and cleared
+    EXPECT_FALSE(lum::Settings::get().getBool(platform::kRewardKey));  // granted and cleared
 }
 
 TEST(RewardOverJni, TheStandInsVideoPaysOutTheSpellingHints)
@@ -268,7 +271,7 @@ TEST(RewardOverJni, TheStandInsVideoPaysOutTheSpellingHints)
     EXPECT_EQ(lumora::totalHint, 0);
     game.play("wait 0.5\n" + tapAt(lumora::spelling::kPopupVideoAt));
     ASSERT_TRUE(game.framesUntil([] { return lumora::totalHint == lumora::spelling::kRewardHints; }));
-    EXPECT_FALSE(lum::Settings::get().getBool("AllowApplovin"));
+    EXPECT_FALSE(lum::Settings::get().getBool(platform::kRewardKey));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include "app/GameApp.h"
 #include "app/GameState.h"
+#include "app/PlatformContract.h"
 #include "engine/Engine.h"
 #include "engine/backends/jni/JniPlatform.h"
 #include "engine/backends/jni/SettingsNatives.h"
@@ -26,10 +27,10 @@
 
 namespace {
 
-// The activity of the manifest, whose static methods the game calls (the Java
-// side writes its package under "PackageNameKestrel") and that declares the
+// The package of the manifest's activity, whose static methods the game calls
+// (the Java side writes it under the package key) and that declares the
 // settings natives.
-constexpr const char* kActivityClass = "org/lumora/app/AppActivity";
+constexpr const char* kActivityPackage = "org/lumora/app";
 // The APK's assets/ folder as the director's asset root: "assets/NAME".
 constexpr const char* kAssetRoot = "assets";
 // A frame after a long stall (the app was away) counts as this much at most,
@@ -120,7 +121,8 @@ extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*)
     JNIEnv* env = nullptr;
     if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) return JNI_ERR;
     std::string error;
-    if (!lum::jni::registerSettingsNatives(env, kActivityClass, error)) logError(("settings natives: " + error).c_str());
+    const std::string activity = lumora::platform::activityClass(kActivityPackage);
+    if (!lum::jni::registerSettingsNatives(env, activity, error)) logError(("settings natives: " + error).c_str());
     return JNI_VERSION_1_6;
 }
 
