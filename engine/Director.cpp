@@ -29,11 +29,7 @@ bool g_alive = false;
 // never dereferences a missing one: nothing loads, nothing draws, nothing plays.
 class NoRenderer : public Renderer {
 public:
-    TextureInfo loadTexture(const std::string&, ImageFailure& f) override
-    {
-        f = ImageFailure::Unreadable;
-        return {};
-    }
+    TextureInfo loadTexture(const std::string&, ImageFailure&) override { return {}; }
     TextureInfo createTexture(int, int, const uint8_t*) override { return {}; }
     void destroyTexture(const TextureInfo&) override {}
     TextureInfo createRenderTarget(int, int) override { return {}; }
