@@ -52,6 +52,9 @@ public:
     // this key is pending, the first press's timer stands.
     void scheduleOnceUnlessPending(std::function<void()> fn, float delay, const std::string& key);
 
+    // A point in design units (the 768 x 1024 canvas) in this screen's space.
+    lum::Vec2 design(lum::Vec2 p) const { return {p.x * POSX, p.y * POSY}; }
+
     // A picture at `pos` (this screen's space, already scaled), added at `z`.
     lum::Sprite* addSprite(const std::string& file, lum::Vec2 pos, int z = 0);
 

@@ -7,9 +7,7 @@
 // ones adds its letter twice.
 #include "Level2.h"
 
-#include "app/GameApp.h"
 #include "app/GameState.h"
-#include "app/PlatformContract.h"
 #include "app/ScreenFrame.h"
 
 namespace lumora {
@@ -20,12 +18,6 @@ LUMORA_SCREEN_FACTORY(Level2)
 
 namespace {
 lum::Color3 wordColour(int n) { return kWordColours[n - 1]; }
-
-// The press feedback of the popup's buttons.
-lum::Action* buttonPress()
-{
-    return lum::Sequence::create({lum::ScaleTo::create(0.2f, 0.8f), lum::ScaleTo::create(0.3f, 1.0f)});
-}
 }  // namespace
 
 bool Level2::init()
@@ -42,9 +34,9 @@ bool Level2::init()
 
 void Level2::addBackground()
 {
-    addSprite(kBackgroundFile, scaled(kBackgroundPos))->setScale(POSX, POSY);
-    addSprite(kGridPanelFile, scaled(kGridPanelPos));
-    addSprite(kWordPanelFile, scaled(kWordPanelPos));
+    addSprite(kBackgroundFile, design(kBackgroundPos))->setScale(POSX, POSY);
+    addSprite(kGridPanelFile, design(kGridPanelPos));
+    addSprite(kWordPanelFile, design(kWordPanelPos));
 }
 
 void Level2::addGrid()
@@ -54,7 +46,7 @@ void Level2::addGrid()
             lum::Vec2 at{kColumnX[c - 1], kRowY[r - 1]};
             for (const auto& n : kCellNudges)
                 if (n.row == r && n.col == c) at.y = n.y;
-            at = scaled(at);
+            at = design(at);
 
             auto* square = lum::Sprite::create(kSquareFile);
             square->setScale(kSquareScale);
@@ -87,7 +79,7 @@ void Level2::addWordList()
     for (int n = 1; n <= kWords; ++n) {
         auto* label = lum::Label::create(std::string(puzzle_->words[n - 1].word), kFont, kWordSize);
         label->setColor(kTextColour);
-        label->setPosition(scaled(kWordLabelPos[n - 1]));
+        label->setPosition(design(kWordLabelPos[n - 1]));
         addChild(label, kWordZ);
         lblansWords[n] = label;
     }
@@ -95,26 +87,13 @@ void Level2::addWordList()
 
 void Level2::addHints()
 {
-    hintButton_ = addSprite(kHintButtonFile, scaled(kHintButtonPos), kHintZ);
+    hintButton_ = addSprite(kHintButtonFile, design(kHintButtonPos), kHintZ);
     // Always the first picture on entry, even with hints used in an earlier visit.
-    hintCounter_ = addSprite("Level2_HintNo_1.png", scaled(kHintCounterPos), kHintZ);
-
-    moreHints_ = lum::Layer::create();
-    moreHints_->setPosition(0, 0);
-    moreHints_->setScale(0);
-    moreHints_->setOpacity(0);
-    addChild(moreHints_, kMoreHintsZ);
-    for (const char* file : {kMoreHintsBackdropFile, kMoreHintsPanelFile}) {
-        auto* s = lum::Sprite::create(file);
-        s->setPosition(kMoreHintsBackdropPos);
-        moreHints_->addChild(s);
-    }
-    closeButton_ = lum::Sprite::create(lum::formatString("MoreHintBtn_%d.png", 1));
-    closeButton_->setPosition(scaled(kCloseButtonPos));
-    moreHints_->addChild(closeButton_);
-    videoButton_ = lum::Sprite::create(lum::formatString("MoreHintBtn_%d.png", 2));
-    videoButton_->setPosition(scaled(kVideoButtonPos));
-    moreHints_->addChild(videoButton_);
+    hintCounter_ = addSprite("Level2_HintNo_1.png", design(kHintCounterPos), kHintZ);
+    moreHints_.build(*this, kMoreHintsLook, [this] {
+        HintCount = kHintCountAfterVideo;
+        showHintCounter();
+    });
 }
 
 // --- the drag ---
@@ -244,24 +223,14 @@ void Level2::onTouchesBegan(const lum::Touches& touches)
 {
     if (isExitShow) return;
     const lum::Vec2 p = firstTouchPoint(touches);
-    if (!moreHintsOpen_ && hit(hintButton_, p)) {
+    if (!moreHints_.isOpen() && hit(hintButton_, p)) {
         if (HintCount < kHintsBeforeVideo)
             giveHint();
         else
-            openMoreHints();
+            moreHints_.open();
     }
-    if (!moreHintsOpen_) return;
-    // While the popup is open only its buttons answer, the close button first.
-    // Their boxes lie in the popup's space, which is the screen's once it is open.
-    if (hit(closeButton_, p)) {
-        lum::Audio::get().playEffect(kHintSound);
-        pressPopupButton(closeButton_);
-        closeMoreHints();
-    } else if (hit(videoButton_, p)) {
-        lum::Audio::get().playEffect(kHintSound);
-        pressPopupButton(videoButton_);
-        showVideoAd();  // the popup stays open while the video runs
-    }
+    // While the popup is open only its buttons answer.
+    moreHints_.answerTouch(p);
 }
 
 void Level2::giveHint()
@@ -309,50 +278,6 @@ void Level2::showHintCounter()
     hintCounter_->setTexture(lum::formatString("Level2_HintNo_%d.png", HintCount + 1));
 }
 
-// One opening or closing at a time: a close still fading out would otherwise
-// shrink a popup opened again at once to nothing, leaving it open but unseen and
-// the hint button dead for the rest of the visit.
-void Level2::openMoreHints()
-{
-    moreHintsOpen_ = true;
-    moreHints_->stopAllActions();
-    moreHints_->runAction(lum::Sequence::create({lum::ScaleTo::create(0, 1.0f), lum::FadeIn::create(0.3f)}));
-}
-
-void Level2::closeMoreHints()
-{
-    moreHintsOpen_ = false;
-    moreHints_->stopAllActions();
-    moreHints_->runAction(lum::Sequence::create({lum::FadeOut::create(0.3f), lum::ScaleTo::create(0, 0.0f)}));
-}
-
-void Level2::pressPopupButton(lum::Node* button) { button->runAction(buttonPress()); }
-
-bool Level2::isMoreHintsClosed() const { return moreHints_->scaleX() == 0; }
-
-// --- the rewarded video ---
-
-void Level2::showVideoAd()
-{
-    TouchOn();
-    GameApp::ShowRewardVideo();
-    scheduleUpdate();
-}
-
-void Level2::update(float)
-{
-    // The platform side writes true once the video has paid out; a value left
-    // from an earlier video counts as well.
-    auto& store = lum::Settings::get();
-    if (!store.getBool(platform::kRewardKey)) return;
-    HintCount = kHintCountAfterVideo;
-    showHintCounter();
-    closeMoreHints();
-    store.setBool(platform::kRewardKey, false);
-    store.flush();
-    unscheduleUpdate();
-}
-
 void Level2::onKeyReleased(int keyCode)
 {
     // A drag cut off by the exit popup ends as a failed word does, so the next
@@ -363,7 +288,7 @@ void Level2::onKeyReleased(int keyCode)
     }
     // The stopping comes first: back while a video is awaited ends the polling
     // and leaves the more-hints popup open, with no exit popup over it.
-    ScreenFrame::activityBackKey(*this, keyCode, isMoreHintsClosed());
+    ScreenFrame::activityBackKey(*this, keyCode, moreHints_.isShut());
 }
 
 }  // namespace lumora

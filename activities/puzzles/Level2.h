@@ -10,6 +10,7 @@
 #include <string>
 
 #include "activities/puzzles/Level2Content.h"
+#include "activities/puzzles/MoreHintsPopup.h"
 #include "app/Screen.h"
 
 namespace lumora {
@@ -22,9 +23,8 @@ public:
     void onTouchesMoved(const lum::Touches& touches) override;  // the drag
     void onTouchesEnded(const lum::Touches& touches) override;  // the check
     void onKeyReleased(int keyCode) override;
-    // The reward polling; runs only from showVideoAd() until a reward comes.
-    void update(float dt) override;
-    void showVideoAd();
+    // The reward polling; runs only from the video button until a reward comes.
+    void update(float) override { moreHints_.pollReward(); }
 
 private:
     static constexpr int kRows = wordsearch::kRows;
@@ -48,13 +48,8 @@ private:
     void giveHint();
     void showHintAt(int row, int col);
     void showHintCounter();
-    void openMoreHints();
-    void closeMoreHints();
-    void pressPopupButton(lum::Node* button);
-    bool isMoreHintsClosed() const;
 
     char letterAt(int row, int col) const { return puzzle_->rows[row - 1][col - 1]; }
-    lum::Vec2 scaled(lum::Vec2 p) const { return {p.x * POSX, p.y * POSY}; }
 
     const wordsearch::Puzzle* puzzle_ = nullptr;
     // [row][column] from 1; the ring of nulls around the grid answers the
@@ -70,10 +65,7 @@ private:
 
     lum::Sprite* hintButton_ = nullptr;
     lum::Sprite* hintCounter_ = nullptr;
-    lum::Layer* moreHints_ = nullptr;
-    lum::Sprite* closeButton_ = nullptr;
-    lum::Sprite* videoButton_ = nullptr;
-    bool moreHintsOpen_ = false;
+    MoreHintsPopup moreHints_;
 };
 
 }  // namespace lumora

@@ -7,6 +7,7 @@
 #include <array>
 #include <string_view>
 
+#include "activities/puzzles/MoreHintsPopup.h"
 #include "app/ScreenFrame.h"
 #include "engine/Engine.h"
 
@@ -173,10 +174,6 @@ inline constexpr int kHintCountAfterVideo = 1;  // a video is worth two more hin
 inline constexpr lum::Vec2 kHintButtonPos{729, 887};
 inline constexpr lum::Vec2 kHintCounterPos{702, 886};
 inline constexpr int kHintZ = 2;
-inline constexpr int kMoreHintsZ = 100;
-inline constexpr lum::Vec2 kMoreHintsBackdropPos{384, 512};  // points, not scaled
-inline constexpr lum::Vec2 kCloseButtonPos{502, 409};
-inline constexpr lum::Vec2 kVideoButtonPos{261, 409};
 
 // --- celebration ---
 inline constexpr lum::Vec2 kStarsPos{384, 512};  // points, not scaled
@@ -189,12 +186,28 @@ inline constexpr const char* kGridPanelFile = "Level2_panel.png";
 inline constexpr const char* kWordPanelFile = "Level2_AnsPanel.png";
 inline constexpr const char* kSquareFile = "square.png";
 inline constexpr const char* kHintButtonFile = "Level2_Hint.png";
-inline constexpr const char* kMoreHintsBackdropFile = "MoreHintBg.png";
-inline constexpr const char* kMoreHintsPanelFile = "MoreHintPop.png";
 inline constexpr const char* kFoundSound = "put.mp3";
 inline constexpr const char* kSolvedSound = "success_elegant_01.mp3";
 inline constexpr const char* kHintSound = "blub.mp3";
 inline constexpr const char* kStarsFile = "successStarsParticles.plist";
+
+// The more-hints popup: appears whole and fades in.
+inline constexpr MoreHintsLook kMoreHintsLook{
+    .backdrops = {"MoreHintBg.png", "MoreHintPop.png"},
+    .backdropAt = {384, 512},
+    .closeAt = {502, 409},
+    .videoAt = {261, 409},
+    .z = 100,
+    .motion = PopupMotion::Fade,
+    .openSeconds = 0.3f,
+    .closeSeconds = 0.3f,
+    .rewardCloseSeconds = 0.3f,
+    .buttonSound = kHintSound,
+    .buttonVolume = std::nullopt,
+    .squeezeSeconds = 0.2f,
+    .releaseSeconds = 0.3f,
+    .bounce = false,
+};
 
 inline constexpr const char* kLayoutLogFormat = " lblansWords[1]->setPosition(Vec2(POSX*%2.0f,POSY*%2.0f));";
 

@@ -4,9 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/GameApp.h"
 #include "app/GameState.h"
-#include "app/PlatformContract.h"
 
 namespace lumora {
 
@@ -37,8 +35,6 @@ bool Level6::init()
     ScreenFrame::end(*this, kSpellingFrame);  // touches, input on; no update yet
     return true;
 }
-
-Vec2 Level6::design(Vec2 p) const { return {p.x * POSX, p.y * POSY}; }
 
 int Level6::wordLength(int w) const { return static_cast<int>(kWords[w - 1].word.size()); }
 
@@ -136,19 +132,10 @@ void Level6::addHintButton()
 
 void Level6::addMoreHintsPopup()
 {
-    popup_ = lum::Layer::create();
-    popup_->setAnchorPoint({0.5f, 0.5f});  // opens and closes about the centre
-    popup_->setScale(0);
-    addChild(popup_, kZPopup);
-    auto* bg = lum::Sprite::create(kPopupBg);
-    bg->setPosition(kPopupBgAt);
-    popup_->addChild(bg);
-    popupClose_ = lum::Sprite::create(lum::formatString(kPopupButtonFormat, 1));
-    popupClose_->setPosition(design(kPopupCloseAt));
-    popup_->addChild(popupClose_);
-    popupVideo_ = lum::Sprite::create(lum::formatString(kPopupButtonFormat, 2));
-    popupVideo_->setPosition(design(kPopupVideoAt));
-    popup_->addChild(popupVideo_);
+    popup_.build(*this, kMoreHintsLook, [this] {
+        totalHint += kRewardHints;
+        showHintCount();
+    });
 }
 
 // --- cells ---
@@ -173,8 +160,8 @@ void Level6::onTouchesBegan(const lum::Touches& touches)
 {
     if (isExitShow) return;
     Vec2 p = firstTouchPoint(touches);
-    if (popupOpen_) {
-        answerPopup(p);
+    if (popup_.isOpen()) {
+        popup_.answerTouch(p);
         return;
     }
     if (lum::hit(hintButton_, p)) {
@@ -215,7 +202,7 @@ void Level6::onKeyReleased(int keyCode)
     // A letter held when the exit popup opens would hang over the board for good.
     if (keyCode == lum::kKeyBack) releaseHeldLetter();
     // The exit popup waits while the more-hints popup is open (or still closing).
-    ScreenFrame::activityBackKey(*this, keyCode, popup_->scaleX() == 0);
+    ScreenFrame::activityBackKey(*this, keyCode, popup_.isShut());
 }
 
 void Level6::pickKey(int key)
@@ -345,8 +332,7 @@ void Level6::openMoreHintsPopup()
 {
     Audio::get().setEffectsVolume(kLoudEffects);
     Audio::get().playEffect(kSoundHint);
-    popupOpen_ = true;
-    runPopupScale(kPopupOpen, 1);
+    popup_.open();
 }
 
 // Reveals a random hidden letter in white. Only called while one is hidden, so
@@ -377,63 +363,5 @@ void Level6::giveHint()
 void Level6::showHintCount() { hintCounter_->setString(lum::formatString("%d", totalHint)); }
 
 void Level6::refreshHintButton() { hintButton_->setOpacity(isAnyLetterHidden() ? kShown : kHintSpent); }
-
-// --- more-hints popup and the video reward ---
-
-void Level6::answerPopup(Vec2 screenPoint)
-{
-    // The buttons' boxes lie in the popup's space, taken as the screen's: while
-    // the popup grows they answer where they will stand once it is open.
-    const Vec2 p = screenPoint;
-    lum::Sprite* button = lum::hit(popupClose_, p) ? popupClose_ : lum::hit(popupVideo_, p) ? popupVideo_ : nullptr;
-    if (!button) return;
-    Audio::get().setEffectsVolume(kLoudEffects);
-    Audio::get().playEffect(kSoundPop);
-    pulse(button);
-    if (button == popupClose_) {
-        popupOpen_ = false;
-        runPopupScale(kPopupClose, 0);
-    } else {
-        showVideoAd();
-    }
-}
-
-// One scale at a time: a close still running would otherwise shrink a popup
-// that was opened again, leaving it invisible but open.
-void Level6::runPopupScale(float seconds, float scale)
-{
-    popup_->stopAllActions();
-    popup_->runAction(lum::ScaleTo::create(seconds, scale));
-}
-
-void Level6::pulse(lum::Node* button)
-{
-    button->runAction(lum::Sequence::create({lum::EaseBackOut::create(lum::ScaleTo::create(kPulseHalf, kPulseScale)),
-                                             lum::ScaleTo::create(kPulseHalf, 1)}));
-}
-
-void Level6::showVideoAd()
-{
-    TouchOn();
-    GameApp::ShowRewardVideo();
-    scheduleUpdate();
-}
-
-void Level6::update(float)
-{
-    if (lum::Settings::get().getBool(platform::kRewardKey)) grantReward();
-}
-
-void Level6::grantReward()
-{
-    totalHint += kRewardHints;
-    popupOpen_ = false;
-    showHintCount();
-    runPopupScale(kPopupRewardClose, 0);
-    auto& store = lum::Settings::get();
-    store.setBool(platform::kRewardKey, false);
-    store.flush();
-    unscheduleUpdate();
-}
 
 }  // namespace lumora

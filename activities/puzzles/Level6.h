@@ -12,6 +12,7 @@
 #include <array>
 
 #include "activities/puzzles/Level6Content.h"
+#include "activities/puzzles/MoreHintsPopup.h"
 #include "app/Screen.h"
 
 namespace lumora {
@@ -24,15 +25,13 @@ public:
     void onTouchesMoved(const lum::Touches& touches) override;
     void onTouchesEnded(const lum::Touches& touches) override;
     void onKeyReleased(int keyCode) override;
-    // Polls for the video reward; runs only after showVideoAd().
-    void update(float dt) override;
+    // Polls for the video reward; runs only from the video button until a reward.
+    void update(float) override { popup_.pollReward(); }
 
     // Fills Pos_Spells from the word table, scaled to the window.
     void spellPosition();
     // Darkens and strikes through every complete word.
     void wordCheck();
-    // Asks for a rewarded video and starts polling for its reward.
-    void showVideoAd();
 
     // Letter positions [word][letter], both from 1.
     lum::Vec2 Pos_Spells[spelling::kWordCount + 1][spelling::kMaxLetters + 1] = {};
@@ -49,7 +48,6 @@ private:
     void addHintButton();
     void addMoreHintsPopup();
 
-    lum::Vec2 design(lum::Vec2 p) const;  // design units -> this window
     int wordLength(int w) const;
     // f(word, letter, label) for every board label, in word and letter order.
     template <class F>
@@ -66,9 +64,6 @@ private:
     void giveHint();
     void showHintCount();
     void refreshHintButton();
-    void answerPopup(lum::Vec2 screenPoint);
-    void runPopupScale(float seconds, float scale);
-    void pulse(lum::Node* button);
     void pickKey(int key);
 
     void dropHeldLetter();
@@ -76,7 +71,6 @@ private:
     void sendHeldLetterHome();
     void releaseHeldLetter();
     void markWordComplete(int w);
-    void grantReward();
 
     // [word][letter] and [key], from 1; row and column 0 stay empty.
     std::array<std::array<lum::Label*, spelling::kMaxLetters + 1>, kWordCount + 1> cells_{};
@@ -89,12 +83,9 @@ private:
     bool dragging_ = false;
     int heldKey_ = 0;
     lum::Vec2 heldHome_;
-    bool popupOpen_ = false;
     lum::Sprite* hintButton_ = nullptr;
     lum::Label* hintCounter_ = nullptr;
-    lum::Layer* popup_ = nullptr;
-    lum::Sprite* popupClose_ = nullptr;
-    lum::Sprite* popupVideo_ = nullptr;
+    MoreHintsPopup popup_;
 };
 
 }  // namespace lumora

@@ -9,6 +9,7 @@
 #include <array>
 #include <string_view>
 
+#include "activities/puzzles/MoreHintsPopup.h"
 #include "app/ScreenFrame.h"
 #include "engine/Engine.h"
 
@@ -141,9 +142,6 @@ inline constexpr uint8_t kHintSpent = 150;
 inline constexpr const char* kCounterFont = "tt0310m_.ttf";
 inline constexpr float kCounterFontSize = 35;
 inline constexpr lum::Vec2 kCounterAt{710, 885};
-inline constexpr const char* kPopupBg = "MoreHintBg_1.png";
-inline constexpr lum::Vec2 kPopupBgAt{384, 512};  // points
-inline constexpr const char* kPopupButtonFormat = "MoreHintBtn_%d.png";
 inline constexpr lum::Vec2 kPopupCloseAt{502, 459};  // button 1
 inline constexpr lum::Vec2 kPopupVideoAt{261, 459};  // button 2
 inline constexpr int kRewardHints = 2;
@@ -162,11 +160,24 @@ inline constexpr const char* kSoundPut = "put.mp3";
 inline constexpr float kFirstCheck = 0.5f;
 inline constexpr float kCheckEvery = 1.0f;
 inline constexpr float kDropFade = 0.2f;
-inline constexpr float kPopupOpen = 0.3f;
-inline constexpr float kPopupClose = 0.4f;
-inline constexpr float kPopupRewardClose = 0.3f;
-inline constexpr float kPulseHalf = 0.2f;
-inline constexpr float kPulseScale = 0.8f;
+
+// The more-hints popup: grows from the centre; a button press bounces.
+inline constexpr MoreHintsLook kMoreHintsLook{
+    .backdrops = {"MoreHintBg_1.png", nullptr},
+    .backdropAt = {384, 512},
+    .closeAt = kPopupCloseAt,
+    .videoAt = kPopupVideoAt,
+    .z = kZPopup,
+    .motion = PopupMotion::Grow,
+    .openSeconds = 0.3f,
+    .closeSeconds = 0.4f,
+    .rewardCloseSeconds = 0.3f,
+    .buttonSound = kSoundPop,
+    .buttonVolume = kLoudEffects,
+    .squeezeSeconds = 0.2f,
+    .releaseSeconds = 0.2f,
+    .bounce = true,
+};
 
 inline constexpr const char* kLayoutLog = "Pos_Spells[%d][%d]=(Vec2(POSX*%2.0f,POSY*%2.0f));";
 
