@@ -10,6 +10,7 @@
 //   };
 //   LUMORA_SCREEN_FACTORY(Level9)            // in the .cpp: create(), createScene()
 #pragma once
+#include "app/DesignPos.h"
 #include "engine/Engine.h"
 
 namespace lumora {
@@ -53,7 +54,7 @@ public:
     void scheduleOnceUnlessPending(std::function<void()> fn, float delay, const std::string& key);
 
     // A point in design units (the 768 x 1024 canvas) in this screen's space.
-    lum::Vec2 design(lum::Vec2 p) const { return {p.x * POSX, p.y * POSY}; }
+    lum::Vec2 design(DesignPos p) const { return {p.x * POSX, p.y * POSY}; }
 
     // A picture at `pos` (this screen's space, already scaled), added at `z`.
     lum::Sprite* addSprite(const std::string& file, lum::Vec2 pos, int z = 0);

@@ -32,10 +32,8 @@ struct FrameOptions {
     bool stopEffects = false;     // the selection screen silences the title music
 };
 
+// The activities' frame; a screen that differs keeps its own next to its content.
 inline constexpr FrameOptions kActivityFrame{};
-inline constexpr FrameOptions kRewardActivityFrame{.perFrameUpdate = false};
-// Level2 and Level6: no more-apps button, update only while waiting for a video.
-inline constexpr FrameOptions kRewardActivityNoMoreAppsFrame{.perFrameUpdate = false, .hideMoreApps = true};
 
 namespace ScreenFrame {
 // Steps before the screen's own content. False when the layer cannot be made.

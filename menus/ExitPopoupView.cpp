@@ -53,7 +53,7 @@ void ExitPopoupView::addParts()
     background_->setScale(POSX, POSY);
     container_->addChild(background_, 0);
 
-    title_ = addPart(kTitleImage, {kTitlePos.x * POSX, kTitlePos.y * POSY});
+    title_ = addPart(kTitleImage, design(kTitlePos));
     noButton_ = addPart(kNoImage, {384 * POSX + kNoOffsetPoints, kButtonRowY * POSY});
     moreAppsButton_ = addPart(kMoreAppsImage, kMoreAppsPosPoints);
     yesButton_ = addPart(kYesImage, {kYesXPoints, kButtonRowY * POSY});

@@ -1,6 +1,7 @@
 // The exit popup's layout: design units scaled by POSX / POSY unless the name
 // says points.
 #pragma once
+#include "app/DesignPos.h"
 #include "engine/Engine.h"
 
 namespace lumora::exitpopup {
@@ -13,7 +14,7 @@ inline constexpr const char* kNoImage = "exit_no.png";
 inline constexpr const char* kMoreAppsImage = "exit_more.png";
 inline constexpr const char* kYesImage = "exit_yes.png";
 
-inline constexpr lum::Vec2 kTitlePos{384, 260};
+inline constexpr DesignPos kTitlePos{384, 260};
 inline constexpr float kButtonRowY = 108;
 inline constexpr float kNoOffsetPoints = 180;           // right of the centre, in points
 inline constexpr lum::Vec2 kMoreAppsPosPoints{384, 108};

@@ -16,11 +16,6 @@ using namespace lum;
 LUMORA_SCREEN_FACTORY(LevelScreen)
 
 namespace {
-// No panel; the interstitial is preloaded, the title music silenced, and the
-// per-frame update never started.
-constexpr FrameOptions kSelectionFrame{
-    .settingsPanel = false, .perFrameUpdate = false, .cacheInterstitial = true, .stopEffects = true};
-
 Action* cornerWiggle(float angle)
 {
     return RepeatForever::create(Sequence::create({
@@ -34,15 +29,11 @@ Action* cornerWiggle(float angle)
 bool LevelScreen::init()
 {
     if (!ScreenFrame::begin(*this, kSelectionFrame)) return false;
-    background_ = Sprite::create(kBackgroundImage);
-    background_->setPosition(kBackgroundPosUnscaled);
+    background_ = addSprite(kBackgroundImage, kBackgroundPosUnscaled, 0);
     background_->setScale(POSX, POSY);
-    addChild(background_, 0);
     addCornerButtons();
     addArrows();
-    frame_ = Sprite::create(kFrameImage);
-    frame_->setPosition(kFramePosUnscaled);
-    addChild(frame_, kFrameZ);
+    frame_ = addSprite(kFrameImage, kFramePosUnscaled, kFrameZ);
     addActivityButtons();
     scheduleOnce([this](float) { EntrySound(); }, kEntrySoundDelay, "EntrySound");
     schedule([this](float) { randomEffect(); }, kWiggleInterval, kWiggleFirst, "randomEffect");
@@ -52,32 +43,24 @@ bool LevelScreen::init()
 
 void LevelScreen::addCornerButtons()
 {
-    home_ = Sprite::create(kHomeImage);
-    home_->setPosition(kHomePosUnscaled);
+    home_ = addSprite(kHomeImage, kHomePosUnscaled, kCornerZ);
     home_->setScale(POSX, POSY);
-    addChild(home_, kCornerZ);
     home_->runAction(cornerWiggle(kHomeWiggle));
 
-    moreApps_ = Sprite::create(kMoreAppsImage);
-    moreApps_->setPosition(kMoreAppsPosUnscaled);
+    moreApps_ = addSprite(kMoreAppsImage, kMoreAppsPosUnscaled, kCornerZ);
     moreApps_->setScale(POSX, POSY);
-    addChild(moreApps_, kCornerZ);
     moreApps_->runAction(cornerWiggle(kMoreAppsWiggle));
 }
 
 void LevelScreen::addArrows()
 {
-    next_ = Sprite::create(kNextImage);
-    next_->setPosition(kNextPos.x * POSX, kNextPos.y * POSY);
+    next_ = addSprite(kNextImage, design(kNextPos), kArrowZ);
     next_->setScale(kArrowScale);
     next_->setOpacity(kArrowEnabled);
-    addChild(next_, kArrowZ);
 
-    prev_ = Sprite::create(kPrevImage);
-    prev_->setPosition(kPrevPos.x * POSX, kPrevPos.y * POSY);
+    prev_ = addSprite(kPrevImage, design(kPrevPos), kArrowZ);
     prev_->setScale(kArrowScale);
     prev_->setOpacity(kPrevArrowFirstLook);
-    addChild(prev_, kArrowZ);
 
     // The page of the activity chosen last.
     page_ = whichIslamicLevel - 1;
@@ -90,10 +73,7 @@ void LevelScreen::addArrows()
 void LevelScreen::addActivityButtons()
 {
     for (int k = 1; k <= kButtons; ++k) {
-        buttons_[k] = Sprite::create(formatString(kButtonFormat, k));
-        buttons_[k]->setPosition(layoutPos_[k]);
-        buttons_[k]->setScale(1.0f);
-        addChild(buttons_[k], kButtonZ);
+        buttons_[k] = addSprite(formatString(kButtonFormat, k), layoutPos_[k], kButtonZ);
     }
 }
 

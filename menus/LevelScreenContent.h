@@ -1,9 +1,16 @@
 // The activity selection: a strip of ten pages, one activity button per page
 // (numbered from 1, as in the game), behind a frame with arrows to slide it.
 #pragma once
+#include "app/DesignPos.h"
+#include "app/ScreenFrame.h"
 #include "engine/Engine.h"
 
 namespace lumora::selection {
+
+// No panel; the interstitial is preloaded, the title music silenced, and the
+// per-frame update never started.
+inline constexpr FrameOptions kSelectionFrame{
+    .settingsPanel = false, .perFrameUpdate = false, .cacheInterstitial = true, .stopEffects = true};
 
 inline constexpr int kButtons = 10;
 inline constexpr int kLastPage = kButtons - 1;
@@ -17,9 +24,9 @@ inline constexpr const char* kMoreAppsImage = "Setting_5.png";
 inline constexpr lum::Vec2 kMoreAppsPosUnscaled{700, 866};
 inline constexpr int kCornerZ = 10;
 inline constexpr const char* kNextImage = "LS_Next.png";
-inline constexpr lum::Vec2 kNextPos{691, 252};
+inline constexpr DesignPos kNextPos{691, 252};
 inline constexpr const char* kPrevImage = "LS_Prev.png";
-inline constexpr lum::Vec2 kPrevPos{77, 249};
+inline constexpr DesignPos kPrevPos{77, 249};
 inline constexpr float kArrowScale = 0.9f;
 inline constexpr int kArrowZ = 10;
 inline constexpr const char* kFrameImage = "LevelScreen_Bg_2.png";

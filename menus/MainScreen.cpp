@@ -14,11 +14,6 @@ using namespace lum;
 
 LUMORA_SCREEN_FACTORY(MainScreen)
 
-namespace {
-// No panel and isExitShow left alone; the interstitial is preloaded here.
-constexpr FrameOptions kTitleFrame{.settingsPanel = false, .clearExitShow = false, .cacheInterstitial = true};
-}  // namespace
-
 bool MainScreen::init()
 {
     if (!ScreenFrame::begin(*this, kTitleFrame)) return false;
@@ -35,12 +30,12 @@ bool MainScreen::init()
 void MainScreen::addLayout()
 {
     background_ = Sprite::create(kBackgroundImage);
-    background_->setPosition(kBackgroundPos.x * POSX, kBackgroundPos.y * POSY);
+    background_->setPosition(design(kBackgroundPos));
     background_->setScale(POSX, POSY);
     addChild(background_, 0);
 
     title_ = Sprite::create(kTitleImage);
-    title_->setPosition(kTitleStart.x * POSX, kTitleStart.y * POSY);
+    title_->setPosition(design(kTitleStart));
     title_->setScale(POSX, POSY);
     addChild(title_, kTitleZ);
 
@@ -50,8 +45,8 @@ void MainScreen::addLayout()
     addChild(character_, kCharacterZ);
 
     for (int i = 1; i <= 2; ++i) {
-        ridePos_[i] = {kRidePos[i].x * POSX, kRidePos[i].y * POSY};
-        buttonPlace_[i] = {kButtonPlace[i].x * POSX, kButtonPlace[i].y * POSY};
+        ridePos_[i] = design(kRidePos[i]);
+        buttonPlace_[i] = design(kButtonPlace[i]);
     }
     for (int i = 1; i <= 2; ++i) {
         buttons_[i] = Sprite::create(formatString(kButtonFormat, i));
@@ -67,14 +62,14 @@ void MainScreen::addLayout()
         addChild(frogs_[i], 0);
         if (i > 2) continue;
         wheels_[i] = Sprite::create(kWheelImage);
-        wheels_[i]->setPosition(kWheelPos[i].x * POSX, kWheelPos[i].y * POSY);
+        wheels_[i]->setPosition(design(kWheelPos[i]));
         character_->addChild(wheels_[i], kWheelZ);
     }
 }
 
 void MainScreen::rideIn()
 {
-    character_->runAction(MoveTo::create(kRideTime, {kCharacterEnd.x * POSX, kCharacterEnd.y * POSY}));
+    character_->runAction(MoveTo::create(kRideTime, design(kCharacterEnd)));
     for (int i = 1; i <= 2; ++i) {
         // Ride in, jump down to the place, then squash and bounce on landing.
         buttons_[i]->runAction(Sequence::create({
@@ -89,7 +84,7 @@ void MainScreen::rideIn()
     }
     for (int i = 1; i <= 2; ++i)
         wheels_[i]->runAction(Repeat::create(RotateBy::create(kWheelTurnTime, 360), kWheelTurns));
-    title_->runAction(EaseBackOut::create(MoveTo::create(kTitleDropTime, {kTitleEnd.x * POSX, kTitleEnd.y * POSY})));
+    title_->runAction(EaseBackOut::create(MoveTo::create(kTitleDropTime, design(kTitleEnd))));
 }
 
 // The title music is a sound effect: stopping all effects silences it.
@@ -109,19 +104,19 @@ void MainScreen::FrogAnim()
 {
     if (frogStep_ == 1) {
         frogStep_ = 2;
-        Vec2 start{kFrog1Start.x * POSX, kFrog1Start.y * POSY};
+        Vec2 start = design(kFrog1Start);
         frogs_[1]->setPosition(start);
         frogs_[1]->runAction(Sequence::create({
             DelayTime::create(kFrog1Wait),
-            MoveTo::create(kFrogHopTime, {kFrog1Hop.x * POSX, kFrog1Hop.y * POSY}),
+            MoveTo::create(kFrogHopTime, design(kFrog1Hop)),
             EaseBackOut::create(MoveTo::create(kFrogHopTime, start)),
         }));
     } else if (frogStep_ == 2) {
         frogStep_ = 3;
-        frogs_[3]->setPosition(kFrog3Start.x * POSX, kFrog3Start.y * POSY);
+        frogs_[3]->setPosition(design(kFrog3Start));
         frogs_[3]->runAction(Sequence::create({
-            MoveTo::create(kFrogHopTime, {kFrog3Hop.x * POSX, kFrog3Hop.y * POSY}),
-            EaseBackOut::create(MoveTo::create(kFrogHopTime, {kFrog3End.x * POSX, kFrog3End.y * POSY})),
+            MoveTo::create(kFrogHopTime, design(kFrog3Hop)),
+            EaseBackOut::create(MoveTo::create(kFrogHopTime, design(kFrog3End))),
         }));
     }
 }

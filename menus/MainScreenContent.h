@@ -3,18 +3,23 @@
 #pragma once
 #include <array>
 
+#include "app/DesignPos.h"
+#include "app/ScreenFrame.h"
 #include "engine/Engine.h"
 
 namespace lumora::titlemenu {
 
+// No panel and isExitShow left alone; the interstitial is preloaded here.
+inline constexpr FrameOptions kTitleFrame{.settingsPanel = false, .clearExitShow = false, .cacheInterstitial = true};
+
 inline constexpr const char* kBackgroundImage = "MainScreen_Bg.png";
-inline constexpr lum::Vec2 kBackgroundPos{384, 512};
+inline constexpr DesignPos kBackgroundPos{384, 512};
 inline constexpr const char* kTitleImage = "MS_TitleIos.png";
-inline constexpr lum::Vec2 kTitleStart{384, 1648};  // above the top edge
-inline constexpr lum::Vec2 kTitleEnd{384, 811};
+inline constexpr DesignPos kTitleStart{384, 1648};  // above the top edge
+inline constexpr DesignPos kTitleEnd{384, 811};
 inline constexpr int kTitleZ = 2;
 inline constexpr const char* kCharacterImage = "MS_Char.png";
-inline constexpr lum::Vec2 kCharacterEnd{599, 396};
+inline constexpr DesignPos kCharacterEnd{599, 396};
 inline constexpr float kOffLeft = 1000;  // points left of the ride positions
 inline constexpr int kCharacterZ = 2;
 
@@ -23,14 +28,14 @@ inline constexpr float kButtonScale = 0.8f;
 inline constexpr lum::Vec2 kButtonAnchor{0.5f, 0};
 inline constexpr int kButtonZ = 100;
 // Where each button rides on the character (A) and where it lands (B).
-inline constexpr std::array<lum::Vec2, 3> kRidePos{{{}, {340, 322}, {177, 336}}};
-inline constexpr std::array<lum::Vec2, 3> kButtonPlace{{{}, {417, 57}, {224, 16}}};
+inline constexpr std::array<DesignPos, 3> kRidePos{{{}, {340, 322}, {177, 336}}};
+inline constexpr std::array<DesignPos, 3> kButtonPlace{{{}, {417, 57}, {224, 16}}};
 inline constexpr std::array<float, 3> kJumpOffDelay{0, 0.5f, 0.8f};
 
 inline constexpr const char* kFrogFormat = "MS_Frog_%d.png";
 inline constexpr float kFrogScale = 0.8f;
 inline constexpr const char* kWheelImage = "MS_Tyre_1.png";
-inline constexpr std::array<lum::Vec2, 3> kWheelPos{{{}, {180, 129}, {480, 127}}};  // character space
+inline constexpr std::array<DesignPos, 3> kWheelPos{{{}, {180, 129}, {480, 127}}};  // character space
 inline constexpr int kWheelZ = 4;
 
 // Entrance.
@@ -51,9 +56,9 @@ inline constexpr float kFrogFirstHop = 12.0f, kFrogInterval = 1.0f;
 inline constexpr float kPulseStretch = 1.05f, kPulseStepTime = 0.3f, kPulsePause = 1.0f;
 
 // Frog hops: frog 1 from (356, 162), frog 3 from (169, 88).
-inline constexpr lum::Vec2 kFrog1Start{356, 162}, kFrog1Hop{385, 145};
+inline constexpr DesignPos kFrog1Start{356, 162}, kFrog1Hop{385, 145};
 inline constexpr float kFrog1Wait = 0.5f;
-inline constexpr lum::Vec2 kFrog3Start{169, 88}, kFrog3Hop{239, 60}, kFrog3End{189, 88};
+inline constexpr DesignPos kFrog3Start{169, 88}, kFrog3Hop{239, 60}, kFrog3End{189, 88};
 inline constexpr float kFrogHopTime = 0.3f;
 
 // Button press.

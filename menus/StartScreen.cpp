@@ -13,9 +13,6 @@ using namespace lum;
 LUMORA_SCREEN_FACTORY(StartScreen)
 
 namespace {
-// No panel, no isExitShow, and input stays as launch left it (on).
-constexpr FrameOptions kSplashFrame{.settingsPanel = false, .clearExitShow = false, .touchOn = false};
-
 Sprite* addStretched(Screen& s, const char* image, Vec2 pos)
 {
     auto* sprite = Sprite::create(image);

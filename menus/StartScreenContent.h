@@ -3,9 +3,13 @@
 #pragma once
 #include <array>
 
+#include "app/ScreenFrame.h"
 #include "engine/Engine.h"
 
 namespace lumora::splash {
+
+// No panel, no isExitShow, and input stays as launch left it (on).
+inline constexpr FrameOptions kSplashFrame{.settingsPanel = false, .clearExitShow = false, .touchOn = false};
 
 inline constexpr const char* kBackgroundImage = "StartScreen_BG.png";
 inline constexpr lum::Vec2 kBackgroundPos{384, 512};

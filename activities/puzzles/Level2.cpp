@@ -43,18 +43,16 @@ void Level2::addGrid()
 {
     for (int r = 1; r <= kRows; ++r) {
         for (int c = 1; c <= kCols; ++c) {
-            lum::Vec2 at{kColumnX[c - 1], kRowY[r - 1]};
+            DesignPos cell{kColumnX[c - 1], kRowY[r - 1]};
             for (const auto& n : kCellNudges)
-                if (n.row == r && n.col == c) at.y = n.y;
-            at = design(at);
+                if (n.row == r && n.col == c) cell.y = n.y;
+            const lum::Vec2 at = design(cell);
 
-            auto* square = lum::Sprite::create(kSquareFile);
+            auto* square = addSprite(kSquareFile, at, kSquareZ);
             square->setScale(kSquareScale);
             square->setColor(wordColour(kDragColour));
             square->setOpacity(kSquareHidden);
-            square->setPosition(at);
             square->setTag(kNoMark);
-            addChild(square, kSquareZ);
             squares_[r][c] = square;
 
             auto* letter = lum::Label::create(std::string(1, letterAt(r, c)), kFont, kLetterSize);
@@ -89,7 +87,7 @@ void Level2::addHints()
 {
     hintButton_ = addSprite(kHintButtonFile, design(kHintButtonPos), kHintZ);
     // Always the first picture on entry, even with hints used in an earlier visit.
-    hintCounter_ = addSprite("Level2_HintNo_1.png", design(kHintCounterPos), kHintZ);
+    hintCounter_ = addSprite(lum::formatString(kHintCounterFormat, 1), design(kHintCounterPos), kHintZ);
     moreHints_.build(*this, kMoreHintsLook, [this] {
         HintCount = kHintCountAfterVideo;
         showHintCounter();
@@ -206,11 +204,7 @@ void Level2::releaseDrag()
 void Level2::celebrate()
 {
     lum::Audio::get().playEffect(kSolvedSound);
-    if (auto* stars = lum::ParticleSystem::create(kStarsFile)) {
-        stars->setPosition(kStarsPos);
-        stars->setDuration(kStarsSeconds);
-        addChild(stars, 0);
-    }
+    addParticles(kStarsFile, kStarsPos, kStarsSeconds, kStarsZ);
     if (Level2WhichNo == 1) {
         Level2WhichNo = 2;
         lum::Director::get().replaceScene(&Level2::createScene, kNextPuzzleFade);
@@ -263,19 +257,21 @@ void Level2::showHintAt(int row, int col)
     letter->setTag(kNoMark);
     ++HintCount;
     showHintCounter();
-    letter->runAction(lum::Repeat::create(
-        lum::Sequence::create({lum::ScaleTo::create(0.3f, 1.2f), lum::ScaleTo::create(0.3f, 1.0f)}), 3));
-    // Three flashes of 0.6 s; the square ends hidden and keeps the flash colour.
+    letter->runAction(lum::Repeat::create(lum::Sequence::create({lum::ScaleTo::create(kHintPulseHalf, kHintPulseScale),
+                                                                  lum::ScaleTo::create(kHintPulseHalf, 1.0f)}),
+                                          kHintFlashes));
+    // The square ends hidden and keeps the flash colour.
     square->setColor(wordColour(kHintColour));
-    square->runAction(lum::Repeat::create(
-        lum::Sequence::create({lum::FadeIn::create(0), lum::DelayTime::create(0.6f), lum::FadeOut::create(0)}),
-        3));
+    square->runAction(lum::Repeat::create(lum::Sequence::create({lum::FadeIn::create(0),
+                                                                  lum::DelayTime::create(kHintFlashSeconds),
+                                                                  lum::FadeOut::create(0)}),
+                                          kHintFlashes));
 }
 
 void Level2::showHintCounter()
 {
     // Picture n shows n - 1 hints used.
-    hintCounter_->setTexture(lum::formatString("Level2_HintNo_%d.png", HintCount + 1));
+    hintCounter_->setTexture(lum::formatString(kHintCounterFormat, HintCount + 1));
 }
 
 void Level2::onKeyReleased(int keyCode)

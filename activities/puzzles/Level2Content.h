@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "activities/puzzles/MoreHintsPopup.h"
+#include "app/DesignPos.h"
 #include "app/ScreenFrame.h"
 #include "engine/Engine.h"
 
@@ -157,27 +158,35 @@ inline constexpr int kLetterZ = 2;
 inline constexpr int kWordZ = 80;
 
 // The word list reads in four rows of four, left to right.
-inline constexpr std::array<lum::Vec2, kWords> kWordLabelPos{{
+inline constexpr std::array<DesignPos, kWords> kWordLabelPos{{
     {78, 112}, {280, 112}, {494, 112}, {704, 112},
     {78, 82},  {272, 82},  {490, 82},  {704, 82},
     {80, 51},  {275, 51},  {490, 51},  {705, 51},
     {73, 21},  {271, 21},  {489, 21},  {705, 21},
 }};
 
-inline constexpr lum::Vec2 kBackgroundPos{384, 512};
-inline constexpr lum::Vec2 kGridPanelPos{386, 504};
-inline constexpr lum::Vec2 kWordPanelPos{386, 65};
+inline constexpr DesignPos kBackgroundPos{384, 512};
+inline constexpr DesignPos kGridPanelPos{386, 504};
+inline constexpr DesignPos kWordPanelPos{386, 65};
 
 // --- hints ---
 inline constexpr int kHintsBeforeVideo = 3;  // HintCount at which the button offers a video
 inline constexpr int kHintCountAfterVideo = 1;  // a video is worth two more hints
-inline constexpr lum::Vec2 kHintButtonPos{729, 887};
-inline constexpr lum::Vec2 kHintCounterPos{702, 886};
+inline constexpr DesignPos kHintButtonPos{729, 887};
+inline constexpr DesignPos kHintCounterPos{702, 886};
 inline constexpr int kHintZ = 2;
+// Picture n shows n - 1 hints used; the first shows on every entry.
+inline constexpr const char* kHintCounterFormat = "Level2_HintNo_%d.png";
+// A hint: the letter pulses and its square flashes, three times together.
+inline constexpr int kHintFlashes = 3;
+inline constexpr float kHintPulseHalf = 0.3f;
+inline constexpr float kHintPulseScale = 1.2f;
+inline constexpr float kHintFlashSeconds = 0.6f;
 
 // --- celebration ---
 inline constexpr lum::Vec2 kStarsPos{384, 512};  // points, not scaled
 inline constexpr float kStarsSeconds = 0.5f;
+inline constexpr int kStarsZ = 0;
 inline constexpr float kNextPuzzleFade = 0.5f;
 
 // --- files ---

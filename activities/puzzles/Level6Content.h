@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "activities/puzzles/MoreHintsPopup.h"
+#include "app/DesignPos.h"
 #include "app/ScreenFrame.h"
 #include "engine/Engine.h"
 
@@ -17,7 +18,7 @@ namespace lumora::spelling {
 
 // No more-apps button here, and the per-frame update runs only while a video
 // reward is awaited (as in the word search).
-inline constexpr const FrameOptions& kSpellingFrame = kRewardActivityNoMoreAppsFrame;
+inline constexpr FrameOptions kSpellingFrame{.perFrameUpdate = false, .hideMoreApps = true};
 
 inline constexpr int kWordCount = 15;
 inline constexpr int kMaxLetters = 9;
@@ -30,7 +31,7 @@ enum class Runs { Down, Right };
 struct BoardWord {
     std::string_view word;
     Runs runs;
-    std::array<lum::Vec2, kMaxLetters> cells;
+    std::array<DesignPos, kMaxLetters> cells;
 };
 
 inline constexpr std::array<BoardWord, kWordCount> kWords{{
@@ -92,7 +93,7 @@ inline constexpr std::array<ListSlot, kListSlots> kWordList{{
 }};
 
 // --- keyboard: key i carries the letter 'A' + i ---
-inline constexpr std::array<lum::Vec2, kKeyCount> kKeys{{
+inline constexpr std::array<DesignPos, kKeyCount> kKeys{{
     // A ... L
     {57, 135}, {114, 135}, {175, 135}, {234, 135}, {291, 135}, {351, 135},
     {416, 135}, {475, 135}, {530, 135}, {597, 135}, {654, 135}, {708, 135},
@@ -134,16 +135,16 @@ inline constexpr int kZPopup = 100;
 
 // --- hint button, counter and the more-hints popup ---
 inline constexpr const char* kBackground = "Level6_Bg.png";
-inline constexpr lum::Vec2 kBackgroundAt{384, 512};
+inline constexpr DesignPos kBackgroundAt{384, 512};
 inline constexpr const char* kHintButton = "Img_Hint_1.png";
-inline constexpr lum::Vec2 kHintButtonAt{729, 887};
+inline constexpr DesignPos kHintButtonAt{729, 887};
 // Dimmed once no letter is left to reveal.
 inline constexpr uint8_t kHintSpent = 150;
 inline constexpr const char* kCounterFont = "tt0310m_.ttf";
 inline constexpr float kCounterFontSize = 35;
-inline constexpr lum::Vec2 kCounterAt{710, 885};
-inline constexpr lum::Vec2 kPopupCloseAt{502, 459};  // button 1
-inline constexpr lum::Vec2 kPopupVideoAt{261, 459};  // button 2
+inline constexpr DesignPos kCounterAt{710, 885};
+inline constexpr DesignPos kPopupCloseAt{502, 459};  // button 1
+inline constexpr DesignPos kPopupVideoAt{261, 459};  // button 2
 inline constexpr int kRewardHints = 2;
 
 // --- sounds ---

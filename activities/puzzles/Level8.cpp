@@ -31,25 +31,25 @@ bool Level8::init()
 
 void Level8::addBackgroundAndPanels()
 {
-    addSprite("Level8_Bg.png", {kBackground.x * POSX, kBackground.y * POSY}, 0);
-    addSprite("Level8_Bg1.png", {kBackground.x * POSX, kBackground.y * POSY}, 10);
+    addSprite("Level8_Bg.png", design(kBackground), 0);
+    addSprite("Level8_Bg1.png", design(kBackground), 10);
 }
 
 void Level8::addToolButtons()
 {
     // Panels and tools interleave in the order they are stacked.
-    addSprite("Level8_panel.png", {kPanel1.x * POSX, kPanel1.y * POSY}, 10);
+    addSprite("Level8_panel.png", design(kPanel1), 10);
     auto tool = [&](int k) {
         toolButtons_[k] = addSprite(lum::formatString("Level8_Btn_%d.png", k),
-                                    {kToolButtons[k].x * POSX, kToolButtons[k].y * POSY}, 10);
+                                    design(kToolButtons[k]), 10);
     };
     tool(1);
-    addSprite("Level8_panel.png", {kPanel2.x * POSX, kPanel2.y * POSY}, 10);
+    addSprite("Level8_panel.png", design(kPanel2), 10);
     tool(2);
     tool(3);
     tool(4);
     colourMarker_ = addSprite("choose_color.png", {kOffScreen, kOffScreen}, 12);
-    nextButton_ = addSprite("NextBtn.png", {kNextButton.x * POSX, kNextButton.y * POSY}, 12);
+    nextButton_ = addSprite("NextBtn.png", design(kNextButton), 12);
     nextButton_->setFlippedX(true);
 }
 
@@ -57,7 +57,7 @@ void Level8::addColourButtons()
 {
     for (int k = 1; k <= kColours; ++k)
         colourButtons_[k] = addSprite(lum::formatString("Level8_Colors_%d.png", k),
-                                      {kColourButtons[k].x * POSX, kColourButtons[k].y * POSY}, 10);
+                                      design(kColourButtons[k]), 10);
 }
 
 void Level8::addPictureAndCanvas()
@@ -72,7 +72,7 @@ void Level8::addSlider()
 {
     slider_ = lum::Slider::create("sliderProgress.png", "sliderProgress2.png", "dot.png");
     if (!slider_) return;
-    slider_->setPosition({kSlider.x * POSX, kSlider.y * POSY});
+    slider_->setPosition(design(kSlider));
     slider_->setColor(kSliderTint);
     slider_->setScale(kSliderScale);
     slider_->setRotation(kSliderRotation);
@@ -137,12 +137,12 @@ void Level8::chooseTool(int k)
     switch (k) {
     case 1:
     case 2:
-        if (toolMarker_) toolMarker_->setPosition({kToolMarks[k].x * POSX, kToolMarks[k].y * POSY});
+        if (toolMarker_) toolMarker_->setPosition(design(kToolMarks[k]));
         eraser_ = false;
         tool_ = k;
         break;
     case 3:  // the eraser keeps the brush shape last chosen
-        if (toolMarker_) toolMarker_->setPosition({kToolMarks[k].x * POSX, kToolMarks[k].y * POSY});
+        if (toolMarker_) toolMarker_->setPosition(design(kToolMarks[k]));
         eraser_ = true;
         break;
     case 4:

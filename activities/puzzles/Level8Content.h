@@ -2,6 +2,7 @@
 #pragma once
 #include <array>
 
+#include "app/DesignPos.h"
 #include "engine/core/Types.h"
 
 namespace lumora::colouring {
@@ -20,22 +21,22 @@ inline constexpr std::array<lum::Color3, kColours + 1> kColourTable{{
 }};
 
 // Colour buttons: 1-8 on the upper panel, 9-16 on the lower one.
-inline constexpr std::array<lum::Vec2, kColours + 1> kColourButtons{{
+inline constexpr std::array<DesignPos, kColours + 1> kColourButtons{{
     {0, 0},
     {255, 121}, {316, 121}, {377, 121}, {439, 121}, {500, 121}, {561, 121}, {622, 121}, {683, 121},
     {255, 43},  {316, 43},  {378, 43},  {438, 43},  {499, 43},  {560, 43},  {621, 43},  {681, 43},
 }};
 
 // Tool buttons: brush 1, brush 2, eraser, clear.
-inline constexpr std::array<lum::Vec2, kTools + 1> kToolButtons{{{0, 0}, {64, 42}, {146, 41}, {64, 120}, {146, 120}}};
+inline constexpr std::array<DesignPos, kTools + 1> kToolButtons{{{0, 0}, {64, 42}, {146, 41}, {64, 120}, {146, 120}}};
 // Where the tool marker goes for tools 1-3 (clear leaves it where it is).
-inline constexpr std::array<lum::Vec2, kTools + 1> kToolMarks{{{0, 0}, {42, 67}, {173, 67}, {39, 147}, {0, 0}}};
+inline constexpr std::array<DesignPos, kTools + 1> kToolMarks{{{0, 0}, {42, 67}, {173, 67}, {39, 147}, {0, 0}}};
 
-inline constexpr lum::Vec2 kBackground{384, 512};
-inline constexpr lum::Vec2 kPanel1{469, 120};
-inline constexpr lum::Vec2 kPanel2{470, 42};
-inline constexpr lum::Vec2 kNextButton{700, 800};
-inline constexpr lum::Vec2 kSlider{708, 583};
+inline constexpr DesignPos kBackground{384, 512};
+inline constexpr DesignPos kPanel1{469, 120};
+inline constexpr DesignPos kPanel2{470, 42};
+inline constexpr DesignPos kNextButton{700, 800};
+inline constexpr DesignPos kSlider{708, 583};
 inline constexpr lum::Color3 kSliderTint{104, 183, 40};
 inline constexpr float kSliderScale = 0.4f;
 inline constexpr float kSliderRotation = -90.5f;  // upright, turned counter-clockwise

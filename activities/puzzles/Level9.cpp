@@ -19,7 +19,7 @@ bool Level9::init()
 {
     if (!ScreenFrame::begin(*this, kActivityFrame)) return false;
     for (int n = 1; n <= kPaths; ++n)
-        picturePositions_[n] = {kPathPictures[n].x * POSX, kPathPictures[n].y * POSY};
+        picturePositions_[n] = design(kPathPictures[n]);
     addPictures();
     addStartMarkers();
     addCanvases();
@@ -29,11 +29,11 @@ bool Level9::init()
 
 void Level9::addPictures()
 {
-    auto* bg = addSprite("Level9_Bg.png", {kBackground.x * POSX, kBackground.y * POSY});
+    auto* bg = addSprite("Level9_Bg.png", design(kBackground));
     bg->setScale(POSX, POSY);
-    addSprite("Level9_Char_1.png", {kCharacter1.x * POSX, kCharacter1.y * POSY});
+    addSprite("Level9_Char_1.png", design(kCharacter1));
     for (int n = 1; n <= kPaths; ++n) {
-        if (n == 2) addSprite("Level9_Char_2.png", {kCharacter2.x * POSX, kCharacter2.y * POSY});
+        if (n == 2) addSprite("Level9_Char_2.png", design(kCharacter2));
         const std::string line = lum::formatString("Level9_Line_%d.png", n);
         underLines_[n] = addSprite(line, picturePositions_[n]);
         underLines_[n]->setColor(kRed);
@@ -47,7 +47,7 @@ void Level9::addPictures()
 void Level9::addStartMarkers()
 {
     for (int n = 1; n <= kPaths; ++n) {
-        Vec2 at{kStartMarkers[n].x * POSX, kStartMarkers[n].y * POSY};
+        Vec2 at = design(kStartMarkers[n]);
         if (n == 1) at.y -= kPath1MarkerDrop;
         auto* m = lum::Sprite::create("dot.png");
         m->setPosition(at);

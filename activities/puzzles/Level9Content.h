@@ -3,20 +3,21 @@
 #pragma once
 #include <array>
 
+#include "app/DesignPos.h"
 #include "engine/core/Types.h"
 
 namespace lumora::tracing {
 
 inline constexpr int kPaths = 3;
 
-inline constexpr lum::Vec2 kBackground{384, 512};
-inline constexpr lum::Vec2 kCharacter1{178, 119};
-inline constexpr lum::Vec2 kCharacter2{615, 714};
+inline constexpr DesignPos kBackground{384, 512};
+inline constexpr DesignPos kCharacter1{178, 119};
+inline constexpr DesignPos kCharacter2{615, 714};
 // The path pictures: the tinted under-line and the cover share a position.
-inline constexpr std::array<lum::Vec2, kPaths + 1> kPathPictures{{{0, 0}, {357, 515}, {372, 406}, {362, 412}}};
+inline constexpr std::array<DesignPos, kPaths + 1> kPathPictures{{{0, 0}, {357, 515}, {372, 406}, {362, 412}}};
 // Start markers (hidden; their boxes start a trace). Path 1's y is lowered by
 // 30 points that are not scaled.
-inline constexpr std::array<lum::Vec2, kPaths + 1> kStartMarkers{{{0, 0}, {130, 254}, {173, 259}, {215, 228}}};
+inline constexpr std::array<DesignPos, kPaths + 1> kStartMarkers{{{0, 0}, {130, 254}, {173, 259}, {215, 228}}};
 inline constexpr float kPath1MarkerDrop = 30;
 inline constexpr float kMarkerScale = 0.7f;
 

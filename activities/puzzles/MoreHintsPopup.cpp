@@ -31,7 +31,7 @@ void MoreHintsPopup::build(Screen& screen, const MoreHintsLook& look, std::funct
         s->setPosition(look.backdropAt);
         layer_->addChild(s);
     }
-    auto addButton = [&](int n, lum::Vec2 at) {
+    auto addButton = [&](int n, DesignPos at) {
         auto* b = lum::Sprite::create(lum::formatString("MoreHintBtn_%d.png", n));
         b->setPosition(screen.design(at));
         layer_->addChild(b);

@@ -31,7 +31,7 @@ enum class PopupMotion {
 struct MoreHintsLook {
     std::array<const char*, 2> backdrops;  // drawn in this order; the second may be null
     lum::Vec2 backdropAt;                  // points
-    lum::Vec2 closeAt, videoAt;            // design units
+    DesignPos closeAt, videoAt;
     int z;
     PopupMotion motion;
     float openSeconds, closeSeconds, rewardCloseSeconds;

@@ -33,7 +33,7 @@ void CardPager::addBackground()
     background_->setScale(POSX, POSY);
 
     if (def_.title) {
-        title_ = addSprite(def_.title, {def_.titlePos.x * POSX, def_.titlePos.y * POSY}, 0);
+        title_ = addSprite(def_.title, design(def_.titlePos), 0);
         title_->setScale(POSX);
     }
 }
@@ -53,7 +53,7 @@ void CardPager::addButtons()
 void CardPager::addCards()
 {
     slots_.assign(1, {});
-    for (lum::Vec2 s : def_.slots) slots_.push_back({s.x * POSX, s.y * POSY});
+    for (DesignPos s : def_.slots) slots_.push_back(design(s));
     const int perPage = static_cast<int>(def_.slots.size());
 
     cards_.assign(1, nullptr);

@@ -5,6 +5,7 @@
 #pragma once
 #include <span>
 
+#include "app/DesignPos.h"
 #include "engine/Engine.h"
 
 namespace lumora {
@@ -12,10 +13,10 @@ namespace lumora {
 struct PagerDef {
     const char* background;
     const char* title;        // nullptr: no title
-    lum::Vec2 titlePos;       // design units
+    DesignPos titlePos;
     const char* cardImage;    // "%d": the card number
     int cards;
-    std::span<const lum::Vec2> slots;  // card places on one page, design units
+    std::span<const DesignPos> slots;  // card places on one page
     float buttonY;            // points, not scaled
     const char* cardSound;    // "%d", where present: the card number
 };

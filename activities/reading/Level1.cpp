@@ -44,24 +44,24 @@ bool Level1::init()
 
 void Level1::addBackground()
 {
-    background_ = addSprite(kBackground, {kCentre.x * POSX, kCentre.y * POSY}, 0);
+    background_ = addSprite(kBackground, design(kCentre), 0);
     background_->setScale(POSX, POSY);
 
-    frame_ = addSprite(kFrame, {kCentre.x * POSX, kCentre.y * POSY}, 10);
+    frame_ = addSprite(kFrame, design(kCentre), 10);
     frame_->setScale(POSX, POSY);
 }
 
 void Level1::addLabels()
 {
     lblStory_ = lum::Label::create(pages_[1], kFont, kStorySize);
-    lblStory_->setPosition(kStoryPos.x * POSX, kStoryPos.y * POSY);
+    lblStory_->setPosition(design(kStoryPos));
     lblStory_->setColor(kStoryColour);
     lblStory_->setLineHeight(kLineHeight);
     lblStory_->setAlignment(lum::TextAlign::Center);
     addChild(lblStory_, 0);
 
     lblTitle_ = lum::Label::create(titles_[1], kFont, kTitleSize);
-    lblTitle_->setPosition(kTitlePos.x * POSX, kTitlePos.y * POSY);
+    lblTitle_->setPosition(design(kTitlePos));
     lblTitle_->setLineHeight(kLineHeight);
     lblTitle_->setAlignment(lum::TextAlign::Center);
     addChild(lblTitle_, 10);
@@ -69,11 +69,11 @@ void Level1::addLabels()
 
 void Level1::addButtons()
 {
-    next_ = addSprite(kNextImage, {kNextPos.x * POSX, kNextPos.y * POSY}, 10);
+    next_ = addSprite(kNextImage, design(kNextPos), 10);
     next_->setScale(kButtonScale);
     next_->setOpacity(kActive);
 
-    prev_ = addSprite(kPrevImage, {kPrevPos.x * POSX, kPrevPos.y * POSY}, 10);
+    prev_ = addSprite(kPrevImage, design(kPrevPos), 10);
     prev_->setScale(kButtonScale);
     prev_->setOpacity(kDimmedAtStart);
 }

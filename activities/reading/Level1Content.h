@@ -4,6 +4,7 @@
 #include <array>
 
 #include "StoryText.h"
+#include "app/DesignPos.h"
 #include "engine/Engine.h"
 
 namespace lumora::level1 {
@@ -42,11 +43,11 @@ inline constexpr const char* kNextImage = "LS_Next.png";
 inline constexpr const char* kPrevImage = "LS_Prev.png";
 inline constexpr const char* kTapSound = "pop_13.mp3";
 
-inline constexpr lum::Vec2 kCentre{384, 512};
-inline constexpr lum::Vec2 kStoryPos{385, 368};
-inline constexpr lum::Vec2 kTitlePos{385, 772};
-inline constexpr lum::Vec2 kNextPos{740, 400};
-inline constexpr lum::Vec2 kPrevPos{30, 400};
+inline constexpr DesignPos kCentre{384, 512};
+inline constexpr DesignPos kStoryPos{385, 368};
+inline constexpr DesignPos kTitlePos{385, 772};
+inline constexpr DesignPos kNextPos{740, 400};
+inline constexpr DesignPos kPrevPos{30, 400};
 
 inline constexpr float kStorySize = 30, kTitleSize = 40, kLineHeight = 40;
 inline constexpr lum::Color3 kStoryColour{58, 58, 58};

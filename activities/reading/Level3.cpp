@@ -14,9 +14,6 @@ LUMORA_SCREEN_FACTORY(Level3)
 
 namespace {
 
-// This screen leaves "rectads" to its settings panel, which writes it too.
-constexpr FrameOptions kPrayersFrame{.writeRectAds = false};
-
 bool isActive(const lum::Node* button) { return button && button->opacity() == kActive; }
 
 }  // namespace

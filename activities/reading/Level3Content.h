@@ -7,9 +7,13 @@
 #pragma once
 #include <array>
 
+#include "app/ScreenFrame.h"
 #include "engine/Engine.h"
 
 namespace lumora::level3 {
+
+// This screen leaves "rectads" to its settings panel, which writes it too.
+inline constexpr FrameOptions kPrayersFrame{.writeRectAds = false};
 
 inline constexpr int kPrayers = 10;
 inline constexpr int kLastPage = kPrayers - 1;  // the page index is 0-based

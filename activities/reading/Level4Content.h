@@ -9,7 +9,7 @@
 namespace lumora::level4 {
 
 // Reading order, rows from the top.
-inline constexpr std::array<lum::Vec2, 12> kSlots{{
+inline constexpr std::array<DesignPos, 12> kSlots{{
     {187, 667}, {386, 667}, {582, 666},
     {186, 491}, {387, 491}, {582, 491},
     {186, 315}, {388, 315}, {581, 315},

@@ -28,16 +28,16 @@ bool Level5::init()
 
 void Level5::addBackground()
 {
-    background_ = addSprite(kBackground, {kCentre.x * POSX, kCentre.y * POSY}, 0);
+    background_ = addSprite(kBackground, design(kCentre), 0);
     background_->setScale(POSX, POSY);
 
-    frame_ = addSprite(kFrame, {kCentre.x * POSX, kCentre.y * POSY}, kFrameZ);
+    frame_ = addSprite(kFrame, design(kCentre), kFrameZ);
     frame_->setScale(POSX);
 
-    title_ = addSprite(kTitle, {kTitlePos.x * POSX, kTitlePos.y * POSY}, kTitleZ);
+    title_ = addSprite(kTitle, design(kTitlePos), kTitleZ);
     title_->setScale(POSX);
 
-    quotes_ = addSprite(kQuotes, {kQuotesPos.x * POSX, kQuotesPos.y * POSY}, kTitleZ);
+    quotes_ = addSprite(kQuotes, design(kQuotesPos), kTitleZ);
     quotes_->setScale(POSX);
 }
 
@@ -48,8 +48,7 @@ void Level5::addColumn()
     addChild(column_, 0);
     for (int n = 1; n <= kPillars; ++n) {
         auto* pillar = lum::Sprite::create(lum::formatString(kPillarImage, n));
-        const lum::Vec2 p = kPillarPos[n - 1];
-        pillar->setPosition(p.x * POSX, p.y * POSY);
+        pillar->setPosition(design(kPillarPos[n - 1]));
         pillar->setScale(POSX);
         column_->addChild(pillar, 0);
         pillars_[n] = pillar;

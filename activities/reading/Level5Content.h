@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 
+#include "app/DesignPos.h"
 #include "engine/Engine.h"
 
 namespace lumora::level5 {
@@ -16,12 +17,12 @@ inline constexpr const char* kQuotes = "Level5_Quotes.png";
 inline constexpr const char* kPillarImage = "Level5_Pillar_%d.png";
 inline constexpr const char* kPillarSound = "Level5_Pillar_%d.mp3";
 
-inline constexpr lum::Vec2 kCentre{384, 512};
-inline constexpr lum::Vec2 kTitlePos{384, 835};
-inline constexpr lum::Vec2 kQuotesPos{385, 717};
+inline constexpr DesignPos kCentre{384, 512};
+inline constexpr DesignPos kTitlePos{384, 835};
+inline constexpr DesignPos kQuotesPos{385, 717};
 
 // Top to bottom, 200 apart, in the column's space: 4 and 5 start below the screen.
-inline constexpr std::array<lum::Vec2, kPillars> kPillarPos{{
+inline constexpr std::array<DesignPos, kPillars> kPillarPos{{
     {384, 543}, {384, 343}, {384, 143}, {384, -57}, {384, -257},
 }};
 

@@ -7,7 +7,7 @@
 namespace lumora::level7 {
 
 // The upper and the lower card of a page.
-inline constexpr std::array<lum::Vec2, 2> kSlots{{{375, 624}, {375, 230}}};
+inline constexpr std::array<DesignPos, 2> kSlots{{{375, 624}, {375, 230}}};
 
 inline constexpr PagerDef kPager{
     .background = "Level7_Bg.png",
