@@ -6,7 +6,7 @@
 namespace lumora {
 
 extern bool isExitShow;          // the exit popup is showing
-extern int whichIslamicLevel;    // activity button last chosen, 1 ... 10
+extern int whichIslamicLevel;    // activity button last chosen, 1 ... kActivityCount
 extern int adCounterTest;        // activity choices since launch
 extern int whichLevel;           // sub-state within an activity (tracing path, 5 pillars, 6 spelling)
 extern int Level2WhichNo;        // word-search puzzle shown, 1 or 2

@@ -22,14 +22,8 @@
 namespace lumora {
 
 namespace {
-// Selection button k starts kActivities[k - 1].
-constexpr std::array<SceneFactory, 10> kActivities{
-    &Level1::createScene, &Level2::createScene, &Level5::createScene, &Level4::createScene,
-    &Level8::createScene, &Level6::createScene, &Level7::createScene, &Level3::createScene,
-    &Level9::createScene, &Level10::createScene,
-};
-
-constexpr std::array<std::pair<std::string_view, SceneFactory>, 13> kScreens{{
+// Every screen by class name; each name of kActivities and kMenuScreens needs its row.
+constexpr auto kScreens = std::to_array<std::pair<std::string_view, SceneFactory>>({
     {"StartScreen", &StartScreen::createScene},
     {"MainScreen", &MainScreen::createScene},
     {"LevelScreen", &LevelScreen::createScene},
@@ -43,20 +37,34 @@ constexpr std::array<std::pair<std::string_view, SceneFactory>, 13> kScreens{{
     {"Level8", &Level8::createScene},
     {"Level9", &Level9::createScene},
     {"Level10", &Level10::createScene},
-}};
-}  // namespace
+});
 
-SceneFactory activityForButton(int k)
-{
-    if (k < 1 || k > static_cast<int>(kActivities.size())) return nullptr;
-    return kActivities[k - 1];
-}
-
-SceneFactory screenByName(std::string_view className)
+constexpr SceneFactory find(std::string_view className)
 {
     for (const auto& [name, factory] : kScreens)
         if (name == className) return factory;
     return nullptr;
 }
+
+template <std::size_t N>
+constexpr bool allListed(const std::array<std::string_view, N>& names)
+{
+    for (std::string_view name : names)
+        if (!find(name)) return false;
+    return true;
+}
+static_assert(allListed(kActivities) && allListed(kMenuScreens),
+              "a screen of kActivities or kMenuScreens has no row in kScreens: add {\"Name\", &Name::createScene}");
+static_assert(kScreens.size() == kActivities.size() + kMenuScreens.size(),
+              "kScreens needs exactly one row per name of kActivities and kMenuScreens");
+}  // namespace
+
+SceneFactory activityForButton(int k)
+{
+    if (k < 1 || k > kActivityCount) return nullptr;
+    return find(kActivities[k - 1]);
+}
+
+SceneFactory screenByName(std::string_view className) { return find(className); }
 
 }  // namespace lumora

@@ -30,7 +30,7 @@ constexpr float kW = lum::kDesignSize.width, kH = lum::kDesignSize.height;
 
 // The activity that selection button k starts, kButtonScreens[k - 1]: written
 // out here, not read from the game's table, so a wrong table shows as a screen
-// that is never reached.
+// that is never reached. A deliberate second opinion, like kMonkeyScreens.
 constexpr std::array<std::string_view, 10> kButtonScreens{
     "Level1", "Level2", "Level5", "Level4", "Level8", "Level6", "Level7", "Level3", "Level9", "Level10",
 };

@@ -18,8 +18,9 @@
 namespace lumora::desktop {
 
 // Every screen class, in the order the summary lists them: the monkey's own
-// list, not the game's table, so a screen missing from the table shows as one
-// that is never reached.
+// list, not the game's table (app/ScreenTable.h), so a screen missing from the
+// table shows as one that is never reached. A deliberate second opinion: write
+// a new screen here by hand, do not derive this from the table.
 inline constexpr std::array<std::string_view, 13> kMonkeyScreens{
     "StartScreen", "MainScreen", "LevelScreen", "Level1", "Level2", "Level3", "Level4",
     "Level5",      "Level6",     "Level7",      "Level8", "Level9", "Level10",

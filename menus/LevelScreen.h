@@ -1,10 +1,11 @@
-// The activity selection: ten activity buttons on a strip of pages, arrows to
+// The activity selection: one button per activity on a strip of pages, arrows to
 // slide it, home and more-apps buttons. It opens on the page of the activity
 // chosen last, so coming back shows that activity's button.
 #pragma once
 #include <array>
 
 #include "app/Screen.h"
+#include "app/ScreenTable.h"
 
 namespace lumora {
 
@@ -41,8 +42,8 @@ private:
     lum::Sprite* moreApps_ = nullptr;
     lum::Sprite* next_ = nullptr;
     lum::Sprite* prev_ = nullptr;
-    std::array<lum::Sprite*, 11> buttons_{};  // 1 ... 10
-    std::array<lum::Vec2, 11> layoutPos_{};
+    std::array<lum::Sprite*, kActivityCount + 1> buttons_{};  // 1 ... kActivityCount
+    std::array<lum::Vec2, kActivityCount + 1> layoutPos_{};
     int page_ = 0;
     bool leaving_ = false;
 };

@@ -1,8 +1,9 @@
-// The activity selection: a strip of ten pages, one activity button per page
+// The activity selection: a strip of pages, one activity button per page
 // (numbered from 1, as in the game), behind a frame with arrows to slide it.
 #pragma once
 #include "app/DesignPos.h"
 #include "app/ScreenFrame.h"
+#include "app/ScreenTable.h"
 #include "engine/Engine.h"
 
 namespace lumora::selection {
@@ -12,7 +13,7 @@ namespace lumora::selection {
 inline constexpr FrameOptions kSelectionFrame{
     .settingsPanel = false, .perFrameUpdate = false, .cacheInterstitial = true, .stopEffects = true};
 
-inline constexpr int kButtons = 10;
+inline constexpr int kButtons = kActivityCount;
 inline constexpr int kLastPage = kButtons - 1;
 
 // Positions marked "unscaled" are used as written; the others take POSX / POSY.

@@ -18,12 +18,15 @@ import sys
 
 from PIL import Image, ImageFont
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "assetgen"))
+from gen.screens import activities  # noqa: E402  (the game's table of activities)
+
 # Numbered families and the numbers the screens ask for.
 RANGES = {
     "StartScreen_Timer%d.png": range(1, 5),
     "MS_Btn_%d.png": range(1, 3),
     "MS_Frog_%d.png": range(1, 4),
-    "LS_Levels_%d.png": range(1, 11),
+    "LS_Levels_%d.png": range(1, len(activities()) + 1),
     "PA_panel_%d.png": range(1, 4),
     "PA_Age3_title_%d.png": range(1, 11),
     "PA_Img_Age3_%d.png": range(1, 11),

@@ -31,6 +31,11 @@ import sys
 import numpy as np
 from PIL import Image, ImageFont
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "assetgen"))
+from gen.screens import activities  # noqa: E402  (the game's table of activities)
+
+BUTTONS = range(1, len(activities()) + 1)  # the selection's activity buttons
+
 FAILS = []
 PASSES = [0]
 
@@ -290,7 +295,7 @@ def selection_window(assets):
     """The frame lies over the buttons: wherever the current one (centred at
     (386, 295)) shows, the frame must be fully clear."""
     frame = load(assets, "LevelScreen_Bg_2.png")[..., 3]
-    for k in range(1, 11):
+    for k in BUTTONS:
         button = load(assets, "LS_Levels_%d.png" % k)[..., 3]
         bh, bw = button.shape
         c0, r0 = int(round(386 - bw / 2)), int(round(1024 - 295 - bh / 2))
@@ -535,13 +540,13 @@ TEXTS = [
     ("exit question", "exit_title_3_2.png", (0, 0, 700, 130), AUTO, 62),
 ] + [("hints left %d" % k, "Level2_HintNo_%d.png" % k, (6, 5, 30, 29), WHITE_TEXT, 19) for k in range(1, 4)] + [
     ("activity %d name" % k, "LS_Levels_%d.png" % k, ribbon_face(220, 316, 320, 66), WHITE_TEXT, 38)
-    for k in range(1, 11)] + [
+    for k in BUTTONS] + [
     ("pillar %d name" % n, "Level5_Pillar_%d.png" % n, (190, 36, 520, 96), AUTO, 52) for n in range(1, 6)] + [
     ("pillar %d line" % n, "Level5_Pillar_%d.png" % n, (165, 108, 545, 144), AUTO, 28) for n in range(1, 6)] + [
     ("letter %d name" % n, "Level4_Letters_%d.png" % n, (26, 114, 150, 138), AUTO, 22) for n in range(1, 31)] + [
     ("letter %d" % n, "Level4_Letters_%d.png" % n, (24, 14, 152, 108), WHITE_TEXT, 86, OUTLINED) for n in range(1, 31)] + [
     ("pillar %d number" % n, "Level5_Pillar_%d.png" % n, (530, 28, 566, 64), WHITE_TEXT, 30) for n in range(1, 6)] + [
-    ("activity %d number" % k, "LS_Levels_%d.png" % k, (42, 36, 74, 72), WHITE_TEXT, 34, OUTLINED) for k in range(1, 11)] + [
+    ("activity %d number" % k, "LS_Levels_%d.png" % k, (42, 36, 74, 72), WHITE_TEXT, 34, OUTLINED) for k in BUTTONS] + [
     ("ABC card %d letters" % n, "Level7_Learn_%d.png" % n, (30, 60, 250, 220), WHITE_TEXT, 130, OUTLINED)
     for n in range(1, 27)] + [
     ("ABC card %d words" % n, "Level7_Learn_%d.png" % n, (45, 272, 475, 318), AUTO, 36) for n in range(1, 27)] + [

@@ -10,7 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <string>
+#include <vector>
 
+#include "app/ScreenTable.h"
 #include "desktop/Monkey.h"
 #include "engine/Engine.h"
 #include "engine/backends/headless/Headless.h"
@@ -53,12 +56,14 @@ TEST(Monkey, ReachesEveryScreenAndBreaksNothing)
     ASSERT_TRUE(std::regex_match(r.out, m, std::regex(R"(monkey: events=20000 seconds=([0-9]+\.[0-9]{3}) screens=(\S+) broken=0\n)")))
         << r.out;
     EXPECT_GT(std::stod(m[1]), 20000 / 60.0) << "every event takes at least a frame";
-    const char* screens[] = {"StartScreen", "MainScreen", "LevelScreen", "Level1", "Level2", "Level3", "Level4",
-                             "Level5",      "Level6",     "Level7",      "Level8", "Level9", "Level10"};
+    // The game's table against the monkey's own lists: a screen either one misses
+    // is absent from the summary or never entered.
+    std::vector<std::string> screens(lumora::kMenuScreens.begin(), lumora::kMenuScreens.end());
+    screens.insert(screens.end(), lumora::kActivities.begin(), lumora::kActivities.end());
     std::string list = "," + m[2].str() + ",";
-    for (const char* s : screens) {
+    for (const std::string& s : screens) {
         std::smatch count;
-        ASSERT_TRUE(std::regex_search(list, count, std::regex(std::string(",") + s + ":([0-9]+),"))) << s;
+        ASSERT_TRUE(std::regex_search(list, count, std::regex("," + s + ":([0-9]+),"))) << s;
         EXPECT_GT(std::stoi(count[1]), 0) << s << " never entered";
     }
 }

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "app/ScreenTable.h"
 #include "support/Scenario.h"
 
 using namespace scenario;
@@ -34,7 +36,7 @@ TEST(LevelScreen, FirstStartOpensOnPage0WithTheArrowsByOpacity)
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     EXPECT_EQ(r.find("Sprite", "LS_Prev.png")->op, 150);
     EXPECT_EQ(r.find("Sprite", "LS_Next.png")->op, 255);
-    for (int k = 1; k <= 10; ++k) EXPECT_NEAR(r.find("Sprite", button(k))->x, 386 + 772 * (k - 1), 1e-2) << k;
+    for (int k = 1; k <= lumora::kActivityCount; ++k) EXPECT_NEAR(r.find("Sprite", button(k))->x, 386 + 772 * (k - 1), 1e-2) << k;
     // The title music stops as the screen is made; the voice-over follows.
     EXPECT_TRUE(r.has("sfx stop-all"));
     EXPECT_TRUE(r.has("call org/lumora/app/AppActivity cacheInterstitial found"));
@@ -59,17 +61,20 @@ TEST(LevelScreen, ChoosingAndComingBackOpensOnTheChosenPage)
 {
     struct Case {
         int button;
-        const char* activity;
+        std::string_view activity;
         int prevOpacity, nextOpacity;
     };
-    const Case cases[] = {{3, "Level5", 255, 255}, {8, "Level3", 255, 255}, {10, "Level10", 255, 150}};
+    // The last button dims the next arrow.
+    const Case cases[] = {{3, "Level5", 255, 255},
+                          {8, "Level3", 255, 255},
+                          {lumora::kActivityCount, lumora::kActivities.back(), 255, 150}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
         std::string script = "wait 0.3\n" + repeat(kNext, c.button - 1) + kCentre + "wait 1.0\n" + kLeaveActivity +
                              "dump\n";
         auto r = runScript(script, {.scene = "LevelScreen"});
         ASSERT_EQ(r.exitCode, 0) << r.stderrText;
-        EXPECT_TRUE(r.has(std::string("scene ") + c.activity + " fade 0.5"));
+        EXPECT_TRUE(r.has("scene " + std::string(c.activity) + " fade 0.5"));
         EXPECT_TRUE(r.has("scene LevelScreen fade 0.1"));
         EXPECT_NE(r.find("Layer", "LevelScreen"), nullptr);
         EXPECT_NEAR(r.find("Sprite", button(c.button))->x, 386, 0.05);
@@ -82,10 +87,11 @@ TEST(LevelScreen, ChoosingAndComingBackOpensOnTheChosenPage)
 
 TEST(LevelScreen, DimmedNextArrowOnTheLastPageDoesNotSlide)
 {
-    auto r = runScript("wait 0.3\n" + repeat(kNext, 10) + "dump\n", {.scene = "LevelScreen"});
+    const int last = lumora::kActivityCount;
+    auto r = runScript("wait 0.3\n" + repeat(kNext, last) + "dump\n", {.scene = "LevelScreen"});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
-    EXPECT_EQ(r.count("sfx play pop_13.mp3"), 9);
-    EXPECT_NEAR(r.find("Sprite", button(10))->x, 386, 0.05);  // nine slides of float sums
+    EXPECT_EQ(r.count("sfx play pop_13.mp3"), last - 1);
+    EXPECT_NEAR(r.find("Sprite", button(last))->x, 386, 0.05);  // a sum of float slides
     EXPECT_EQ(r.find("Sprite", "LS_Next.png")->op, 150);
     EXPECT_EQ(r.find("Sprite", "LS_Prev.png")->op, 255);
 }

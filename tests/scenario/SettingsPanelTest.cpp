@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "app/ScreenTable.h"
 #include "support/Scenario.h"
 
 using namespace scenario;
@@ -71,9 +73,9 @@ TEST(SettingsPanel, BackButtonUnderAnOpenPopupNeitherPulsesNorOpensAnother)
 
 TEST(Screens, EveryCreationWritesRectadsFalseAndFlushesAtOnce)
 {
-    const char* screens[] = {"StartScreen", "MainScreen", "LevelScreen", "Level1", "Level2", "Level3", "Level4",
-                             "Level5",      "Level6",     "Level7",      "Level8", "Level9", "Level10"};
-    for (const std::string screen : screens) {
+    std::vector<std::string> screens(lumora::kMenuScreens.begin(), lumora::kMenuScreens.end());
+    screens.insert(screens.end(), lumora::kActivities.begin(), lumora::kActivities.end());
+    for (const std::string& screen : screens) {
         SCOPED_TRACE(screen);
         // The splash is the launch's own first scene.
         const bool splash = screen == "StartScreen";

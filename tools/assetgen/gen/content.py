@@ -139,7 +139,8 @@ PILLARS = [
 PILLARS_TITLE = "The Five Pillars of Islam"
 PILLARS_QUOTE = "\u201cIslam is built upon five.\u201d  (Bukhari and Muslim)"
 
-# The ten activity buttons of the selection screen, in button order.
+# The label and icon of each activity button of the selection screen, in the
+# button order of app/ScreenTable.h (kActivities).
 ACTIVITIES = [
     ("Stories", "book"), ("Word Search", "magnifier"), ("Five Pillars", "pillars"),
     ("Arabic Letters", "alif_ba"), ("Colouring", "palette"), ("Spelling", "abc_blocks"),

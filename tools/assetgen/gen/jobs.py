@@ -8,6 +8,8 @@ starts fast. A job's key covers its module and the modules that module uses
 import dataclasses
 import os
 
+from . import content, screens
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
 STORY_HEADER = os.path.join(REPO, "activities", "reading", "StoryText.h")
@@ -22,7 +24,7 @@ MODULE_DEPS = {
     "puzzles": ART + ["motifs"],
     "colouring": ART + ["motifs"],
     "particles": ART,
-    "contact": ART,
+    "contact": ART + ["content", "screens"],
     "sounds": ["audio"],
     "speech": ["audio", "content", "stories", "lexicon"],
     "fonts": [],
@@ -87,7 +89,11 @@ def all_jobs():
     pic("menus", "level_bg", "LevelScreen_Bg_1.png", "LevelScreen_Bg_2.png")
     pic("menus", "corner_buttons", "Setting_2.png", "Setting_5.png", "btnback_1.png")
     pic("menus", "arrows", "LS_Next.png", "LS_Prev.png", "Level4_Next.png", "Level4_Prev.png", "NextBtn.png")
-    for k in range(1, 11):
+    buttons = len(screens.activities())
+    if len(content.ACTIVITIES) != buttons:
+        raise SystemExit("content.ACTIVITIES has %d buttons, app/ScreenTable.h kActivities %d: one (label, icon) "
+                         "per activity, in button order" % (len(content.ACTIVITIES), buttons))
+    for k in range(1, buttons + 1):
         pic("menus", "activity_button", "LS_Levels_%d.png" % k, args=(k,))
     pic("menus", "exit_popup", "Loading_Potrait_bachkground.png", "exit_title_3_2.png",
         "exit_yes.png", "exit_no.png", "exit_more.png")
@@ -171,5 +177,5 @@ def all_jobs():
                      inputs=[HTS_VOICE], tools=SPEECH_TOOLS))
 
     # Review sheet of every picture; its key follows the pictures' hashes.
-    j.append(Job("contact-sheet", ["contact-sheet.png"], "contact", "build", late=True))
+    j.append(Job("contact-sheet", ["contact-sheet.png"], "contact", "build", inputs=[screens.TABLE], late=True))
     return j

@@ -566,7 +566,7 @@ def arrows(out):
 
 def activity_button(out, k):
     label, icon = C.ACTIVITIES[k - 1]
-    color = P.ACCENTS[k - 1]
+    color = P.ACCENTS[(k - 1) % len(P.ACCENTS)]
     c = D.Canvas(440, 400)
     face = D.starry_card(c, 14, 10, 412, 372, color, (0.45, 0.1), (0, 8, 10, 0.35))
     ctx = c.ctx
