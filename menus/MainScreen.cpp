@@ -29,37 +29,28 @@ bool MainScreen::init()
 
 void MainScreen::addLayout()
 {
-    background_ = Sprite::create(kBackgroundImage);
-    background_->setPosition(design(kBackgroundPos));
+    background_ = addSprite(kBackgroundImage, design(kBackgroundPos), 0);
     background_->setScale(POSX, POSY);
-    addChild(background_, 0);
 
-    title_ = Sprite::create(kTitleImage);
-    title_->setPosition(design(kTitleStart));
+    title_ = addSprite(kTitleImage, design(kTitleStart), kTitleZ);
     title_->setScale(POSX, POSY);
-    addChild(title_, kTitleZ);
 
-    character_ = Sprite::create(kCharacterImage);
-    character_->setPosition(kCharacterEnd.x * POSX - kOffLeft, kCharacterEnd.y * POSY);
+    character_ = addSprite(kCharacterImage, design(kCharacterEnd) - Vec2{kOffLeft, 0}, kCharacterZ);
     character_->setScale(POSX, POSY);
-    addChild(character_, kCharacterZ);
 
     for (int i = 1; i <= 2; ++i) {
         ridePos_[i] = design(kRidePos[i]);
         buttonPlace_[i] = design(kButtonPlace[i]);
     }
     for (int i = 1; i <= 2; ++i) {
-        buttons_[i] = Sprite::create(formatString(kButtonFormat, i));
-        buttons_[i]->setPosition(ridePos_[i].x - kOffLeft, ridePos_[i].y);
+        buttons_[i] = addSprite(formatString(kButtonFormat, i), ridePos_[i] - Vec2{kOffLeft, 0}, kButtonZ);
         buttons_[i]->setScale(kButtonScale);
         buttons_[i]->setAnchorPoint(kButtonAnchor);
-        addChild(buttons_[i], kButtonZ);
     }
     // Frogs wait at the origin until their hop; wheels turn on the character.
     for (int i = 1; i <= 3; ++i) {
-        frogs_[i] = Sprite::create(formatString(kFrogFormat, i));
+        frogs_[i] = addSprite(formatString(kFrogFormat, i), {}, 0);
         frogs_[i]->setScale(kFrogScale);
-        addChild(frogs_[i], 0);
         if (i > 2) continue;
         wheels_[i] = Sprite::create(kWheelImage);
         wheels_[i]->setPosition(design(kWheelPos[i]));

@@ -3,8 +3,8 @@
 //
 // Words, letters and keys are numbered from 1 in the game and in its layout log;
 // the tables below hold them in that order (row 0 is word 1, key 0 is "A").
-// Positions are design units, multiplied by POSX / POSY where they are placed,
-// unless a comment says "points".
+// Positions are DesignPos (design units, placed through Screen::design()) or
+// lum::Vec2 (points).
 #pragma once
 #include <array>
 #include <string_view>
