@@ -29,7 +29,7 @@ bool Level3::init()
 
 void Level3::addBackground()
 {
-    background_ = addSprite(kBackground, {384 * POSX, 512 * POSY}, 0);
+    background_ = addSprite(kBackground, design(kCentre), 0);
     background_->setScale(POSX, POSY);
 }
 
@@ -41,7 +41,7 @@ void Level3::createPAObjects()
     addPanels();
     for (int n = 1; n <= kPrayers; ++n) addPrayer(n);
 
-    overlay_ = addSprite(kOverlay, {384 * POSX, 512 * POSY}, 0);
+    overlay_ = addSprite(kOverlay, design(kCentre), 0);
     overlay_->setScale(POSX, POSY);
 
     addArrows();
@@ -50,11 +50,8 @@ void Level3::createPAObjects()
 void Level3::addPanels()
 {
     for (int i = 1; i <= 3; ++i) {
-        auto* panel = lum::Sprite::create(lum::formatString(kPanelImage, i));
-        const lum::Vec2 p = kPanels[i - 1].pos;
-        panel->setPosition(p.x * POSX, yOnScreen(p.y, POSY));
+        auto* panel = addSprite(lum::formatString(kPanelImage, i), lowered(kPanels[i - 1].pos), 1);
         panel->setScale(POSX, POSY);
-        addChild(panel, 1);
         panels_[i] = panel;
     }
 }
@@ -91,19 +88,19 @@ void Level3::addPrayer(int n)
 
 void Level3::addArrows()
 {
-    next_ = addSprite(kArrowImage, {kNextPos.x * POSX, yOnScreen(kNextPos.y, POSY)}, 0);
+    next_ = addSprite(kArrowImage, lowered(kNextPos), 0);
     next_->setScale(POSX - kButtonShrink, POSY - kButtonShrink);
     next_->setRotation(180);  // the picture points left
     next_->setOpacity(kActive);
 
-    prev_ = addSprite(kArrowImage, {kPrevPos.x * POSX, yOnScreen(kPrevPos.y, POSY)}, 0);
+    prev_ = addSprite(kArrowImage, lowered(kPrevPos), 0);
     prev_->setScale(POSX - kButtonShrink, POSY - kButtonShrink);
     prev_->setOpacity(kInactive);
 }
 
 lum::Vec2 Level3::homeOf(Part part) const
 {
-    if (part == Caption) return {kCaptionHome.x * POSX, yOnScreen(kCaptionHome.y, POSY)};
+    if (part == Caption) return lowered(kCaptionHome);
     return home_[part];
 }
 

@@ -30,6 +30,8 @@ private:
     void addPrayer(int n);
     void addArrows();
     lum::Vec2 homeOf(level3::Part part) const;
+    // A place in design units, lowered by the layout's fixed offset in points.
+    lum::Vec2 lowered(DesignPos p) const { return {p.x * POSX, level3::yOnScreen(p.y, POSY)}; }
     lum::Vec2 awayPoint(level3::Part part, Side side) const;
     void slideOut(int prayer, Side side);
     void slideIn(int prayer);

@@ -7,6 +7,7 @@
 #pragma once
 #include <array>
 
+#include "app/DesignPos.h"
 #include "app/ScreenFrame.h"
 #include "engine/Engine.h"
 
@@ -54,19 +55,20 @@ inline constexpr std::array<PartDef, kHomeSlots> kSlotParts{{
 
 // Home x of the five slots: the centre less 5 points.
 inline constexpr float kHomeX = 384, kHomeXShift = -5;
-inline constexpr lum::Vec2 kCaptionHome{388, 273};  // design units; no slot of its own
+inline constexpr DesignPos kCentre{384, 512};  // background and overlay
+inline constexpr DesignPos kCaptionHome{388, 273};  // no slot of its own
 
 // Where pages wait and leave to, beyond the screen edges (points).
 inline constexpr float kSideOffset = 600;
 inline constexpr float kIllustrationSideOffset = 100;
 
 struct PanelDef {
-    lum::Vec2 pos;
+    DesignPos pos;
 };
 inline constexpr std::array<PanelDef, 3> kPanels{{{{384, 491}}, {{384, 375}}, {{383, 171}}}};
 
-inline constexpr lum::Vec2 kNextPos{682, 717};
-inline constexpr lum::Vec2 kPrevPos{76, 717};
+inline constexpr DesignPos kNextPos{682, 717};
+inline constexpr DesignPos kPrevPos{76, 717};
 
 // Scales are the window factors less these amounts.
 inline constexpr float kTextShrink = 0.1f;
