@@ -2,15 +2,15 @@
 // includes SDL, GL or a platform's headers (POSIX files aside: localFiles());
 // a backend (engine/backends/*) implements these and the platform layer
 // (desktop/, or the phone's glue) hands them to the core through Backends.
-// Real and null implementations, the null ones in backends/headless/ (what the
-// director stands in for a member it is not handed):
-//   Renderer        GL (sdl/)                        null renderer: sizes only
-//   TextRasterizer  SDL_ttf (sdl/)                   null text: no font opens;
-//                   headless runs measure and render with SDL_ttf, which needs no display
+// The implementations, real and headless (backends/headless/); the director
+// itself stands in inert ones (load, draw, play, call nothing) for a member it
+// is not handed, and the local files for a missing file system:
+//   Renderer        GL (sdl/)                        null renderer: sizes from PNG headers only
+//   TextRasterizer  SDL_ttf (sdl/)                   none: headless runs use SDL_ttf, which needs no display
 //   AudioDevice     SDL_mixer (sdl/)                 silent device
 //   PlatformCalls   JNI (jni/)                       in-memory registry
-//   LogSink         stderr, desktop log, logcat      nowhere
-//   FileSystem      local files, the package's       (none: tests keep files in memory)
+//   LogSink         desktop log, logcat              nowhere, or standard error
+//   FileSystem      local files, the APK's package   none (tests keep files in memory)
 //                   (platform/LocalFiles, PackageFiles)
 #pragma once
 #include <cstdint>
@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Types.h"
+#include "engine/core/Types.h"
 
 namespace lum {
 

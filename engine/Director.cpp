@@ -8,16 +8,16 @@
 // either scene meanwhile. The event whose handler asks for a replacement
 // reaches no further listener of the screen it leaves, and the events after it
 // in the same frame are dropped as during a fade.
-#include "Director.h"
+#include "engine/Director.h"
 
 #include <algorithm>
 
-#include "StatsDisplay.h"
-#include "action/Action.h"
-#include "core/Log.h"
-#include "core/Trace.h"
-#include "platform/GameThread.h"
-#include "scene/Scheduler.h"
+#include "engine/StatsDisplay.h"
+#include "engine/action/Action.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+#include "engine/platform/GameThread.h"
+#include "engine/scene/Scheduler.h"
 
 namespace lum {
 

@@ -12,10 +12,10 @@
 #include <memory>
 #include <string>
 
-#include "Backend.h"
-#include "core/Ref.h"
-#include "event/Events.h"
-#include "scene/Scene.h"
+#include "engine/Backend.h"
+#include "engine/core/Ref.h"
+#include "engine/event/Events.h"
+#include "engine/scene/Scene.h"
 
 namespace lum {
 

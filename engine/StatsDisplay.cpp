@@ -1,4 +1,4 @@
-#include "StatsDisplay.h"
+#include "engine/StatsDisplay.h"
 
 #include <cstdio>
 

@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-#include "Backend.h"
+#include "engine/Backend.h"
 
 namespace lum {
 

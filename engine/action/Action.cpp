@@ -1,14 +1,14 @@
 // Every action of Action.h. Interval actions keep their elapsed time in double
 // and report the time past their end; the composites hand that time on, so a
 // chain of steps ends on the frame its total duration says.
-#include "Action.h"
+#include "engine/action/Action.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "../scene/Node.h"
-#include "../scene/ProgressBar.h"
-#include "../scene/Sprite.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/ProgressBar.h"
+#include "engine/scene/Sprite.h"
 
 namespace lum {
 

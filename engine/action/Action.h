@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "../core/Ref.h"
-#include "../core/Types.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Types.h"
 
 namespace lum {
 

@@ -10,9 +10,9 @@
 #include <memory>
 #include <unordered_map>
 
-#include "../Director.h"
-#include "../scene/Scheduler.h"
-#include "Action.h"
+#include "engine/Director.h"
+#include "engine/scene/Scheduler.h"
+#include "engine/action/Action.h"
 
 namespace lum {
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdlib>
 
-#include "Log.h"
+#include "engine/core/Log.h"
 
 #ifdef NDEBUG
 #define LUM_ASSERT(cond, msg)                                                          \

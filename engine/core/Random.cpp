@@ -1,5 +1,5 @@
 // The game's one seeded generator.
-#include "Random.h"
+#include "engine/core/Random.h"
 
 namespace lum {
 

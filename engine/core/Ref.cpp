@@ -1,6 +1,6 @@
 // The autorelease pool: the first count of every created object, dropped at the
 // end of the frame unless a parent (or a Ref) took one of its own.
-#include "Ref.h"
+#include "engine/core/Ref.h"
 
 namespace lum {
 

@@ -7,9 +7,9 @@
 #include <map>
 #include <unordered_map>
 
-#include "../core/Trace.h"
-#include "../scene/Node.h"
-#include "Events.h"
+#include "engine/core/Trace.h"
+#include "engine/scene/Node.h"
+#include "engine/event/Events.h"
 
 namespace lum {
 

@@ -15,7 +15,7 @@
 #include <memory>
 #include <vector>
 
-#include "../core/Types.h"
+#include "engine/core/Types.h"
 
 namespace lum {
 

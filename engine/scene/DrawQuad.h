@@ -1,6 +1,6 @@
 // Internal to the node types: the quad of a node-space rectangle.
 #pragma once
-#include "../Backend.h"
+#include "engine/Backend.h"
 
 namespace lum {
 

@@ -1,10 +1,10 @@
 // Labels: measured at once (the content size is known for layout), rasterised
 // lazily at the next draw, so a run of changes costs one texture.
-#include "Label.h"
+#include "engine/scene/Label.h"
 
-#include "../Director.h"
-#include "../core/Log.h"
-#include "DrawQuad.h"
+#include "engine/Director.h"
+#include "engine/core/Log.h"
+#include "engine/scene/DrawQuad.h"
 
 namespace lum {
 

@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-#include "Node.h"
+#include "engine/scene/Node.h"
 
 namespace lum {
 

@@ -1,18 +1,18 @@
 // The scene graph node: ownership of children, the transform, cascading
 // opacity, drawing order and the dump line.
-#include "Node.h"
+#include "engine/scene/Node.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
 
-#include "../Director.h"
-#include "../action/Action.h"
-#include "../core/Assert.h"
-#include "../core/Trace.h"
-#include "Scene.h"
-#include "Scheduler.h"
+#include "engine/Director.h"
+#include "engine/action/Action.h"
+#include "engine/core/Assert.h"
+#include "engine/core/Trace.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Scheduler.h"
 
 namespace lum {
 

@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "../Backend.h"
-#include "../core/Ref.h"
-#include "../core/Types.h"
-#include "../event/Events.h"
+#include "engine/Backend.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Types.h"
+#include "engine/event/Events.h"
 
 namespace lum {
 

@@ -1,7 +1,7 @@
 // The property-list reader of particle descriptions (see ParticleConfig.h).
 // Numbers may come as <real>, <integer> or a <string> holding a number, as
 // editors write all three.
-#include "ParticleConfig.h"
+#include "engine/scene/ParticleConfig.h"
 
 #include <pugixml.hpp>
 

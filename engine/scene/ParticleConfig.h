@@ -17,8 +17,8 @@
 #pragma once
 #include <string>
 
-#include "../Backend.h"
-#include "../core/Types.h"
+#include "engine/Backend.h"
+#include "engine/core/Types.h"
 
 namespace lum {
 

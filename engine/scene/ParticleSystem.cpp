@@ -6,14 +6,14 @@
 // Emission runs at maxParticles / lifespan particles a second, so a running
 // effect holds about maxParticles particles. Every random draw goes through the
 // game's one seeded generator, so a scripted run repeats exactly.
-#include "ParticleSystem.h"
+#include "engine/scene/ParticleSystem.h"
 
 #include <cmath>
 
-#include "../Director.h"
-#include "../core/Log.h"
-#include "../core/Random.h"
-#include "ParticleConfig.h"
+#include "engine/Director.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/scene/ParticleConfig.h"
 
 namespace lum {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Node.h"
+#include "engine/scene/Node.h"
 
 namespace lum {
 

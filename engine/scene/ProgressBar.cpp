@@ -1,11 +1,11 @@
 // The bar-type progress display: the part of the picture between min and max,
 // where both grow out of the midpoint along the change rate.
-#include "ProgressBar.h"
+#include "engine/scene/ProgressBar.h"
 
 #include <algorithm>
 
-#include "../Director.h"
-#include "DrawQuad.h"
+#include "engine/Director.h"
+#include "engine/scene/DrawQuad.h"
 
 namespace lum {
 

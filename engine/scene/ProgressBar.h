@@ -2,7 +2,7 @@
 // picture that the percentage uncovers, growing from the midpoint along the
 // change rate (1, 0: in x only; midpoint (0, y): from the left side).
 #pragma once
-#include "Sprite.h"
+#include "engine/scene/Sprite.h"
 
 namespace lum {
 

@@ -1,13 +1,13 @@
 // Off-screen targets. Without a renderer that draws pixels the stamps are only
 // counted, so the colouring and tracing screens run headless at full speed.
-#include "RenderTarget.h"
+#include "engine/scene/RenderTarget.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "../Director.h"
-#include "../core/Assert.h"
-#include "DrawQuad.h"
+#include "engine/Director.h"
+#include "engine/core/Assert.h"
+#include "engine/scene/DrawQuad.h"
 
 namespace lum {
 

@@ -10,7 +10,7 @@
 // Draws run at once on a renderer that draws pixels; headless without one they
 // are counted and dropped.
 #pragma once
-#include "Node.h"
+#include "engine/scene/Node.h"
 
 namespace lum {
 

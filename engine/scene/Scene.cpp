@@ -1,8 +1,8 @@
 // Scenes and layers: full-canvas nodes positioned by their bottom-left corner
 // that keep the centre as the pivot of scale and rotation.
-#include "Scene.h"
+#include "engine/scene/Scene.h"
 
-#include "../Director.h"
+#include "engine/Director.h"
 
 namespace lum {
 

@@ -2,7 +2,7 @@
 // not running still runs its actions and timers (a screen starts its entrance
 // while the fade towards it is still going).
 #pragma once
-#include "Node.h"
+#include "engine/scene/Node.h"
 
 namespace lum {
 

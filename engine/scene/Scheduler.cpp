@@ -5,13 +5,13 @@
 // Entries are marked dead rather than erased while a tick runs, so callbacks
 // may schedule, unschedule or destroy nodes (their own included); dead entries
 // are swept at the end of the tick. A node is retained while its callback runs.
-#include "Scheduler.h"
+#include "engine/scene/Scheduler.h"
 
 #include <algorithm>
 #include <memory>
 #include <unordered_map>
 
-#include "../Director.h"
+#include "engine/Director.h"
 
 namespace lum {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Node.h"
+#include "engine/scene/Node.h"
 
 namespace lum {
 

@@ -3,7 +3,7 @@
 // the thumb sits on the bar's centre line at percent of its length. Touches are
 // read in the slider's own space, so a slider turned upright still slides along
 // its bar. Its tint colours all three parts.
-#include "Slider.h"
+#include "engine/scene/Slider.h"
 
 #include <algorithm>
 #include <cmath>

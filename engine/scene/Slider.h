@@ -5,8 +5,8 @@
 #pragma once
 #include <functional>
 
-#include "ProgressBar.h"
-#include "Sprite.h"
+#include "engine/scene/ProgressBar.h"
+#include "engine/scene/Sprite.h"
 
 namespace lum {
 

@@ -1,8 +1,8 @@
 // Sprites: one textured quad through the node's world transform.
-#include "Sprite.h"
+#include "engine/scene/Sprite.h"
 
-#include "../Director.h"
-#include "DrawQuad.h"
+#include "engine/Director.h"
+#include "engine/scene/DrawQuad.h"
 
 namespace lum {
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "Node.h"
+#include "engine/scene/Node.h"
 
 namespace lum {
 

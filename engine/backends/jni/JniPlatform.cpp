@@ -1,7 +1,7 @@
 // JNI platform calls. Every step that can leave a pending exception clears it
 // before the next JNI call: a pending exception breaks whatever JNI call comes
 // next, often far from the cause.
-#include "JniPlatform.h"
+#include "engine/backends/jni/JniPlatform.h"
 
 #include <dlfcn.h>
 #include <jni.h>

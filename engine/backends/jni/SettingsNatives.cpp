@@ -1,14 +1,14 @@
 // The settings natives. Everything about the Java values is checked on the
 // calling thread, where their references are valid; only plain C++ values
 // travel to the game's thread.
-#include "SettingsNatives.h"
+#include "engine/backends/jni/SettingsNatives.h"
 
 #include <jni.h>
 
 #include <cmath>
 #include <optional>
 
-#include "JniPlatform.h"
+#include "engine/backends/jni/JniPlatform.h"
 #include "engine/core/Log.h"
 #include "engine/platform/GameThread.h"
 #include "engine/settings/Settings.h"

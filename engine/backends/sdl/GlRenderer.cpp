@@ -21,7 +21,7 @@
 //  - a render target likewise keeps which of its tiles anything was drawn into
 //    since it was last cleared to transparent black (erasing adds none), and
 //    is shown as those tiles: a child's canvas is mostly blank paper.
-#include "GlRenderer.h"
+#include "engine/backends/sdl/GlRenderer.h"
 
 #include <GLES2/gl2.h>
 #include <SDL2/SDL.h>

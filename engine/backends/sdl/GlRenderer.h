@@ -3,7 +3,7 @@
 #pragma once
 #include <memory>
 
-#include "SdlPlatform.h"
+#include "engine/backends/sdl/SdlPlatform.h"
 
 struct SDL_Window;
 

@@ -17,7 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "SdlPlatform.h"
+#include "engine/backends/sdl/SdlPlatform.h"
 #include "engine/core/Log.h"
 
 namespace lum::sdl {

@@ -3,9 +3,9 @@
 // SDL_ttf shapes with HarfBuzz but leaves the script unknown unless told, and
 // HarfBuzz then skips Arabic joining; a line with Arabic letters is therefore
 // shaped as Arabic, right to left.
-#include "SdlText.h"
+#include "engine/backends/sdl/SdlText.h"
 
-#include "SdlPlatform.h"
+#include "engine/backends/sdl/SdlPlatform.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>

@@ -8,8 +8,8 @@
 
 #include <cstdlib>
 
-#include "GlRenderer.h"
-#include "SdlPlatform.h"
+#include "engine/backends/sdl/GlRenderer.h"
+#include "engine/backends/sdl/SdlPlatform.h"
 #include "engine/Director.h"
 #include "engine/platform/Application.h"
 
