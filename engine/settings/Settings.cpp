@@ -104,7 +104,11 @@ std::string baseName(const std::string& path)
 // oldest beyond the kept few goes.
 bool moveAside(FileSystem& files, const std::string& file, FileError& error)
 {
-    auto slot = [&file](int i) { return file + ".corrupt" + (i == 0 ? "" : "." + std::to_string(i)); };
+    auto slot = [&file](int i) {
+        std::string name = file + ".corrupt";
+        if (i > 0) name += '.' + std::to_string(i);
+        return name;
+    };
     for (int i = kKeptCorrupt - 2; i >= 0; --i) {
         FileError missing;  // most slots are empty
         files.rename(slot(i), slot(i + 1), missing);

@@ -212,7 +212,9 @@ TEST(HostileInputs, EachGivesItsLineAndStaysWithinBounds)
         EXPECT_EQ(p.exitCode, c.exitCode) << p.err;
         std::string seen = p.err + (ownTrace ? scenario::readFile(dir.path / "trace.txt") : "");
         EXPECT_NE(seen.find(c.line), std::string::npos) << seen.substr(0, 4000);
-        if (!c.forbidden.empty()) EXPECT_EQ(seen.find(c.forbidden), std::string::npos);
+        if (!c.forbidden.empty()) {
+            EXPECT_EQ(seen.find(c.forbidden), std::string::npos);
+        }
     }
 }
 

@@ -16,9 +16,14 @@ MUSIC_RMS_DB = -32.0     # music lies well under the voices, so speech is never 
 
 
 def run(cmd):
-    r = subprocess.run(cmd, capture_output=True, text=True)
+    # A tool killed by a signal (the kernel reclaiming memory on a crowded
+    # machine) is run once more: its output depends only on its input.
+    for attempt in range(2):
+        r = subprocess.run(cmd, capture_output=True, text=True)
+        if r.returncode >= 0 or attempt:
+            break
     if r.returncode != 0:
-        raise RuntimeError("%s failed: %s" % (cmd[0], (r.stderr or r.stdout).strip()[:400]))
+        raise RuntimeError("%s failed (exit %d): %s" % (cmd[0], r.returncode, (r.stderr or r.stdout).strip()[:400]))
     return r.stdout
 
 
