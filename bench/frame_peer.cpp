@@ -5,7 +5,7 @@
 //
 //   lumora_bench_peer --workload grid|stamps|startup --assets DIR --font TTF
 //                     --frames N --warmup N [--shot OUT.png] [--game-context]
-//                     [--colouring GAME_ASSETS]
+//                     [--colouring GAME_ASSETS] [--whole-frames]
 //
 // and prints INFO, STATS, FRAMES and FIRSTFRAME_NS lines on standard output.
 //
@@ -13,6 +13,10 @@
 // frame a finger picks brush 1 (even frames) or the eraser (odd frames) and
 // then makes one move of 800 points along the workload's diagonal, so the
 // screen stamps 800 brush sprites into its canvas through its own touch code.
+//
+// --whole-frames draws every frame whole, as the workloads define a frame: the
+// engine's own way skips a frame that changes nothing (the grid never changes)
+// and draws only the boxes that changed.
 #include <unistd.h>
 
 #include <chrono>
@@ -155,11 +159,11 @@ int main(int argc, char** argv)
 {
     std::string workload = "grid", assets, font, shot, gameAssets;
     int frames = 300, warmup = 60;
-    bool gameContext = false;
+    bool gameContext = false, wholeFrames = false;
     for (int i = 1; i < argc; i += 2) {
         std::string a = argv[i];
-        if (a == "--game-context") {
-            gameContext = true;
+        if (a == "--game-context" || a == "--whole-frames") {
+            (a == "--game-context" ? gameContext : wholeFrames) = true;
             --i;
             continue;
         }
@@ -196,7 +200,9 @@ int main(int argc, char** argv)
     if (!window) die(error);
     Director& d = Director::get();
     Backends b;
-    b.renderer = window->createRenderer();
+    sdl::RendererOptions ro;
+    ro.redrawChangesOnly = !wholeFrames;
+    b.renderer = window->createRenderer(ro);
     b.text = sdl::createTextRasterizer();
     d.setBackends(std::move(b));
     std::string folder = makeAssetFolder(assets, font);

@@ -18,6 +18,7 @@ runner="${LUMORA_BENCH_RUNNER:-$root/../shared/bench/run.sh}"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target lumora_bench_peer assets >/dev/null
 peer="$build/lumora_bench_peer"
-bash "$runner" --peer "lumora=$peer" "$@"
+# Whole frames: the workloads measure a frame's full cost, not the engine's skipping.
+bash "$runner" --peer "lumora=$peer --whole-frames" "$@"
 echo "== colouring screen beside the stamps baseline (compare colouring stamps with raw stamps)"
-bash "$runner" --no-shots --only raw,colouring --peer "colouring=$peer --colouring $build/assets" "$@"
+bash "$runner" --no-shots --only raw,colouring --peer "colouring=$peer --colouring $build/assets --whole-frames" "$@"

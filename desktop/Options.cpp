@@ -45,7 +45,8 @@ const char* usageText()
     return "usage: lumora [--headless] [--script FILE] [--trace FILE] [--settings FILE]\n"
            "              [--assets DIR] [--seed N] [--banner none|top|bottom]\n"
            "              [--banner-scale F] [--package PATH] [--scene NAME]\n"
-           "              [--platform desktop|jni] [--classpath DIR] [--monkey N] [--verbose]\n";
+           "              [--platform desktop|jni] [--classpath DIR] [--monkey N] [--verbose]\n"
+           "              [--frame-counts] [--check-frames copy|age]\n";
 }
 
 bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error)
@@ -58,14 +59,20 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             name = name.substr(0, eq);
             inlineValue = true;
         }
-        if (name == "--headless" || name == "--help" || name == "-h" || name == "--verbose") {
+        if (name == "--headless" || name == "--help" || name == "-h" || name == "--verbose" ||
+            name == "--frame-counts") {
             if (inlineValue) return fail(error, name + " takes no value");
-            (name == "--headless" ? out.headless : name == "--verbose" ? out.verbose : out.help) = true;
+            bool& flag = name == "--headless"  ? out.headless
+                         : name == "--verbose" ? out.verbose
+                         : name == "--frame-counts" ? out.frameCounts
+                                                    : out.help;
+            flag = true;
             continue;
         }
         static const char* const kWithValue[] = {"--script", "--trace",  "--settings", "--assets",  "--seed",
                                                  "--banner", "--banner-scale", "--package", "--scene",
-                                                 "--platform", "--classpath", "--monkey"};
+                                                 "--platform", "--classpath", "--monkey",
+                                                 "--check-frames"};
         bool known = false;
         for (const char* k : kWithValue) known = known || name == k;
         if (!known) return fail(error, "unknown option " + args[i]);
@@ -81,6 +88,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
         else if (name == "--package") out.package = value;
         else if (name == "--scene") out.scene = value;
         else if (name == "--classpath") out.classpath = value;
+        else if (name == "--check-frames") {
+            if (value != "copy" && value != "age") return fail(error, "--check-frames: copy or age, not " + value);
+            out.checkFrames = value;
+        }
         else if (name == "--platform") {
             if (value != "desktop" && value != "jni") return fail(error, "--platform: desktop or jni, not " + value);
             out.platform = value;

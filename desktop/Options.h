@@ -3,7 +3,7 @@
 //   lumora [--headless] [--script FILE] [--trace FILE] [--settings FILE]
 //          [--assets DIR] [--seed N] [--banner none|top|bottom]
 //          [--banner-scale F] [--package PATH] [--scene NAME] [--monkey N]
-//          [--verbose]
+//          [--verbose] [--frame-counts] [--check-frames copy|age]
 //
 // Every option takes "--name VALUE" or "--name=VALUE". Anything unknown or
 // malformed is an error (exit status 2) before anything runs.
@@ -38,6 +38,13 @@ struct Options {
     // A window run shows every platform log line on the terminal, not only
     // the notices (the log file has them all either way).
     bool verbose = false;
+    // Window: the frames shown and skipped, on standard error at the end and
+    // whenever the process gets SIGUSR1 (benchmarks read them mid-run).
+    bool frameCounts = false;
+    // Headless: every frame drawn only where it changed, into a kept copy
+    // ("copy") or into the back buffer as a platform with buffer age would
+    // ("age"), and compared with the whole frame; one summary line at the end.
+    std::string checkFrames;  // "" = no check
 };
 
 // False with a one-line message for a bad command line.

@@ -46,6 +46,8 @@ constexpr double kHeadlessFrame = 1.0 / 60;
 // whatever --package says.
 constexpr const char* kJavaStandInPackage = "org/lumora/app";
 
+volatile std::sig_atomic_t g_countsAsked = 0;  // SIGUSR1 under --frame-counts
+
 // --- the renderer ---------------------------------------------------------------
 
 // The game gets this one at start; the window's renderer replaces the null one
@@ -113,6 +115,8 @@ private:
             if (script_) return usageError("--monkey plays instead of a script: not both");
             monkey_ = std::make_unique<Monkey>(o_.monkey, o_.seed.value_or(1));
         }
+        if (!o_.checkFrames.empty() && !o_.headless) return usageError("--check-frames needs --headless");
+        if (o_.frameCounts && o_.headless) return usageError("--frame-counts is for a window run");
         if (!o_.scene.empty()) {
             sceneFactory_ = screenByName(o_.scene);
             if (!sceneFactory_) return usageError("unknown scene " + o_.scene);
@@ -184,7 +188,7 @@ private:
         Director& d = Director::get();
         d.setBackends(std::move(b));
         d.setAssetRoot(o_.assets.empty() ? folderOfExecutable() + "/assets" : o_.assets);
-        d.setDrawEveryFrame(!o_.headless);
+        d.setDrawEveryFrame(drawsEveryFrame());
 
         // The settings store.
         std::string settings;
@@ -253,7 +257,7 @@ private:
         bool wantShots = false;
         if (script_)
             for (const Command& c : *script_) wantShots = wantShots || c.kind == Command::Kind::Shot;
-        if (o_.headless && !wantShots) return -1;
+        if (o_.headless && !wantShots && o_.checkFrames.empty()) return -1;
 
         Director& d = Director::get();
         lum::sdl::WindowOptions w;
@@ -267,17 +271,35 @@ private:
             return startError("cannot open a window: " + error +
                               "; start it in a desktop session, or play headless (--headless --script FILE)");
         }
-        renderer_->setTarget(window_->createRenderer());
+        lum::sdl::RendererOptions ro;
+        ro.checkFrames = !o_.checkFrames.empty();
+        // An off-screen buffer keeps its picture: it may stand for one two presents old.
+        if (o_.checkFrames == "age") ro.bufferAge = [] { return 2; };
+        renderer_->setTarget(window_->createRenderer(ro));
         if (!o_.headless) {
             d.view()->setFrameSize(window_->drawableSize());
             keys_.windowLayers = [](lum::Renderer& r) { redrawPlatformStandIn(r); };
         }
+        if (o_.frameCounts) std::signal(SIGUSR1, [](int) { g_countsAsked = 1; });
         return -1;
+    }
+
+    bool drawsEveryFrame() const { return !o_.headless || !o_.checkFrames.empty(); }
+
+    void reportFrames()
+    {
+        lum::RenderStats s = Director::get().renderer().stats();
+        if (o_.frameCounts)
+            std::fprintf(stderr, "frames: shown=%lld skipped=%lld\n", s.framesShown, s.framesSkipped);
+        if (!o_.checkFrames.empty())
+            std::fprintf(stderr, "frame check: checked=%lld shown=%lld skipped=%lld worst=%d\n", s.framesChecked,
+                         s.framesShown, s.framesSkipped, s.worstDifference);
     }
 
     // False when the trace could not be written whole.
     bool tearDown()
     {
+        if (window_) reportFrames();
         lum::Trace::get().flush();
         lum::Trace::get().setSink(nullptr);
         Director::get().reset();
@@ -320,6 +342,12 @@ private:
             // Vsync paces the loop where it blocks; without it (a virtual
             // display, minimised) the pacer sleeps out the frame.
             pacer_.wait(background_ ? 0.05 : d.animationInterval());
+            if (g_countsAsked) {
+                g_countsAsked = 0;
+                reportFrames();
+            }
+        } else if (window_ && !o_.checkFrames.empty()) {
+            window_->present();
         }
         lum::Trace::get().flush();
         // A trace that cannot be written (a full disk) ends the run: what it
@@ -385,7 +413,7 @@ private:
 
     bool relaunch()
     {
-        forgetTheLastLaunch(!o_.headless);
+        forgetTheLastLaunch(drawsEveryFrame());
         background_ = false;
         return launch() < 0;
     }

@@ -134,6 +134,13 @@ struct RenderStats {
     int drawCalls = 0;
     int quads = 0;
     double frameMs = 0;
+    // Presents that showed a new picture, and frames that changed nothing and
+    // were neither drawn nor shown.
+    long long framesShown = 0, framesSkipped = 0;
+    // With the renderer's frame check on: frames compared against the whole
+    // frame drawn afresh, and the largest channel difference found.
+    long long framesChecked = 0;
+    int worstDifference = 0;
 };
 
 // Past this a picture file is not read: no texture a phone takes is that large.
@@ -169,7 +176,10 @@ public:
     virtual void drawQuad(const TextureInfo& t, const Quad& q, BlendFunc blend) = 0;
     // A solid rectangle (fade transition, debug boxes); colour is straight alpha.
     virtual void drawRect(const Rect& r, Color4 color) = 0;
-    virtual void endFrame() = 0;  // flushes; presenting is the window's job
+    // Ends the frame. Presenting is the window's job; a renderer that draws only
+    // what changed holds the frame until then, and drawing after endFrame (the
+    // desktop's banner strip) belongs to the same frame.
+    virtual void endFrame() = 0;
 
     // The last frame's pixels at design size, RGBA8, top row first.
     virtual bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;

@@ -21,6 +21,16 @@
 //  - a render target likewise keeps which of its tiles anything was drawn into
 //    since it was last cleared to transparent black (erasing adds none), and
 //    is shown as those tiles: a child's canvas is mostly blank paper.
+//
+// A window frame is held as the list of its quads until it is presented (or
+// read back), then compared with the list of the picture shown: the same list
+// over the same texture contents is the same picture, so nothing is drawn and
+// nothing presented; otherwise only the boxes around the quads that differ
+// are drawn again, scissored, each by the quads that reach into it, in order.
+// The rest of the picture is in the back buffer where the platform says how
+// old it is (buffer age); elsewhere a copy of it is kept and put back first.
+// Either way every pixel is drawn in the window's own buffer, so it blends
+// exactly as a whole frame there would.
 #include "engine/backends/sdl/GlRenderer.h"
 
 #include <GLES2/gl2.h>
@@ -36,6 +46,7 @@
 #include <vector>
 
 #include "engine/backends/image/PngImage.h"
+#include "engine/core/FrameDamage.h"
 
 namespace lum::sdl {
 
@@ -250,6 +261,15 @@ bool buildTileMask(int w, int h, const uint8_t* rgba, TileMask& out)
 
 // --- the renderer --------------------------------------------------------------
 
+class GlRenderer;
+
+// The renderer drawing into each window, for its presents.
+std::unordered_map<SDL_Window*, GlRenderer*>& drawingInto()
+{
+    static std::unordered_map<SDL_Window*, GlRenderer*> renderers;
+    return renderers;
+}
+
 class GlRenderer : public Renderer {
 public:
     GlRenderer(SDL_Window* w, const RendererOptions& o);
@@ -269,6 +289,11 @@ public:
     bool readPixels(std::vector<uint8_t>& rgba, int& width, int& height) override;
     RenderStats stats() const override { return stats_; }
     bool drawsPixels() const override { return true; }
+
+    // The held frame drawn where it changed; false when nothing is to be shown.
+    bool present();
+    // The window was exposed: the next present shows the whole picture again.
+    void exposed() { exposed_ = true; }
 
 private:
     struct Target {
@@ -314,6 +339,19 @@ private:
     Target* currentTarget() const { return passes_.empty() ? nullptr : passes_.back().target; }
     TextureInfo uploadStandalone(int w, int h, const uint8_t* rgba, bool opaque);
     TextureInfo atlasAllocate(int w, int h, const uint8_t* rgba);
+    void drawNow(const TextureInfo& t, const Quad& q, BlendFunc blend);
+
+    // Drawing only what changed.
+    void holdOnTopOfShown();
+    uint64_t contentOf(const TextureInfo& t) const;
+    void letGo(const TextureInfo& t);
+    bool drawHeld(bool whole);
+    void drawRecorded(const std::vector<DrawnQuad>& quads, const std::vector<TextureInfo>& textures,
+                      const PixelBox* only);
+    void keepCopy(const Damage* only);
+    void restoreKept();
+    void checkAgainstWhole();
+    void readBackBuffer(std::vector<uint8_t>& out);
 
     SDL_Window* window_;
     bool skipBlank_;
@@ -344,6 +382,7 @@ private:
         int refs = 1;
         uint64_t hash = 0;
         std::vector<uint8_t> pixels;  // kept for small pictures, to match a new one exactly
+        uint64_t content = 0;
     };
     std::unordered_map<uint64_t, Region> regions_;  // live atlas pictures by page and slot corner
     std::unordered_multimap<uint64_t, uint64_t> shared_;  // picture hash -> region
@@ -354,9 +393,38 @@ private:
     RenderStats stats_;
     int drawCalls_ = 0, quads_ = 0;
     double lastFrameEnd_ = 0;
+
+    // The frame held until present, and the picture shown: quads in order,
+    // and the textures they were drawn with.
+    bool redrawChanges_;
+    std::function<int()> bufferAge_;
+    bool checkFrames_;
+    bool holding_ = false;
+    std::vector<DrawnQuad> frame_, shown_;
+    std::vector<TextureInfo> frameTextures_, shownTextures_;
+    size_t frameBegun_ = 0, shownBegun_ = 0;  // quads of the frame itself, before any drawn on top
+    Color4 shownClear_{};
+    bool shownValid_ = false;
+    bool exposed_ = false;
+    bool lastWhole_ = true;     // the last frame drawn: whole, or only `lastDamage_`
+    Damage lastDamage_;
+    bool unpresented_ = false;  // drawn into the back buffer since the last present
+    DamageHistory history_;
+    int keptWidth_ = 0, keptHeight_ = 0;       // the window size of the picture shown
+    GLuint keptTexture_ = 0;                   // its copy, when the back buffer keeps nothing
+    GLenum keptFormat_ = GL_RGBA;
+    int keptTextureWidth_ = 0, keptTextureHeight_ = 0;
+    bool keptValid_ = false;
+    uint64_t contentSerial_ = 0;
+    std::unordered_map<GLuint, uint64_t> content_;  // standalone textures and targets
 };
 
-GlRenderer::GlRenderer(SDL_Window* w, const RendererOptions& o) : window_(w), skipBlank_(o.skipBlankTiles)
+GlRenderer::GlRenderer(SDL_Window* w, const RendererOptions& o)
+    : window_(w),
+      skipBlank_(o.skipBlankTiles),
+      redrawChanges_(o.redrawChangesOnly),
+      bufferAge_(o.bufferAge),
+      checkFrames_(o.checkFrames)
 {
     program_ = glCreateProgram();
     GLuint vs = compileShader(GL_VERTEX_SHADER, kVertexShader);
@@ -372,6 +440,7 @@ GlRenderer::GlRenderer(SDL_Window* w, const RendererOptions& o) : window_(w), sk
     if (!ok) SDL_Log("renderer: shader program does not link");
     glDeleteShader(vs);
     glDeleteShader(fs);
+    drawingInto()[window_] = this;
     glUseProgram(program_);
     glUniform1i(glGetUniformLocation(program_, "u_tex"), 0);
     scaleLoc_ = glGetUniformLocation(program_, "u_scale");
@@ -420,9 +489,11 @@ GlRenderer::~GlRenderer()
         glDeleteFramebuffers(1, &t.fbo);
         glDeleteTextures(1, &t.texture);
     }
+    if (keptTexture_) glDeleteTextures(1, &keptTexture_);
     glDeleteBuffers(1, &vbo_);
     glDeleteBuffers(1, &ibo_);
     glDeleteProgram(program_);
+    if (auto it = drawingInto().find(window_); it != drawingInto().end() && it->second == this) drawingInto().erase(it);
 }
 
 // --- textures ----------------------------------------------------------------
@@ -492,6 +563,7 @@ TextureInfo GlRenderer::uploadStandalone(int w, int h, const uint8_t* rgba, bool
     setTextureParams();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     standalone_.insert(t);
+    content_[t] = ++contentSerial_;
     if (opaque) opaque_.insert(t);
     lastTex_ = 0;
     TextureInfo info;
@@ -543,6 +615,9 @@ TextureInfo GlRenderer::atlasAllocate(int w, int h, const uint8_t* rgba)
     bindTexture(page->texture);
     glTexSubImage2D(GL_TEXTURE_2D, 0, slot.x, slot.y, sw, sh, GL_RGBA, GL_UNSIGNED_BYTE, buf.data());
     page->live++;
+    // A slot may be one that another picture left: its quads must not pass
+    // for the same as that picture's.
+    const uint64_t content = ++contentSerial_;
 
     TextureInfo info;
     info.id = page->texture;
@@ -557,6 +632,7 @@ TextureInfo GlRenderer::atlasAllocate(int w, int h, const uint8_t* rgba)
     r = Region{};
     r.slot = slot;
     r.info = info;
+    r.content = content;
     if (w * h <= kMaxSharedPixels) {
         r.hash = pictureHash(w, h, rgba);
         r.pixels.assign(rgba, rgba + static_cast<size_t>(w) * h * 4);
@@ -589,6 +665,8 @@ void GlRenderer::destroyTexture(const TextureInfo& t)
     if (!t.id) return;
     if (standalone_.erase(t.id)) {
         flushPass();  // queued quads may still sample it
+        letGo(t);
+        content_.erase(t.id);
         glDeleteTextures(1, &t.id);
         opaque_.erase(t.id);
         masks_.erase(t.id);
@@ -602,6 +680,7 @@ void GlRenderer::destroyTexture(const TextureInfo& t)
         int y = static_cast<int>(std::lround(t.v0 * kPageSize)) - 1;
         auto it = regions_.find(regionKey(p.texture, x, y));
         if (it == regions_.end() || --it->second.refs > 0) return;
+        letGo(it->second.info);
         if (!it->second.pixels.empty()) {
             auto [first, last] = shared_.equal_range(it->second.hash);
             for (auto s = first; s != last; ++s)
@@ -650,6 +729,7 @@ TextureInfo GlRenderer::createRenderTarget(int width, int height)
         boundTexture_ = 0;
         return {};
     }
+    content_[t.texture] = ++contentSerial_;
     targets_[t.texture] = std::move(t);
     lastTex_ = 0;
     TextureInfo info;
@@ -667,6 +747,8 @@ void GlRenderer::destroyRenderTarget(const TextureInfo& t)
     auto it = targets_.find(t.id);
     if (it == targets_.end()) return;
     flushPass();
+    letGo(t);
+    content_.erase(t.id);
     glDeleteFramebuffers(1, &it->second.fbo);
     glDeleteTextures(1, &it->second.texture);
     if (boundTexture_ == t.id) boundTexture_ = 0;
@@ -689,6 +771,7 @@ void GlRenderer::beginTarget(const TextureInfo& target, bool clear, Color4 c)
     if (it == targets_.end()) return;
     flushPass();
     Target& t = it->second;
+    content_[target.id] = ++contentSerial_;  // whatever the pass draws
     passes_.push_back({&t, t.fbo, t.width, t.height, static_cast<float>(t.width), static_cast<float>(t.height)});
     applyPass(passes_.back());
     if (clear) {
@@ -715,6 +798,16 @@ void GlRenderer::beginFrame(Color4 clearColor)
     SDL_GL_GetDrawableSize(window_, &w, &h);
     window_pass_.width = std::max(w, 1);
     window_pass_.height = std::max(h, 1);
+    if (redrawChanges_) {
+        // A frame begun and never presented is simply dropped: the picture is as it was.
+        holding_ = true;
+        frame_.clear();
+        frameTextures_.clear();
+        frameBegun_ = 0;
+        clearColor_ = clearColor;
+        frameOpen_ = true;
+        return;
+    }
     if (passes_.empty()) applyPass(window_pass_);
     pendingClear_ = true;
     clearColor_ = clearColor;
@@ -724,6 +817,18 @@ void GlRenderer::beginFrame(Color4 clearColor)
 void GlRenderer::drawQuad(const TextureInfo& t, const Quad& q, BlendFunc blend)
 {
     if (!t.id) return;
+    if (redrawChanges_ && passes_.empty()) {
+        if (!holding_) holdOnTopOfShown();
+        frame_.push_back({t.id, 0, blend, q});
+        frameTextures_.push_back(t);
+        return;
+    }
+    drawNow(t, q, blend);
+}
+
+void GlRenderer::drawNow(const TextureInfo& t, const Quad& q, BlendFunc blend)
+{
+    if (!t.id) return;  // a texture gone since the quad was held
     BlendState b{blend.src, blend.dst, false};
     if (blend == kBlendNormal && q.color.a == 255 && isOpaque(t.id)) {
         b.off = true;
@@ -863,6 +968,7 @@ void GlRenderer::flushPass()
 void GlRenderer::endFrame()
 {
     if (!frameOpen_) {
+        if (redrawChanges_) return;  // what was drawn on top is held with the frame
         // Drawing added on top of a finished frame (the desktop's banner strip):
         // it belongs to that frame's figures.
         flushPass();
@@ -872,6 +978,14 @@ void GlRenderer::endFrame()
         return;
     }
     frameOpen_ = false;
+    if (redrawChanges_) {
+        // Drawn when presented; the frame time is still the loop's.
+        double now = nowMs();
+        stats_.frameMs = now - lastFrameEnd_;
+        lastFrameEnd_ = now;
+        frameBegun_ = frame_.size();
+        return;
+    }
     // A frame with nothing drawn still shows its clear colour.
     if (pendingClear_ && passes_.empty()) {
         glClearColor(clearColor_.r / 255.0f, clearColor_.g / 255.0f, clearColor_.b / 255.0f, clearColor_.a / 255.0f);
@@ -890,11 +1004,10 @@ void GlRenderer::endFrame()
 bool GlRenderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height)
 {
     flushPass();
+    drawHeld(true);  // a picture read is always drawn whole
     int dw = window_pass_.width, dh = window_pass_.height;
-    if (!passes_.empty()) glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    std::vector<uint8_t> raw(static_cast<size_t>(dw) * dh * 4);
-    glReadPixels(0, 0, dw, dh, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-    if (!passes_.empty()) glBindFramebuffer(GL_FRAMEBUFFER, passes_.back().fbo);
+    std::vector<uint8_t> raw;
+    readBackBuffer(raw);
     width = static_cast<int>(kDesignSize.width);
     height = static_cast<int>(kDesignSize.height);
     rgba.resize(static_cast<size_t>(width) * height * 4);
@@ -916,7 +1029,230 @@ bool GlRenderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height)
     return true;
 }
 
+// --- drawing only what changed -----------------------------------------------------
+
+// Drawing with no frame begun goes on top of the picture shown (the desktop's
+// banner strip): the frame held is that picture's own quads and what follows,
+// so a strip drawn again each frame is the same picture, not a darker one.
+void GlRenderer::holdOnTopOfShown()
+{
+    holding_ = true;
+    frame_.assign(shown_.begin(), shown_.begin() + static_cast<long>(shownBegun_));
+    frameTextures_.assign(shownTextures_.begin(), shownTextures_.begin() + static_cast<long>(shownBegun_));
+    frameBegun_ = shownBegun_;
+    clearColor_ = shownClear_;
+}
+
+uint64_t GlRenderer::contentOf(const TextureInfo& t) const
+{
+    if (auto it = content_.find(t.id); it != content_.end()) return it->second;
+    // An atlas picture: its region, found by the slot corner its uv starts from.
+    int x = static_cast<int>(std::lround(t.u0 * kPageSize)) - 1;
+    int y = static_cast<int>(std::lround(t.v0 * kPageSize)) - 1;
+    auto r = regions_.find(regionKey(t.id, x, y));
+    return r == regions_.end() ? 0 : r->second.content;
+}
+
+// A texture going away: a held frame that draws it is drawn now, while it
+// still exists, and the picture shown no longer draws it.
+void GlRenderer::letGo(const TextureInfo& t)
+{
+    auto same = [&t](const TextureInfo& o) {
+        return o.id == t.id && o.u0 == t.u0 && o.v0 == t.v0 && o.u1 == t.u1 && o.v1 == t.v1;
+    };
+    if (holding_ && std::any_of(frameTextures_.begin(), frameTextures_.end(), same)) drawHeld(true);
+    for (size_t i = 0; i < shownTextures_.size(); ++i)
+        if (same(shownTextures_[i])) {
+            shownTextures_[i] = {};
+            shown_[i].content = 0;
+        }
+}
+
+// `quads` in order with the frame's clear, into the back buffer; with `only`,
+// just those that reach into it (the scissor keeps to it).
+void GlRenderer::drawRecorded(const std::vector<DrawnQuad>& quads, const std::vector<TextureInfo>& textures,
+                              const PixelBox* only)
+{
+    const Size units{window_pass_.unitsX, window_pass_.unitsY};
+    pendingClear_ = true;
+    for (size_t i = 0; i < quads.size(); ++i) {
+        if (only && !pixelsOf(quads[i].quad, units, window_pass_.width, window_pass_.height).intersects(*only))
+            continue;
+        drawNow(textures[i], quads[i].quad, quads[i].blend);
+    }
+    if (pendingClear_ && cmds_.empty()) {
+        glClearColor(clearColor_.r / 255.0f, clearColor_.g / 255.0f, clearColor_.b / 255.0f, clearColor_.a / 255.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        pendingClear_ = false;
+    }
+    flushPass();
+}
+
+// The held frame, drawn where it differs from the picture shown (all of it
+// when `whole`); false when it is that picture. Always into the back buffer,
+// so every pixel is blended exactly as a whole frame there blends it.
+bool GlRenderer::drawHeld(bool whole)
+{
+    if (!holding_) return false;
+    holding_ = false;
+    const int w = window_pass_.width, h = window_pass_.height;
+    if (keptWidth_ != w || keptHeight_ != h) {
+        keptWidth_ = w;
+        keptHeight_ = h;
+        shownValid_ = false;
+        keptValid_ = false;
+    }
+    for (size_t i = 0; i < frame_.size(); ++i) frame_[i].content = contentOf(frameTextures_[i]);
+    bool all = whole || !shownValid_ || !(clearColor_ == shownClear_) || (!bufferAge_ && !keptValid_);
+    Damage damage;
+    if (!all) addChanges(shown_, frame_, {window_pass_.unitsX, window_pass_.unitsY}, w, h, damage);
+    const bool changed = all || !damage.empty();
+    Damage redraw = damage;
+    if (changed && !all && bufferAge_ && !unpresented_) {
+        // The back buffer is older than the picture shown: what changed since then too.
+        std::optional<Damage> since = history_.since(bufferAge_(), damage);
+        if (since) redraw = *since;
+        else all = true;
+    }
+    // Most of the window changed: one pass costs less than many boxes.
+    if (!all && redraw.area() * 2 > static_cast<long long>(w) * h) all = true;
+    if (changed) {
+        applyPass(window_pass_);
+        if (all) {
+            drawRecorded(frame_, frameTextures_, nullptr);
+        } else {
+            // After a present the back buffer holds nothing known: the kept copy first.
+            if (!bufferAge_ && !unpresented_) restoreKept();
+            glEnable(GL_SCISSOR_TEST);
+            for (const PixelBox& b : redraw.boxes()) {
+                glScissor(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+                drawRecorded(frame_, frameTextures_, &b);
+            }
+            glDisable(GL_SCISSOR_TEST);
+        }
+        if (!bufferAge_) keepCopy(all ? nullptr : &redraw);
+        stats_.drawCalls = drawCalls_;
+        stats_.quads = quads_;
+        drawCalls_ = quads_ = 0;
+        unpresented_ = true;
+        lastWhole_ = all;
+        lastDamage_ = damage;
+    }
+    shown_.swap(frame_);
+    shownTextures_.swap(frameTextures_);
+    shownBegun_ = frameOpen_ ? shown_.size() : frameBegun_;
+    shownClear_ = clearColor_;
+    shownValid_ = true;
+    return changed;
+}
+
+bool GlRenderer::present()
+{
+    if (!redrawChanges_) return true;  // drawn whole as it came
+    bool whole = false;
+    if (exposed_) {
+        // The window lost what it showed: the picture again, whole.
+        exposed_ = false;
+        if (!holding_) holdOnTopOfShown();
+        whole = true;
+    }
+    const bool changed = drawHeld(whole);
+    // A skipped frame is checked too: the buffer of an off-screen window still
+    // shows the last picture.
+    if (checkFrames_ && (changed || stats_.framesShown > 0)) checkAgainstWhole();
+    if (!changed) {
+        ++stats_.framesSkipped;
+        return false;
+    }
+    if (bufferAge_) history_.presented(lastWhole_ ? std::nullopt : std::optional<Damage>(lastDamage_));
+    unpresented_ = false;
+    ++stats_.framesShown;
+    return true;
+}
+
+// The kept copy of the picture: the back buffer's pixels as they were drawn,
+// copied where they changed; the window's own format (no alpha to copy when
+// the window has none).
+void GlRenderer::keepCopy(const Damage* only)
+{
+    const int w = window_pass_.width, h = window_pass_.height;
+    if (!keptTexture_ || keptTextureWidth_ != w || keptTextureHeight_ != h) {
+        if (!keptTexture_) glGenTextures(1, &keptTexture_);
+        bindTexture(keptTexture_);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        GLint alphaBits = 0;
+        glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
+        keptFormat_ = alphaBits > 0 ? GL_RGBA : GL_RGB;
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(keptFormat_), w, h, 0, keptFormat_, GL_UNSIGNED_BYTE,
+                     nullptr);
+        keptTextureWidth_ = w;
+        keptTextureHeight_ = h;
+        only = nullptr;
+    }
+    bindTexture(keptTexture_);
+    if (!only) {
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, w, h);
+    } else {
+        for (const PixelBox& b : only->boxes())
+            glCopyTexSubImage2D(GL_TEXTURE_2D, 0, b.x0, b.y0, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+    }
+    keptValid_ = true;
+}
+
+// The kept copy into the back buffer, 1:1 and unblended.
+void GlRenderer::restoreKept()
+{
+    const float w = window_pass_.unitsX, h = window_pass_.unitsY;
+    const QuadVertex v[4] = {{0, 0, 0, 0}, {w, 0, 1, 0}, {0, h, 0, 1}, {w, h, 1, 1}};
+    BlendState off;
+    off.off = true;
+    queueQuad(keptTexture_, off, v, {255, 255, 255, 255});
+    flushPass();
+}
+
+void GlRenderer::readBackBuffer(std::vector<uint8_t>& out)
+{
+    const int w = window_pass_.width, h = window_pass_.height;
+    out.resize(static_cast<size_t>(w) * h * 4);
+    if (!passes_.empty()) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    if (!passes_.empty()) glBindFramebuffer(GL_FRAMEBUFFER, passes_.back().fbo);
+}
+
+// The picture about to be shown beside the whole frame drawn afresh in the
+// same buffer, colour by colour (the window shows no alpha); the whole frame
+// is what is then shown.
+void GlRenderer::checkAgainstWhole()
+{
+    std::vector<uint8_t> shownPixels, wholePixels;
+    readBackBuffer(shownPixels);
+    const int calls = drawCalls_, quads = quads_;
+    drawRecorded(shown_, shownTextures_, nullptr);
+    drawCalls_ = calls;
+    quads_ = quads;
+    readBackBuffer(wholePixels);
+    int worst = 0;
+    for (size_t i = 0; i < shownPixels.size(); ++i)
+        if (i % 4 != 3) worst = std::max(worst, std::abs(int(shownPixels[i]) - int(wholePixels[i])));
+    ++stats_.framesChecked;
+    stats_.worstDifference = std::max(stats_.worstDifference, worst);
+}
+
 }  // namespace
+
+bool presentFrame(SDL_Window* window)
+{
+    auto it = drawingInto().find(window);
+    return it == drawingInto().end() || it->second->present();
+}
+
+void frameExposed(SDL_Window* window)
+{
+    if (auto it = drawingInto().find(window); it != drawingInto().end()) it->second->exposed();
+}
 
 std::unique_ptr<Renderer> createGlRenderer(SDL_Window* window, const RendererOptions& o)
 {

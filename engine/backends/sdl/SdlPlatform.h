@@ -2,6 +2,7 @@
 // context, the GL renderer, text through SDL_ttf and sound through SDL_mixer.
 // Everything SDL/GL stays behind this header.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +26,16 @@ struct RendererOptions {
     // Leave out the tiles of large images and render targets that hold nothing
     // to draw (the pixels stay the same; off only to compare against).
     bool skipBlankTiles = true;
+    // Present only frames that differ from the picture shown, drawing only where
+    // they differ (off: every frame drawn in full, as the frame workloads measure).
+    bool redrawChangesOnly = true;
+    // How many presents ago the back buffer's picture was shown (0: unknown),
+    // when the platform can tell. With it the changes are drawn into the back
+    // buffer itself; without, into a kept copy of the picture that each present
+    // shows. The window asks EGL when it has the buffer-age extension.
+    std::function<int()> bufferAge;
+    // Tests: every present also draws the whole frame aside and compares (stats).
+    bool checkFrames = false;
 };
 
 // What one poll of the window's events brought besides touches and keys.
@@ -48,6 +59,8 @@ public:
     // Mouse = first touch in design units (origin bottom left, stretched window),
     // Esc / Backspace / a phone's back key = the back key (kKeyBack), into `input`.
     virtual WindowEvents poll(InputQueue& input) = 0;
+    // Shows the frame drawn; when the renderer drew only changes and the frame
+    // changed nothing, nothing is drawn and nothing shown.
     virtual void present() = 0;
     virtual Size drawableSize() const = 0;
     // Waits until the GPU has drawn all that was sent (benchmarks time whole frames).

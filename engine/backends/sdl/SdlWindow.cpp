@@ -3,10 +3,13 @@
 // so the mouse is mapped back through the same stretch. With no display (or when
 // asked) it runs on SDL's offscreen driver over an EGL pbuffer, where presenting
 // costs nothing and screenshots read the same pixels a window would show.
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
 #include <GLES2/gl2.h>
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
+#include <sstream>
 
 #include "engine/backends/sdl/GlRenderer.h"
 #include "engine/backends/sdl/SdlPlatform.h"
@@ -36,6 +39,25 @@ std::string displayName()
     return out;
 }
 
+// How old the back buffer is, where the context is EGL's and has the
+// extension that says so (most phones; not GLX, not Mesa's pbuffers).
+std::function<int()> eglBufferAge()
+{
+    EGLDisplay display = eglGetCurrentDisplay();
+    if (display == EGL_NO_DISPLAY) return {};
+    const char* extensions = eglQueryString(display, EGL_EXTENSIONS);
+    std::istringstream names(extensions ? extensions : "");
+    std::string name;
+    while (names >> name && name != "EGL_EXT_buffer_age") {}
+    if (name != "EGL_EXT_buffer_age") return {};
+    return [display] {
+        EGLint age = 0;
+        EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+        if (surface == EGL_NO_SURFACE || !eglQuerySurface(display, surface, EGL_BUFFER_AGE_EXT, &age)) return 0;
+        return static_cast<int>(age);
+    };
+}
+
 class SdlWindow : public Window {
 public:
     SdlWindow(SDL_Window* w, SDL_GLContext c) : window_(w), context_(c) {}
@@ -46,7 +68,12 @@ public:
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
-    std::unique_ptr<Renderer> createRenderer(const RendererOptions& o) override { return createGlRenderer(window_, o); }
+    std::unique_ptr<Renderer> createRenderer(const RendererOptions& o) override
+    {
+        RendererOptions options = o;
+        if (options.redrawChangesOnly && !options.bufferAge) options.bufferAge = eglBufferAge();
+        return createGlRenderer(window_, options);
+    }
 
     WindowEvents poll(InputQueue& input) override
     {
@@ -92,6 +119,9 @@ public:
                 case SDL_WINDOWEVENT_MAXIMIZED:
                     if (background_) { background_ = false; out.foreground = true; }
                     break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    frameExposed(window_);
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     // A finger cannot leave the screen half-way: a drag out of the window ends.
                     if (down_) {
@@ -112,7 +142,10 @@ public:
         return out;
     }
 
-    void present() override { SDL_GL_SwapWindow(window_); }
+    void present() override
+    {
+        if (presentFrame(window_)) SDL_GL_SwapWindow(window_);
+    }
     void finish() override { glFinish(); }
     std::string describe() const override
     {
