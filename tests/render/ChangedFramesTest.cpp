@@ -108,34 +108,44 @@ TEST_F(ChangedFrames, AStillFrameIsSkippedAndEveryKindOfChangeIsShown)
 // The demo tour, every screen through its real buttons, with wiggles, page
 // turns, drags, fades and popups: drawn only where each frame changed and
 // compared with the whole frame every frame; its trace is unchanged.
+namespace {
+
+void expectEveryFrameMatches(const std::string& mode, const std::string& script)
+{
+    scenario::RunResult plain = scenario::runScript(script);
+    scenario::RunResult checked = scenario::runScript(script, {.extraArgs = {"--check-frames", mode}});
+    ASSERT_EQ(checked.exitCode, 0) << checked.stderrText;
+    EXPECT_EQ(checked.trace, plain.trace);
+    long long framesChecked = 0, shown = 0, skipped = 0;
+    int worst = -1;
+    auto at = checked.stderrText.find("frame check:");
+    ASSERT_NE(at, std::string::npos) << checked.stderrText;
+    ASSERT_EQ(std::sscanf(checked.stderrText.c_str() + at, "frame check: checked=%lld shown=%lld skipped=%lld worst=%d",
+                          &framesChecked, &shown, &skipped, &worst),
+              4);
+    EXPECT_LE(worst, 1);
+    EXPECT_EQ(framesChecked, shown + skipped);
+    EXPECT_GT(shown, 0);
+    EXPECT_GT(skipped, 0);
+    // Every frame of the run was checked: virtual time at 60 a second.
+    ASSERT_FALSE(plain.lines.empty());
+    EXPECT_GE(static_cast<double>(framesChecked), plain.lines.back().time * 60 - 2);
+}
+
+std::string tour() { return scenario::readFile(LUMORA_SOURCE_DIR "/examples/tour.script"); }
+
+}  // namespace
+
 TEST(ChangedFramesTour, EveryFrameOfTheTourMatchesTheWholeFrame)
 {
-    const std::string tour = scenario::readFile(LUMORA_SOURCE_DIR "/examples/tour.script");
-    ASSERT_FALSE(tour.empty());
-    struct Case {
-        const char* mode;
-        std::string script;
-    };
-    // Into the back buffer as with buffer age: the first screens are enough.
-    const Case cases[] = {{"copy", tour}, {"age", tour.substr(0, tour.find("# Button 2"))}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.mode);
-        scenario::RunResult plain = scenario::runScript(c.script);
-        scenario::RunResult checked = scenario::runScript(c.script, {.extraArgs = {"--check-frames", c.mode}});
-        ASSERT_EQ(checked.exitCode, 0) << checked.stderrText;
-        EXPECT_EQ(checked.trace, plain.trace);
-        long long framesChecked = 0, shown = 0, skipped = 0;
-        int worst = -1;
-        auto at = checked.stderrText.find("frame check:");
-        ASSERT_NE(at, std::string::npos) << checked.stderrText;
-        ASSERT_EQ(std::sscanf(checked.stderrText.c_str() + at, "frame check: checked=%lld shown=%lld skipped=%lld worst=%d",
-                              &framesChecked, &shown, &skipped, &worst),
-                  4);
-        EXPECT_LE(worst, 1);
-        EXPECT_EQ(framesChecked, shown + skipped);
-        EXPECT_GT(shown, 0);
-        EXPECT_GT(skipped, 0);
-        // Every frame of the run was checked: virtual time at 60 a second.
-        EXPECT_GE(static_cast<double>(framesChecked), plain.lines.back().time * 60 - 2);
-    }
+    ASSERT_FALSE(tour().empty());
+    expectEveryFrameMatches("copy", tour());
+}
+
+// Into the back buffer, as with buffer age: the first screens are enough.
+TEST(ChangedFramesTour, EveryFrameDrawnIntoTheBackBufferMatchesTheWholeFrame)
+{
+    const std::string t = tour();
+    ASSERT_NE(t.find("# Button 2"), std::string::npos);
+    expectEveryFrameMatches("age", t.substr(0, t.find("# Button 2")));
 }
