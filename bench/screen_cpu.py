@@ -3,8 +3,8 @@
 drawing on the CPU) on each screen, for SECONDS after it settles, as the
 process's CPU time per second of wall time, with the frames shown and skipped.
 
-    python3 bench/screen_cpu.py [--before BUILD] [--build BUILD] [--seconds 10]
-                                [--settle 5] [--repeat 1] [SCREEN ...]
+    python3 bench/screen_cpu.py [--before BUILD] [--build BUILD] [--no-build]
+                                [--seconds 10] [--settle 5] [--repeat 1] [SCREEN ...]
 
 --before BUILD runs another build's binary too (one built from an older commit
 into a folder of its own), interleaved screen by screen with this one so both
@@ -109,13 +109,15 @@ def main():
     p.add_argument("--seconds", type=float, default=10)
     p.add_argument("--settle", type=float, default=5)
     p.add_argument("--repeat", type=int, default=1)
+    p.add_argument("--no-build", action="store_true", help="use the binaries as they are")
     p.add_argument("screens", nargs="*", default=SCREENS)
     args = p.parse_args()
 
-    subprocess.run(["cmake", "-S", ROOT, "-B", args.build, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release"], check=True,
-                   stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", args.build, "--target", "lumora", "assets"], check=True,
-                   stdout=subprocess.DEVNULL)
+    if not args.no_build:
+        subprocess.run(["cmake", "-S", ROOT, "-B", args.build, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release"], check=True,
+                       stdout=subprocess.DEVNULL)
+        subprocess.run(["cmake", "--build", args.build, "--target", "lumora", "assets"], check=True,
+                       stdout=subprocess.DEVNULL)
     runs = [("after", os.path.join(args.build, "lumora"))]
     if args.before:
         runs.insert(0, ("before", os.path.join(args.before, "lumora")))
