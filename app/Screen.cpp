@@ -32,12 +32,9 @@ void Screen::layoutLog(const char* format, lum::Vec2 p)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
 #pragma GCC diagnostic ignored "-Wformat-security"
-    if (ints == 0)
-        lum::logPrint(lum::kGameLogTag, format, x, y);
-    else if (ints == 1)
-        lum::logPrint(lum::kGameLogTag, format, logCounter_, x, y);
-    else
-        lum::logPrint(lum::kGameLogTag, format, 1, logCounter_, x, y);
+    if (ints == 0) lum::logPrint(lum::kGameLogTag, format, x, y);
+    else if (ints == 1) lum::logPrint(lum::kGameLogTag, format, logCounter_, x, y);
+    else lum::logPrint(lum::kGameLogTag, format, 1, logCounter_, x, y);
 #pragma GCC diagnostic pop
     ++logCounter_;
 }
@@ -81,8 +78,7 @@ lum::Sprite* Screen::addSprite(const std::string& file, lum::Vec2 pos, int z)
     return s;
 }
 
-lum::ParticleSystem* Screen::addParticles(const std::string& file, lum::Vec2 pos, float seconds, int z,
-                                          float scale)
+lum::ParticleSystem* Screen::addParticles(const std::string& file, lum::Vec2 pos, float seconds, int z, float scale)
 {
     auto* particles = lum::ParticleSystem::create(file);
     if (!particles) return nullptr;

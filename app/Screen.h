@@ -61,8 +61,7 @@ public:
 
     // A particle effect at `pos` (this screen's space) emitting for `seconds`,
     // added at `z`; null, and nothing shown, when its file cannot be loaded.
-    lum::ParticleSystem* addParticles(const std::string& file, lum::Vec2 pos, float seconds, int z,
-                                      float scale = 1.0f);
+    lum::ParticleSystem* addParticles(const std::string& file, lum::Vec2 pos, float seconds, int z, float scale = 1.0f);
 };
 
 template <class T>
@@ -75,14 +74,14 @@ lum::Scene* makeScreenScene()
 
 }  // namespace lumora
 
-#define LUMORA_SCREEN(Class)                                     \
-public:                                                          \
-    static Class* create();                                      \
-    static lum::Scene* createScene();                            \
-    const char* className() const override { return #Class; }    \
-                                                                 \
+#define LUMORA_SCREEN(Class)                                  \
+public:                                                       \
+    static Class* create();                                   \
+    static lum::Scene* createScene();                         \
+    const char* className() const override { return #Class; } \
+                                                              \
 private:
 
-#define LUMORA_SCREEN_FACTORY(Class)                                        \
-    Class* Class::create() { return lum::Node::makeNode<Class>(); }         \
+#define LUMORA_SCREEN_FACTORY(Class)                                \
+    Class* Class::create() { return lum::Node::makeNode<Class>(); } \
     lum::Scene* Class::createScene() { return ::lumora::makeScreenScene<Class>(); }

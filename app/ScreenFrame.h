@@ -22,14 +22,14 @@
 namespace lumora {
 
 struct FrameOptions {
-    bool settingsPanel = true;    // activities carry the panel; menus do not
+    bool settingsPanel = true;  // activities carry the panel; menus do not
     bool clearExitShow = true;
-    bool perFrameUpdate = true;   // Level2 and Level6 start it only for a video reward
-    bool hideMoreApps = false;    // Level2 blanks the panel's more-apps button
-    bool touchOn = true;          // the splash never switches input
-    bool writeRectAds = true;     // Level3 leaves it to its panel
+    bool perFrameUpdate = true;      // Level2 and Level6 start it only for a video reward
+    bool hideMoreApps = false;       // Level2 blanks the panel's more-apps button
+    bool touchOn = true;             // the splash never switches input
+    bool writeRectAds = true;        // Level3 leaves it to its panel
     bool cacheInterstitial = false;  // the title menu and the selection screen preload an ad
-    bool stopEffects = false;     // the selection screen silences the title music
+    bool stopEffects = false;        // the selection screen silences the title music
 };
 
 // The activities' frame; a screen that differs keeps its own next to its content.

@@ -29,10 +29,10 @@
 #include <string>
 #include <vector>
 
-#include "desktop/Png.h"
-#include "engine/Engine.h"
 #include "activities/puzzles/Level8.h"
 #include "activities/puzzles/Level8Content.h"
+#include "desktop/Png.h"
+#include "engine/Engine.h"
 #include "engine/backends/sdl/SdlPlatform.h"
 
 using namespace lum;
@@ -43,7 +43,7 @@ namespace {
 // The letter grid of the word search.
 constexpr int kColX[13] = {37, 93, 150, 209, 265, 323, 379, 437, 496, 552, 610, 666, 726};
 constexpr int kRowY[11] = {808, 748, 686, 626, 564, 503, 442, 382, 321, 261, 200};
-constexpr const char* kWords[16] = {"ALLAH", "MUHAMMAD", "BISMILLAH", "JUMUAH", "NABI",  "HIJAB",
+constexpr const char* kWords[16] = {"ALLAH", "MUHAMMAD", "BISMILLAH", "JUMUAH", "NABI",   "HIJAB",
                                     "UMRAH", "HAJJ",     "BAITULLAH", "EID",    "JANNAH", "ADHAN",
                                     "SABR",  "GHUSL",    "JAHANNAM",  "AWLIYA"};
 constexpr int kWordX[4] = {78, 280, 494, 704};

@@ -59,7 +59,7 @@ void BM_Scripted60sScenario(benchmark::State& state)
     }
     std::string script = dir + "/scenario.txt";
     std::ofstream(script) << "wait 6\n"
-                             "tap 384 300\n"   // the title menu's play button area
+                             "tap 384 300\n"  // the title menu's play button area
                              "wait 10\n"
                              "tap 200 600\n"
                              "wait 14\n"

@@ -39,7 +39,8 @@ DesktopLog::DesktopLog(std::string path, bool verbose) : path_(std::move(path)),
 {
     if (path_.empty()) return;
     struct stat st {};
-    if (::stat(path_.c_str(), &st) == 0 && st.st_size > kLogFileLimit) std::rename(path_.c_str(), (path_ + ".1").c_str());
+    if (::stat(path_.c_str(), &st) == 0 && st.st_size > kLogFileLimit)
+        std::rename(path_.c_str(), (path_ + ".1").c_str());
     open();
 }
 

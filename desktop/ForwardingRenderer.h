@@ -28,10 +28,16 @@ public:
     void destroyTexture(const lum::TextureInfo& t) override { inner_->destroyTexture(t); }
     lum::TextureInfo createRenderTarget(int w, int h) override { return inner_->createRenderTarget(w, h); }
     void destroyRenderTarget(const lum::TextureInfo& t) override { inner_->destroyRenderTarget(t); }
-    void beginTarget(const lum::TextureInfo& t, bool clear, lum::Color4 c) override { inner_->beginTarget(t, clear, c); }
+    void beginTarget(const lum::TextureInfo& t, bool clear, lum::Color4 c) override
+    {
+        inner_->beginTarget(t, clear, c);
+    }
     void endTarget() override { inner_->endTarget(); }
     void beginFrame(lum::Color4 c) override { inner_->beginFrame(c); }
-    void drawQuad(const lum::TextureInfo& t, const lum::Quad& q, lum::BlendFunc b) override { inner_->drawQuad(t, q, b); }
+    void drawQuad(const lum::TextureInfo& t, const lum::Quad& q, lum::BlendFunc b) override
+    {
+        inner_->drawQuad(t, q, b);
+    }
     void drawRect(const lum::Rect& r, lum::Color4 c) override { inner_->drawRect(r, c); }
     void endFrame() override { inner_->endFrame(); }
     bool readPixels(std::vector<uint8_t>& px, int& w, int& h) override { return inner_->readPixels(px, w, h); }

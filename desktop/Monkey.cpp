@@ -27,17 +27,16 @@ struct Monkey::Impl {
           player(seed, {.step = [this] { return step(); },
                         .background = [this] { host->background(); },
                         .foreground = [this] { host->foreground(); }})
-    {
-    }
+    {}
 
     long long events = 0;
     std::shared_ptr<TextureCounts> textures = std::make_shared<TextureCounts>();
     const MonkeyHost* host = nullptr;
     std::FILE* out = nullptr;
 
-    long long done = 0;   // events played so far
-    double seconds = 0;   // virtual time across launches
-    bool ended = false;   // the app closed during this event
+    long long done = 0;  // events played so far
+    double seconds = 0;  // virtual time across launches
+    bool ended = false;  // the app closed during this event
     int launches = 1;
 
     std::map<std::string, long long> entered, lastEntered;

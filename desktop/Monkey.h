@@ -34,9 +34,9 @@ namespace lumora::desktop {
 
 // What the runner does for the monkey.
 struct MonkeyHost {
-    std::function<bool()> frame;      // one frame of 1/60 s; false once the app has closed
+    std::function<bool()> frame;  // one frame of 1/60 s; false once the app has closed
     std::function<void()> background, foreground;
-    std::function<bool()> relaunch;   // the app started afresh after it closed; false if it cannot
+    std::function<bool()> relaunch;  // the app started afresh after it closed; false if it cannot
 };
 
 class Monkey {

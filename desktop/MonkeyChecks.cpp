@@ -22,8 +22,7 @@ class CountingRenderer final : public ForwardingRenderer {
 public:
     CountingRenderer(std::unique_ptr<lum::Renderer> inner, std::shared_ptr<TextureCounts> counts)
         : ForwardingRenderer(std::move(inner)), counts_(std::move(counts))
-    {
-    }
+    {}
 
     lum::TextureInfo loadTexture(const std::string& p, lum::ImageFailure& f) override
     {
@@ -85,8 +84,7 @@ std::unique_ptr<lum::Renderer> countingRenderer(std::unique_ptr<lum::Renderer> i
 
 MonkeyChecks::MonkeyChecks(Fail fail, std::shared_ptr<TextureCounts> textures)
     : fail_(std::move(fail)), textures_(std::move(textures))
-{
-}
+{}
 
 // No node alive outside the selection screen, its tree as big as the first
 // time, the textures made outside the file cache back to their first level.
@@ -132,8 +130,8 @@ void MonkeyChecks::checkInput(lum::Director& d, long long event)
     double off = now - offSince_;
     std::string where = d.runningScene() ? d.runningScene()->screenClass() : std::string("no scene");
     if (!offReported_ && off > kInputOffLimit) {
-        bool pending = d.isTransitionRunning() || d.currentScene() != d.runningScene() ||
-                       d.scheduler().finiteTimerCount() > 0;
+        bool pending =
+            d.isTransitionRunning() || d.currentScene() != d.runningScene() || d.scheduler().finiteTimerCount() > 0;
         if (!pending) {
             offReported_ = true;
             fail_("input off for 2 s on " + where + " with no timer or scene change to switch it on (event " +

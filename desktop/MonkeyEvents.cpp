@@ -67,7 +67,7 @@ struct MonkeyEvents::Impl {
 
     bool holding = false;  // kHeldFinger is down
     lum::Vec2 heldAt;
-    int heldEvents = 0;    // events until it lifts
+    int heldEvents = 0;  // events until it lifts
 
     std::vector<Target> targets;
 
@@ -86,9 +86,15 @@ struct MonkeyEvents::Impl {
     float floatIn(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
     bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; }
     template <class T>
-    const T& pick(const std::vector<T>& v) { return v[static_cast<size_t>(intIn(0, static_cast<int>(v.size()) - 1))]; }
+    const T& pick(const std::vector<T>& v)
+    {
+        return v[static_cast<size_t>(intIn(0, static_cast<int>(v.size()) - 1))];
+    }
     // Whole design units, so the trace shows exactly where the finger went.
-    lum::Vec2 anywhere() { return {static_cast<float>(intIn(0, static_cast<int>(kW))), static_cast<float>(intIn(0, static_cast<int>(kH)))}; }
+    lum::Vec2 anywhere()
+    {
+        return {static_cast<float>(intIn(0, static_cast<int>(kW))), static_cast<float>(intIn(0, static_cast<int>(kH)))};
+    }
     lum::Vec2 inside(const lum::Rect& b)
     {
         float x0 = std::max(0.0f, b.minX()), x1 = std::min(kW, b.maxX());
@@ -177,11 +183,16 @@ struct MonkeyEvents::Impl {
     lum::Vec2 edge()
     {
         switch (intIn(0, 4)) {
-        case 0: return {0, static_cast<float>(intIn(0, static_cast<int>(kH)))};
-        case 1: return {kW, static_cast<float>(intIn(0, static_cast<int>(kH)))};
-        case 2: return {static_cast<float>(intIn(0, static_cast<int>(kW))), 0};
-        case 3: return {static_cast<float>(intIn(0, static_cast<int>(kW))), kH};
-        default: return {chance(0.5) ? 0 : kW, chance(0.5) ? 0 : kH};
+        case 0:
+            return {0, static_cast<float>(intIn(0, static_cast<int>(kH)))};
+        case 1:
+            return {kW, static_cast<float>(intIn(0, static_cast<int>(kH)))};
+        case 2:
+            return {static_cast<float>(intIn(0, static_cast<int>(kW))), 0};
+        case 3:
+            return {static_cast<float>(intIn(0, static_cast<int>(kW))), kH};
+        default:
+            return {chance(0.5) ? 0 : kW, chance(0.5) ? 0 : kH};
         }
     }
 
@@ -196,7 +207,7 @@ struct MonkeyEvents::Impl {
         int moves = intIn(0, 8);
         bool together = chance(0.5);
         monkeyNote(std::string("multi ") + (together ? "together " : "staggered ") + std::to_string(fingers) + " " +
-             point(pts[0].location) + " moves " + std::to_string(moves));
+                   point(pts[0].location) + " moves " + std::to_string(moves));
         if (together) {
             input().pushTouch(lum::TouchPhase::Began, pts);
         } else {
@@ -438,7 +449,8 @@ struct MonkeyEvents::Impl {
         if ((roll -= 4) <= 0) return burst(on);
         if ((roll -= 4) <= 0) return cancelled(on);
         if ((roll -= backKeys) <= 0) return key(lum::kKeyBack);
-        if ((roll -= 1) <= 0) return key(kOtherKeys[static_cast<size_t>(intIn(0, static_cast<int>(kOtherKeys.size()) - 1))]);
+        if ((roll -= 1) <= 0)
+            return key(kOtherKeys[static_cast<size_t>(intIn(0, static_cast<int>(kOtherKeys.size()) - 1))]);
         if ((roll -= 2) <= 0) {
             // Leaving the screen takes every finger away first, as the system does.
             if (holding) {

@@ -22,7 +22,7 @@ namespace lumora::desktop {
 // table shows as one that is never reached. A deliberate second opinion: write
 // a new screen here by hand, do not derive this from the table.
 inline constexpr std::array<std::string_view, 13> kMonkeyScreens{
-    "StartScreen", "MainScreen", "LevelScreen", "Level1", "Level2", "Level3", "Level4",
+    "StartScreen", "MainScreen", "LevelScreen", "Level1", "Level2", "Level3",  "Level4",
     "Level5",      "Level6",     "Level7",      "Level8", "Level9", "Level10",
 };
 

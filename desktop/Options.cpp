@@ -62,17 +62,16 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
         if (name == "--headless" || name == "--help" || name == "-h" || name == "--verbose" ||
             name == "--frame-counts") {
             if (inlineValue) return fail(error, name + " takes no value");
-            bool& flag = name == "--headless"  ? out.headless
-                         : name == "--verbose" ? out.verbose
+            bool& flag = name == "--headless"       ? out.headless
+                         : name == "--verbose"      ? out.verbose
                          : name == "--frame-counts" ? out.frameCounts
                                                     : out.help;
             flag = true;
             continue;
         }
-        static const char* const kWithValue[] = {"--script", "--trace",  "--settings", "--assets",  "--seed",
-                                                 "--banner", "--banner-scale", "--package", "--scene",
-                                                 "--platform", "--classpath", "--monkey",
-                                                 "--check-frames"};
+        static const char* const kWithValue[] = {
+            "--script",  "--trace", "--settings", "--assets",    "--seed",   "--banner",      "--banner-scale",
+            "--package", "--scene", "--platform", "--classpath", "--monkey", "--check-frames"};
         bool known = false;
         for (const char* k : kWithValue) known = known || name == k;
         if (!known) return fail(error, "unknown option " + args[i]);
@@ -91,12 +90,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
         else if (name == "--check-frames") {
             if (value != "copy" && value != "age") return fail(error, "--check-frames: copy or age, not " + value);
             out.checkFrames = value;
-        }
-        else if (name == "--platform") {
+        } else if (name == "--platform") {
             if (value != "desktop" && value != "jni") return fail(error, "--platform: desktop or jni, not " + value);
             out.platform = value;
-        }
-        else if (name == "--monkey") {
+        } else if (name == "--monkey") {
             uint64_t n = 0;
             if (!toSeed(value, n) || n == 0 || n > (1ull << 40))
                 return fail(error, "--monkey: not a count of events: " + value);

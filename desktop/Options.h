@@ -19,20 +19,20 @@ enum class BannerPos { None, Top, Bottom };
 
 struct Options {
     bool headless = false;
-    std::string script;                  // "" = none
-    std::optional<std::string> trace;    // nullopt: stdout headless, none in a window
-    std::optional<std::string> settings; // nullopt: a fresh temp file headless, the user's config in a window
-    std::string assets;                  // "" = BUILD/assets beside the binary
-    std::optional<uint64_t> seed;        // nullopt: 1 headless, the clock in a window
+    std::string script;                   // "" = none
+    std::optional<std::string> trace;     // nullopt: stdout headless, none in a window
+    std::optional<std::string> settings;  // nullopt: a fresh temp file headless, the user's config in a window
+    std::string assets;                   // "" = BUILD/assets beside the binary
+    std::optional<uint64_t> seed;         // nullopt: 1 headless, the clock in a window
     BannerPos banner = BannerPos::None;
     float bannerScale = 0.9f;
     std::string package = "org/lumora/app";  // "" writes no "PackageNameKestrel"
-    std::string scene;                   // "" = the normal launch (splash first)
+    std::string scene;                       // "" = the normal launch (splash first)
     bool help = false;
     // The platform side: "desktop" (the built-in stand-in) or "jni" (a Java
     // class in a VM started by the runner, from `classpath`).
     std::string platform = "desktop";
-    std::string classpath;               // "" = BUILD/java beside the binary
+    std::string classpath;  // "" = BUILD/java beside the binary
     // --monkey N: N random events instead of a script (headless); 0 = none.
     long long monkey = 0;
     // A window run shows every platform log line on the terminal, not only

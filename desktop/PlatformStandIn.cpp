@@ -166,13 +166,16 @@ void drawCard(lum::Renderer& r, Card card)
         drawText(r, std::to_string(left), 120, {w / 2, h / 2 - 40}, kCardInk);
         break;
     }
-    case Card::Gate: drawGate(r, panel); break;
+    case Card::Gate:
+        drawGate(r, panel);
+        break;
     case Card::MoreApps:
         r.drawRect(panel, kMoreCard);
         drawText(r, "More apps", 56, {w / 2, h / 2 + 60}, kCardInk);
         drawText(r, "click to close", 28, {w / 2, h / 2 - 40}, kCardInk);
         break;
-    case Card::None: break;
+    case Card::None:
+        break;
     }
     r.endFrame();
 }

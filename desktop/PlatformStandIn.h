@@ -24,8 +24,8 @@
 namespace lumora::desktop {
 
 struct StandInOptions {
-    bool window = false;   // draw what the platform side shows (a window run)
-    std::string package;   // the package path written under "PackageNameKestrel"
+    bool window = false;  // draw what the platform side shows (a window run)
+    std::string package;  // the package path written under "PackageNameKestrel"
     // How an ad sends the game to the background and brings it back: the
     // runner's own lifecycle calls (traced as on a phone). Window runs only.
     std::function<void()> enterBackground, enterForeground;

@@ -25,7 +25,7 @@ public:
     bool tappedShort() const { return tappedShort_; }
 
 private:
-    int finger_ = -1;           // the finger that counts, while down
+    int finger_ = -1;  // the finger that counts, while down
     bool onHold_ = false, onBack_ = false;
     double heldSince_ = 0;
     bool tappedShort_ = false;  // a hold let go too soon: say how long to hold

@@ -144,8 +144,9 @@ private:
         // The backends.
         auto registry = std::make_unique<lum::headless::PlatformRegistry>();
         registry_ = registry.get();
-        auto renderer = std::make_unique<SwitchableRenderer>(
-            monkey_ ? monkey_->countTextures(lum::headless::createNullRenderer()) : lum::headless::createNullRenderer());
+        auto renderer =
+            std::make_unique<SwitchableRenderer>(monkey_ ? monkey_->countTextures(lum::headless::createNullRenderer())
+                                                         : lum::headless::createNullRenderer());
         renderer_ = renderer.get();
         lum::Backends b;
         b.renderer = std::move(renderer);
@@ -159,11 +160,12 @@ private:
             std::string classpath = o_.classpath.empty() ? folderOfExecutable() + "/java" : o_.classpath;
             // What a phone's activity knows at start, for the stand-in to write.
             float scale = o_.banner == BannerPos::None ? 1.0f : o_.bannerScale;
-            jvm_ = lum::jni::startJavaVM(classpath,
-                                         {"-Xrs", "-Dlumora.package=" + o_.package,
-                                          "-Dlumora.scaleRate=" + lum::formatString("%.9g", static_cast<double>(scale)),
-                                          std::string("-Dlumora.bannerTop=") + (o_.banner == BannerPos::Top ? "true" : "false")},
-                                         error);
+            jvm_ = lum::jni::startJavaVM(
+                classpath,
+                {"-Xrs", "-Dlumora.package=" + o_.package,
+                 "-Dlumora.scaleRate=" + lum::formatString("%.9g", static_cast<double>(scale)),
+                 std::string("-Dlumora.bannerTop=") + (o_.banner == BannerPos::Top ? "true" : "false")},
+                error);
             if (!jvm_) return startError("--platform jni: " + error);
             if (!lum::jni::registerSettingsNatives(lum::jni::envOfThread(jvm_),
                                                    platform::activityClass(kJavaStandInPackage), error))
@@ -289,8 +291,7 @@ private:
     void reportFrames()
     {
         lum::RenderStats s = Director::get().renderer().stats();
-        if (o_.frameCounts)
-            std::fprintf(stderr, "frames: shown=%lld skipped=%lld\n", s.framesShown, s.framesSkipped);
+        if (o_.frameCounts) std::fprintf(stderr, "frames: shown=%lld skipped=%lld\n", s.framesShown, s.framesSkipped);
         if (!o_.checkFrames.empty())
             std::fprintf(stderr, "frame check: checked=%lld shown=%lld skipped=%lld worst=%d\n", s.framesChecked,
                          s.framesShown, s.framesSkipped, s.worstDifference);
@@ -386,17 +387,17 @@ private:
     int playScript()
     {
         desktop::playScript(*script_, {.frame = [this] { return frame(kHeadlessFrame); },
-                              .background =
-                                  [this] {
-                                      background_ = false;
-                                      goBackground();
-                                  },
-                              .foreground =
-                                  [this] {
-                                      background_ = true;
-                                      goForeground();
-                                  },
-                              .shot = [this](const std::string& file) { keys_.shot(file); }});
+                                       .background =
+                                           [this] {
+                                               background_ = false;
+                                               goBackground();
+                                           },
+                                       .foreground =
+                                           [this] {
+                                               background_ = true;
+                                               goForeground();
+                                           },
+                                       .shot = [this](const std::string& file) { keys_.shot(file); }});
         return 0;
     }
 
@@ -423,8 +424,7 @@ private:
     int playWindow()
     {
         RealTimeStep step;
-        while (frame(step.tick())) {
-        }
+        while (frame(step.tick())) {}
         return 0;
     }
 
@@ -453,7 +453,7 @@ private:
 #ifdef LUMORA_HAVE_JNI
     JavaVM* jvm_ = nullptr;  // lives until the process ends
 #endif
-    SwitchableRenderer* renderer_ = nullptr;               // owned by the director
+    SwitchableRenderer* renderer_ = nullptr;  // owned by the director
     std::unique_ptr<lum::sdl::Window> window_;
     lum::Application* app_ = nullptr;
     bool background_ = false;

@@ -73,8 +73,8 @@ public:
     bool arity(size_t n)
     {
         if (t_.words.size() == n + 1) return true;
-        return fail(t_.words[0] + ": expected " + std::to_string(n) + (n == 1 ? " argument" : " arguments") +
-                    ", got " + std::to_string(t_.words.size() - 1));
+        return fail(t_.words[0] + ": expected " + std::to_string(n) + (n == 1 ? " argument" : " arguments") + ", got " +
+                    std::to_string(t_.words.size() - 1));
     }
     bool number(size_t i, float& out)
     {
@@ -197,7 +197,7 @@ bool readScript(const std::string& path, std::string& out, std::string& error)
         error = "cannot read the script " + path + ": " + std::strerror(errno);
         return false;
     }
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(fd);
         error = "the script " + path + " is a folder";

@@ -14,15 +14,30 @@
 namespace lumora::desktop {
 
 struct Command {
-    enum class Kind { Wait, Frames, Down, Move, Up, Cancel, Tap, Drag, Key, Background, Foreground, Setting, Shot, Dump };
+    enum class Kind {
+        Wait,
+        Frames,
+        Down,
+        Move,
+        Up,
+        Cancel,
+        Tap,
+        Drag,
+        Key,
+        Background,
+        Foreground,
+        Setting,
+        Shot,
+        Dump
+    };
     enum class ValueType { Bool, Float, String };
 
     Kind kind = Kind::Dump;
     int line = 0;
-    long long frames = 0;   // wait (already rounded up to frames), frames, drag steps
+    long long frames = 0;  // wait (already rounded up to frames), frames, drag steps
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     int key = 0;
-    std::string name;       // setting key, shot file
+    std::string name;  // setting key, shot file
     ValueType type = ValueType::String;
     bool boolValue = false;
     float floatValue = 0;

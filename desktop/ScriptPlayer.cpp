@@ -30,11 +30,20 @@ bool execute(const Command& c, const ScriptHost& host)
     auto& input = lum::Director::get().input();
     switch (c.kind) {
     case K::Wait:
-    case K::Frames: return frames(host, c.frames);
-    case K::Down: input.pushTouch(TouchPhase::Began, 0, {c.x1, c.y1}); return true;
-    case K::Move: input.pushTouch(TouchPhase::Moved, 0, {c.x1, c.y1}); return true;
-    case K::Up: input.pushTouch(TouchPhase::Ended, 0, {c.x1, c.y1}); return true;
-    case K::Cancel: input.pushTouch(TouchPhase::Cancelled, 0, {c.x1, c.y1}); return true;
+    case K::Frames:
+        return frames(host, c.frames);
+    case K::Down:
+        input.pushTouch(TouchPhase::Began, 0, {c.x1, c.y1});
+        return true;
+    case K::Move:
+        input.pushTouch(TouchPhase::Moved, 0, {c.x1, c.y1});
+        return true;
+    case K::Up:
+        input.pushTouch(TouchPhase::Ended, 0, {c.x1, c.y1});
+        return true;
+    case K::Cancel:
+        input.pushTouch(TouchPhase::Cancelled, 0, {c.x1, c.y1});
+        return true;
     case K::Tap:
         input.pushTouch(TouchPhase::Began, 0, {c.x1, c.y1});
         if (!frames(host, 1)) return false;
@@ -50,9 +59,15 @@ bool execute(const Command& c, const ScriptHost& host)
         if (!frames(host, 1)) return false;
         input.pushTouch(TouchPhase::Ended, 0, {c.x2, c.y2});
         return true;
-    case K::Key: input.pushKey(c.key); return true;
-    case K::Background: host.background(); return true;
-    case K::Foreground: host.foreground(); return true;
+    case K::Key:
+        input.pushKey(c.key);
+        return true;
+    case K::Background:
+        host.background();
+        return true;
+    case K::Foreground:
+        host.foreground();
+        return true;
     case K::Setting: {
         auto& store = lum::Settings::get();
         if (c.type == Command::ValueType::Bool) store.platformSetBool(c.name, c.boolValue);
@@ -60,8 +75,12 @@ bool execute(const Command& c, const ScriptHost& host)
         else store.platformSetString(c.name, c.stringValue);
         return true;
     }
-    case K::Shot: host.shot(c.name); return true;
-    case K::Dump: dump(); return true;
+    case K::Shot:
+        host.shot(c.name);
+        return true;
+    case K::Dump:
+        dump();
+        return true;
     }
     return true;
 }

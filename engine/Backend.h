@@ -115,7 +115,7 @@ inline constexpr BlendFunc kBlendErase{blend::kZero, blend::kOneMinusSrcAlpha};
 // A region of a shared page (atlas) is addressed by its uv rectangle.
 struct TextureInfo {
     uint32_t id = 0;
-    int width = 0, height = 0;         // pixel size of the region
+    int width = 0, height = 0;             // pixel size of the region
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // v0 is the top row of the image
     explicit operator bool() const { return id != 0; }
 };
@@ -193,9 +193,9 @@ public:
 enum class TextAlign { Left, Center, Right };
 
 struct TextStyle {
-    std::string fontPath;      // full path of a TrueType/OpenType file
-    float size = 12;           // em in pixels
-    float lineHeight = 0;      // 0: the font's own line height
+    std::string fontPath;  // full path of a TrueType/OpenType file
+    float size = 12;       // em in pixels
+    float lineHeight = 0;  // 0: the font's own line height
     TextAlign align = TextAlign::Center;
     bool strikethrough = false;
     bool operator==(const TextStyle&) const = default;

@@ -183,10 +183,8 @@ void Director::runWithScene(Scene* s)
 void Director::replaceScene(Scene* s, float fadeSeconds)
 {
     if (!s) return;
-    if (fadeSeconds > 0)
-        Trace::get().emit("scene", s->screenClass() + " fade " + traceNumber(fadeSeconds));
-    else
-        Trace::get().emit("scene", s->screenClass() + " none");
+    if (fadeSeconds > 0) Trace::get().emit("scene", s->screenClass() + " fade " + traceNumber(fadeSeconds));
+    else Trace::get().emit("scene", s->screenClass() + " none");
     // A second request replaces a waiting or fading one; a new fade starts
     // from the running scene.
     next_ = Ref<Scene>(s);
@@ -238,8 +236,9 @@ void Director::mainLoop(double dt)
     runPostedWork();  // also in the background: the platform side's writes land
     if (!animating_) {
         auto& q = input_.events();
-        q.erase(std::remove_if(q.begin(), q.end(), [](const InputEvent& e) { return e.kind == InputEvent::Kind::Touch; }),
-                q.end());
+        q.erase(
+            std::remove_if(q.begin(), q.end(), [](const InputEvent& e) { return e.kind == InputEvent::Kind::Touch; }),
+            q.end());
         return;
     }
     runningTime_ += dt;

@@ -112,10 +112,10 @@ private:
     Backends backends_;
     std::unique_ptr<RenderView> view_;
     Ref<Scene> running_;
-    Ref<Scene> next_;          // replacement waiting or fading in
+    Ref<Scene> next_;  // replacement waiting or fading in
     float fadeDuration_ = 0;
     float fadeElapsed_ = 0;
-    double fadeStart_ = 0;     // running time of the request
+    double fadeStart_ = 0;  // running time of the request
     bool fading_ = false;
     double interval_ = 1.0 / 60;
     double time_ = 0, runningTime_ = 0;
@@ -138,10 +138,17 @@ private:
 // resolution with the exact-fit policy.
 class RenderView {
 public:
-    static std::unique_ptr<RenderView> create(std::string name) { return std::unique_ptr<RenderView>(new RenderView(std::move(name))); }
+    static std::unique_ptr<RenderView> create(std::string name)
+    {
+        return std::unique_ptr<RenderView>(new RenderView(std::move(name)));
+    }
     const std::string& name() const { return name_; }
     enum class Policy { ExactFit };
-    void setDesignResolutionSize(float w, float h, Policy p) { design_ = {w, h}; policy_ = p; }
+    void setDesignResolutionSize(float w, float h, Policy p)
+    {
+        design_ = {w, h};
+        policy_ = p;
+    }
     Size designResolutionSize() const { return design_; }
     void setFrameSize(Size s) { frame_ = s; }
     Size frameSize() const { return frame_; }

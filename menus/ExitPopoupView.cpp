@@ -103,10 +103,8 @@ void ExitPopoupView::onTouchesBegan(const Touches& touches)
         pulse(moreAppsButton_);
         scheduleOnceUnlessPending([this] { more_app(); }, kMoreAppsDelay, "moreApps");
     }
-    if (hit(yesButton_, p) && isExitShow)
-        leaveActivity();
-    else if (hit(noButton_, p) && isExitShow)
-        close();
+    if (hit(yesButton_, p) && isExitShow) leaveActivity();
+    else if (hit(noButton_, p) && isExitShow) close();
 }
 
 void ExitPopoupView::onTouchesEnded(const Touches& touches) { layoutLog(kLayoutLog, firstTouchPoint(touches)); }

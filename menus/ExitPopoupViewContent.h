@@ -16,7 +16,7 @@ inline constexpr const char* kYesImage = "exit_yes.png";
 
 inline constexpr DesignPos kTitlePos{384, 260};
 inline constexpr float kButtonRowY = 108;
-inline constexpr float kNoOffsetPoints = 180;           // right of the centre, in points
+inline constexpr float kNoOffsetPoints = 180;  // right of the centre, in points
 inline constexpr lum::Vec2 kMoreAppsPosPoints{384, 108};
 inline constexpr float kYesXPoints = 204;
 

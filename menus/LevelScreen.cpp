@@ -93,8 +93,7 @@ void LevelScreen::redirectToLevels()
 {
     TouchOff();
     // The next screen's creation switches input on again.
-    if (SceneFactory activity = activityForButton(whichIslamicLevel))
-        Director::get().replaceScene(activity, kFadeTime);
+    if (SceneFactory activity = activityForButton(whichIslamicLevel)) Director::get().replaceScene(activity, kFadeTime);
 }
 
 void LevelScreen::redirectToHome() { Director::get().replaceScene(&MainScreen::createScene, kFadeTime); }

@@ -66,11 +66,11 @@ void MainScreen::rideIn()
         buttons_[i]->runAction(Sequence::create({
             MoveTo::create(kRideTime, ridePos_[i]),
             DelayTime::create(kJumpOffDelay[i]),
-            Spawn::create({JumpTo::create(kJumpTime, buttonPlace_[i], kJumpHeight, 1),
-                           ScaleTo::create(kJumpTime, 1.0f)}),
-            Spawn::create({Sequence::create({ScaleTo::create(kSquashTime, 1.0f, kSquashY),
-                                             ScaleTo::create(kSquashTime, 1.0f)}),
-                           JumpTo::create(kBounceTime, buttonPlace_[i], kBounceHeight, 1)}),
+            Spawn::create(
+                {JumpTo::create(kJumpTime, buttonPlace_[i], kJumpHeight, 1), ScaleTo::create(kJumpTime, 1.0f)}),
+            Spawn::create(
+                {Sequence::create({ScaleTo::create(kSquashTime, 1.0f, kSquashY), ScaleTo::create(kSquashTime, 1.0f)}),
+                 JumpTo::create(kBounceTime, buttonPlace_[i], kBounceHeight, 1)}),
         }));
     }
     for (int i = 1; i <= 2; ++i)

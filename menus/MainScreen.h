@@ -32,10 +32,10 @@ private:
     lum::Sprite* background_ = nullptr;
     lum::Sprite* title_ = nullptr;
     lum::Sprite* character_ = nullptr;
-    std::array<lum::Sprite*, 3> buttons_{};  // 1 play, 2 more apps
-    std::array<lum::Sprite*, 4> frogs_{};    // 1 ... 3
-    std::array<lum::Sprite*, 3> wheels_{};   // 1, 2
-    std::array<lum::Vec2, 3> ridePos_{};     // A
+    std::array<lum::Sprite*, 3> buttons_{};   // 1 play, 2 more apps
+    std::array<lum::Sprite*, 4> frogs_{};     // 1 ... 3
+    std::array<lum::Sprite*, 3> wheels_{};    // 1, 2
+    std::array<lum::Vec2, 3> ridePos_{};      // A
     std::array<lum::Vec2, 3> buttonPlace_{};  // B
     int frogStep_ = 1;
 };

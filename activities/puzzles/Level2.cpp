@@ -218,10 +218,8 @@ void Level2::onTouchesBegan(const lum::Touches& touches)
     if (isExitShow) return;
     const lum::Vec2 p = firstTouchPoint(touches);
     if (!moreHints_.isOpen() && hit(hintButton_, p)) {
-        if (HintCount < kHintsBeforeVideo)
-            giveHint();
-        else
-            moreHints_.open();
+        if (HintCount < kHintsBeforeVideo) giveHint();
+        else moreHints_.open();
     }
     // While the popup is open only its buttons answer.
     moreHints_.answerTouch(p);
@@ -258,14 +256,14 @@ void Level2::showHintAt(int row, int col)
     ++HintCount;
     showHintCounter();
     letter->runAction(lum::Repeat::create(lum::Sequence::create({lum::ScaleTo::create(kHintPulseHalf, kHintPulseScale),
-                                                                  lum::ScaleTo::create(kHintPulseHalf, 1.0f)}),
+                                                                 lum::ScaleTo::create(kHintPulseHalf, 1.0f)}),
                                           kHintFlashes));
     // The square ends hidden and keeps the flash colour.
     square->setColor(wordColour(kHintColour));
-    square->runAction(lum::Repeat::create(lum::Sequence::create({lum::FadeIn::create(0),
-                                                                  lum::DelayTime::create(kHintFlashSeconds),
-                                                                  lum::FadeOut::create(0)}),
-                                          kHintFlashes));
+    square->runAction(
+        lum::Repeat::create(lum::Sequence::create({lum::FadeIn::create(0), lum::DelayTime::create(kHintFlashSeconds),
+                                                   lum::FadeOut::create(0)}),
+                            kHintFlashes));
 }
 
 void Level2::showHintCounter()

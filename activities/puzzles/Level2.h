@@ -61,7 +61,7 @@ private:
     std::string dragWord_;
     int dragCells_ = 0;  // cells reached by the current drag, the first counted twice
     int foundWords_ = 0;
-    int colourNo_ = 0;   // colour of the last word found
+    int colourNo_ = 0;  // colour of the last word found
 
     lum::Sprite* hintButton_ = nullptr;
     lum::Sprite* hintCounter_ = nullptr;

@@ -33,9 +33,8 @@ struct Puzzle {
 };
 
 inline constexpr std::array<Puzzle, 2> kPuzzles{{
-    {{"ABRXAJAHANNAM", "NABIHALLIMSIB", "ALADHANLGHUSL", "WLSJUMUAHJTJG", "LAQRHEQRGAQRA",
-      "IHKAIAHCANHAA", "YOABJACAJNNTM", "AYAXAGATJAPYO", "PANHBUMRAHEVD", "BAITULLAHOIRB",
-      "LIZMUHAMMADTA"},
+    {{"ABRXAJAHANNAM", "NABIHALLIMSIB", "ALADHANLGHUSL", "WLSJUMUAHJTJG", "LAQRHEQRGAQRA", "IHKAIAHCANHAA",
+      "YOABJACAJNNTM", "AYAXAGATJAPYO", "PANHBUMRAHEVD", "BAITULLAHOIRB", "LIZMUHAMMADTA"},
      {{{"ALLAH", 2, 2, Dir::Down},
        {"MUHAMMAD", 11, 4, Dir::Right},
        {"BISMILLAH", 2, 13, Dir::Left},
@@ -52,9 +51,8 @@ inline constexpr std::array<Puzzle, 2> kPuzzles{{
        {"GHUSL", 3, 9, Dir::Right},
        {"JAHANNAM", 1, 6, Dir::Right},
        {"AWLIYA", 3, 1, Dir::Down}}}},
-    {{"ISTIGHFARNNAM", "KACFHALLAWTAF", "HLFTHLNLMDGHA", "ULBAUAUAHJTJT", "TAJRHLQHARTIF",
-      "BJANAZAHIJABD", "AOABJACAMNNTI", "HADITHFATIHAJ", "HARAMIMHAKINS", "MAKKAHLAAOIRA",
-      "DHIKRHAMHAKIM"},
+    {{"ISTIGHFARNNAM", "KACFHALLAWTAF", "HLFTHLNLMDGHA", "ULBAUAUAHJTJT", "TAJRHLQHARTIF", "BJANAZAHIJABD",
+      "AOABJACAMNNTI", "HADITHFATIHAJ", "HARAMIMHAKINS", "MAKKAHLAAOIRA", "DHIKRHAMHAKIM"},
      {{{"DHIKR", 11, 1, Dir::Right},
        {"FATIHA", 8, 7, Dir::Right},
        {"FATWA", 2, 13, Dir::Left},
@@ -97,10 +95,12 @@ static_assert(allWordsLieInGrid(), "a word of the puzzle tables does not match i
 // Colour n goes to the n-th word found. Colour 3 tints every square at creation, so
 // it is the colour of the drag highlight; colour 1 is the hint flash.
 inline constexpr std::array<lum::Color3, 17> kWordColours{{
+    // clang-format off
     {198, 247, 215}, {230, 255, 204}, {255, 204, 204}, {255, 224, 179}, {255, 204, 238},
     {235, 204, 255}, {252, 163, 252}, {221, 211, 187}, {204, 204, 255}, {255, 230, 242},
     {204, 230, 255}, {255, 232, 169}, {238, 255, 204}, {204, 255, 242}, {236, 216, 198},
     {190, 203, 244}, {190, 244, 203},
+    // clang-format on
 }};
 inline constexpr int kDragColour = 3;
 inline constexpr int kHintColour = 1;
@@ -120,10 +120,8 @@ inline constexpr int kHintMark = 2;
 inline constexpr int kNoMark = 0;
 
 // --- grid layout ---
-inline constexpr std::array<float, kCols> kColumnX{37,  93,  150, 209, 265, 323, 379,
-                                                   437, 496, 552, 610, 666, 726};
-inline constexpr std::array<float, kRows> kRowY{808, 748, 686, 626, 564, 503,
-                                                442, 382, 321, 261, 200};
+inline constexpr std::array<float, kCols> kColumnX{37, 93, 150, 209, 265, 323, 379, 437, 496, 552, 610, 666, 726};
+inline constexpr std::array<float, kRows> kRowY{808, 748, 686, 626, 564, 503, 442, 382, 321, 261, 200};
 // Two cells sit a unit above their row.
 struct CellNudge {
     int row, col;
@@ -159,10 +157,12 @@ inline constexpr int kWordZ = 80;
 
 // The word list reads in four rows of four, left to right.
 inline constexpr std::array<DesignPos, kWords> kWordLabelPos{{
+    // clang-format off
     {78, 112}, {280, 112}, {494, 112}, {704, 112},
     {78, 82},  {272, 82},  {490, 82},  {704, 82},
     {80, 51},  {275, 51},  {490, 51},  {705, 51},
     {73, 21},  {271, 21},  {489, 21},  {705, 21},
+    // clang-format on
 }};
 
 inline constexpr DesignPos kBackgroundPos{384, 512};
@@ -170,7 +170,7 @@ inline constexpr DesignPos kGridPanelPos{386, 504};
 inline constexpr DesignPos kWordPanelPos{386, 65};
 
 // --- hints ---
-inline constexpr int kHintsBeforeVideo = 3;  // HintCount at which the button offers a video
+inline constexpr int kHintsBeforeVideo = 3;     // HintCount at which the button offers a video
 inline constexpr int kHintCountAfterVideo = 1;  // a video is worth two more hints
 inline constexpr DesignPos kHintButtonPos{729, 887};
 inline constexpr DesignPos kHintCounterPos{702, 886};

@@ -230,10 +230,8 @@ void Level6::dropHeldLetter()
             if (cell->opacity() != kHidden || !cell->boundingBox().intersectsRect(where)) continue;
             Audio::get().playEffect(kSoundPut);
             dragging_ = false;
-            if (cell->string()[0] == letter)
-                acceptDrop(cell);
-            else
-                sendHeldLetterHome();
+            if (cell->string()[0] == letter) acceptDrop(cell);
+            else sendHeldLetterHome();
             break;
         }
     }

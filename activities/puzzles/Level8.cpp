@@ -40,8 +40,7 @@ void Level8::addToolButtons()
     // Panels and tools interleave in the order they are stacked.
     addSprite("Level8_panel.png", design(kPanel1), 10);
     auto tool = [&](int k) {
-        toolButtons_[k] = addSprite(lum::formatString("Level8_Btn_%d.png", k),
-                                    design(kToolButtons[k]), 10);
+        toolButtons_[k] = addSprite(lum::formatString("Level8_Btn_%d.png", k), design(kToolButtons[k]), 10);
     };
     tool(1);
     addSprite("Level8_panel.png", design(kPanel2), 10);
@@ -56,8 +55,7 @@ void Level8::addToolButtons()
 void Level8::addColourButtons()
 {
     for (int k = 1; k <= kColours; ++k)
-        colourButtons_[k] = addSprite(lum::formatString("Level8_Colors_%d.png", k),
-                                      design(kColourButtons[k]), 10);
+        colourButtons_[k] = addSprite(lum::formatString("Level8_Colors_%d.png", k), design(kColourButtons[k]), 10);
 }
 
 void Level8::addPictureAndCanvas()

@@ -14,17 +14,21 @@ inline constexpr int kTools = 4;
 // The paint colours; button k shows "Level8_Colors_k.png" in colour k.
 inline constexpr std::array<lum::Color3, kColours + 1> kColourTable{{
     {0, 0, 0},  // unused: colours count from 1
+    // clang-format off
     {148, 61, 140}, {33, 117, 173}, {255, 146, 173}, {25, 130, 74},
     {25, 162, 156}, {255, 190, 0},  {230, 77, 58},   {148, 40, 25},
     {189, 85, 239}, {247, 36, 16},  {255, 235, 49},  {49, 215, 181},
     {33, 192, 134}, {25, 182, 255}, {165, 198, 58},  {255, 154, 99},
+    // clang-format on
 }};
 
 // Colour buttons: 1-8 on the upper panel, 9-16 on the lower one.
 inline constexpr std::array<DesignPos, kColours + 1> kColourButtons{{
     {0, 0},
+    // clang-format off
     {255, 121}, {316, 121}, {377, 121}, {439, 121}, {500, 121}, {561, 121}, {622, 121}, {683, 121},
     {255, 43},  {316, 43},  {378, 43},  {438, 43},  {499, 43},  {560, 43},  {621, 43},  {681, 43},
+    // clang-format on
 }};
 
 // Tool buttons: brush 1, brush 2, eraser, clear.

@@ -18,8 +18,7 @@ LUMORA_SCREEN_FACTORY(Level9)
 bool Level9::init()
 {
     if (!ScreenFrame::begin(*this, kActivityFrame)) return false;
-    for (int n = 1; n <= kPaths; ++n)
-        picturePositions_[n] = design(kPathPictures[n]);
+    for (int n = 1; n <= kPaths; ++n) picturePositions_[n] = design(kPathPictures[n]);
     addPictures();
     addStartMarkers();
     addCanvases();

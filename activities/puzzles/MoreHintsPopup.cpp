@@ -49,9 +49,9 @@ void MoreHintsPopup::open()
     open_ = true;
     layer_->stopAllActions();
     if (look_->motion == PopupMotion::Fade)
-        layer_->runAction(lum::Sequence::create({lum::ScaleTo::create(0, 1.0f), lum::FadeIn::create(look_->openSeconds)}));
-    else
-        layer_->runAction(lum::ScaleTo::create(look_->openSeconds, 1));
+        layer_->runAction(
+            lum::Sequence::create({lum::ScaleTo::create(0, 1.0f), lum::FadeIn::create(look_->openSeconds)}));
+    else layer_->runAction(lum::ScaleTo::create(look_->openSeconds, 1));
 }
 
 void MoreHintsPopup::hide(float seconds)
@@ -60,8 +60,7 @@ void MoreHintsPopup::hide(float seconds)
     layer_->stopAllActions();
     if (look_->motion == PopupMotion::Fade)
         layer_->runAction(lum::Sequence::create({lum::FadeOut::create(seconds), lum::ScaleTo::create(0, 0.0f)}));
-    else
-        layer_->runAction(lum::ScaleTo::create(seconds, 0));
+    else layer_->runAction(lum::ScaleTo::create(seconds, 0));
 }
 
 void MoreHintsPopup::answerTouch(lum::Vec2 p)
@@ -73,10 +72,8 @@ void MoreHintsPopup::answerTouch(lum::Vec2 p)
     if (look_->buttonVolume) audio.setEffectsVolume(*look_->buttonVolume);
     audio.playEffect(look_->buttonSound);
     press(button);
-    if (button == close_)
-        close();
-    else
-        showVideo();  // the popup stays open while the video runs
+    if (button == close_) close();
+    else showVideo();  // the popup stays open while the video runs
 }
 
 void MoreHintsPopup::press(lum::Node* button)

@@ -87,10 +87,7 @@ void CardPager::onTouchesBegan(const lum::Touches& touches)
     }
 }
 
-void CardPager::onTouchesEnded(const lum::Touches& touches)
-{
-    layoutLog(kLogFormat, firstTouchPoint(touches));
-}
+void CardPager::onTouchesEnded(const lum::Touches& touches) { layoutLog(kLogFormat, firstTouchPoint(touches)); }
 
 void CardPager::onKeyReleased(int keyCode) { ScreenFrame::activityBackKey(*this, keyCode); }
 

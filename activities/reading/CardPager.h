@@ -35,8 +35,8 @@ private:
     static void pulseButton(lum::Node* button);
 
     const PagerDef& def_;
-    std::vector<lum::Vec2> slots_;      // [1] ... [S], scaled once at creation
-    std::vector<lum::Sprite*> cards_;   // [1] ... [N]
+    std::vector<lum::Vec2> slots_;     // [1] ... [S], scaled once at creation
+    std::vector<lum::Sprite*> cards_;  // [1] ... [N]
     lum::Sprite* background_ = nullptr;
     lum::Sprite* title_ = nullptr;
     lum::Sprite* next_ = nullptr;

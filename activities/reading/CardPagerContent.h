@@ -12,13 +12,13 @@ namespace lumora {
 
 struct PagerDef {
     const char* background;
-    const char* title;        // nullptr: no title
+    const char* title;  // nullptr: no title
     DesignPos titlePos;
-    const char* cardImage;    // "%d": the card number
+    const char* cardImage;  // "%d": the card number
     int cards;
     std::span<const DesignPos> slots;  // card places on one page
-    float buttonY;            // points, not scaled
-    const char* cardSound;    // "%d", where present: the card number
+    float buttonY;                     // points, not scaled
+    const char* cardSound;             // "%d", where present: the card number
 };
 
 namespace pager {

@@ -94,16 +94,11 @@ void Level1::onTouchesBegan(const lum::Touches& touches)
 {
     if (isExitShow) return;
     lum::Vec2 p = firstTouchPoint(touches);
-    if (lum::hit(next_, p) && isActive(next_))
-        turnForward();
-    else if (lum::hit(prev_, p) && isActive(prev_))
-        turnBack();
+    if (lum::hit(next_, p) && isActive(next_)) turnForward();
+    else if (lum::hit(prev_, p) && isActive(prev_)) turnBack();
 }
 
-void Level1::onTouchesEnded(const lum::Touches& touches)
-{
-    layoutLog(kLogFormat, firstTouchPoint(touches));
-}
+void Level1::onTouchesEnded(const lum::Touches& touches) { layoutLog(kLogFormat, firstTouchPoint(touches)); }
 
 void Level1::onKeyReleased(int keyCode) { ScreenFrame::activityBackKey(*this, keyCode); }
 

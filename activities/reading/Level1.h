@@ -29,9 +29,9 @@ private:
     void showPage(bool enteringStory);
     void pulse(lum::Node* button);
 
-    int page_ = 1;  // 1 ... 12
-    std::array<std::string, 13> pages_;   // [1] ... [12]
-    std::array<std::string, 5> titles_;   // [1] ... [4]
+    int page_ = 1;                       // 1 ... 12
+    std::array<std::string, 13> pages_;  // [1] ... [12]
+    std::array<std::string, 5> titles_;  // [1] ... [4]
     lum::Sprite* background_ = nullptr;
     lum::Sprite* frame_ = nullptr;
     lum::Label* lblStory_ = nullptr;

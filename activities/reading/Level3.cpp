@@ -35,8 +35,7 @@ void Level3::addBackground()
 
 void Level3::createPAObjects()
 {
-    for (const auto& part : kSlotParts)
-        home_[part.part] = {kHomeX * POSX + kHomeXShift, yOnScreen(part.homeY, POSY)};
+    for (const auto& part : kSlotParts) home_[part.part] = {kHomeX * POSX + kHomeXShift, yOnScreen(part.homeY, POSY)};
 
     addPanels();
     for (int n = 1; n <= kPrayers; ++n) addPrayer(n);
@@ -62,10 +61,8 @@ void Level3::addPrayer(int n)
     const bool waiting = n > 1;
     for (const auto& def : kSlotParts) {
         auto* pic = lum::Sprite::create(lum::formatString(def.image, n));
-        if (def.textScale)
-            pic->setScale(POSX - kTextShrink, POSY - kTextShrink);
-        else
-            pic->setScale(POSX, POSY);
+        if (def.textScale) pic->setScale(POSX - kTextShrink, POSY - kTextShrink);
+        else pic->setScale(POSX, POSY);
         if (!waiting) {
             pic->setPosition(homeOf(def.part));
         } else if (def.part == Illustration) {

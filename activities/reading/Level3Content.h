@@ -23,10 +23,10 @@ inline constexpr float kYOffset = 100;  // points
 inline constexpr float yOnScreen(float y, float posY) { return posY * y - kYOffset; }
 
 inline constexpr const char* kBackground = "Level3_Bg.png";
-inline constexpr const char* kOverlay = "Level3_Bg1.png";   // over the illustrations
+inline constexpr const char* kOverlay = "Level3_Bg1.png";  // over the illustrations
 inline constexpr const char* kPanelImage = "PA_panel_%d.png";
 inline constexpr const char* kCaptionImage = "English_Translate.png";
-inline constexpr const char* kArrowImage = "NextBtn.png";    // points left unrotated
+inline constexpr const char* kArrowImage = "NextBtn.png";  // points left unrotated
 inline constexpr const char* kClickSound = "pop_08.mp3";
 inline constexpr const char* kNarration = "Duas_Sound_%d.mp3";
 
@@ -37,11 +37,11 @@ inline constexpr int kHomeSlots = 5;
 
 struct PartDef {
     Part part;
-    const char* image;   // with the prayer's number
-    float homeY;         // design y of its home slot
-    float waitY;         // design y where prayers 2 ... 10 wait before their first turn
+    const char* image;  // with the prayer's number
+    float homeY;        // design y of its home slot
+    float waitY;        // design y where prayers 2 ... 10 wait before their first turn
     int z;
-    bool textScale;      // texts show 0.1 smaller until their first slide-in
+    bool textScale;  // texts show 0.1 smaller until their first slide-in
 };
 // In the order a prayer's pictures are added; the caption follows them. The
 // illustration lies at z 0, under the overlay; the rest at z 1, above it.
@@ -55,7 +55,7 @@ inline constexpr std::array<PartDef, kHomeSlots> kSlotParts{{
 
 // Home x of the five slots: the centre less 5 points.
 inline constexpr float kHomeX = 384, kHomeXShift = -5;
-inline constexpr DesignPos kCentre{384, 512};  // background and overlay
+inline constexpr DesignPos kCentre{384, 512};       // background and overlay
 inline constexpr DesignPos kCaptionHome{388, 273};  // no slot of its own
 
 // Where pages wait and leave to, beyond the screen edges (points).
@@ -72,7 +72,7 @@ inline constexpr DesignPos kPrevPos{76, 717};
 
 // Scales are the window factors less these amounts.
 inline constexpr float kTextShrink = 0.1f;
-inline constexpr float kAwayShrink = 0.5f;   // an illustration waiting or a page leaving
+inline constexpr float kAwayShrink = 0.5f;  // an illustration waiting or a page leaving
 inline constexpr float kButtonShrink = 0.1f;
 
 // A button's opacity is its state: only 255 reacts.

@@ -10,10 +10,12 @@ namespace lumora::level4 {
 
 // Reading order, rows from the top.
 inline constexpr std::array<DesignPos, 12> kSlots{{
+    // clang-format off
     {187, 667}, {386, 667}, {582, 666},
     {186, 491}, {387, 491}, {582, 491},
     {186, 315}, {388, 315}, {581, 315},
     {187, 141}, {387, 142}, {583, 140},
+    // clang-format on
 }};
 
 inline constexpr PagerDef kPager{

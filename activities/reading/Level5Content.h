@@ -11,7 +11,7 @@ namespace lumora::level5 {
 inline constexpr int kPillars = 5;
 
 inline constexpr const char* kBackground = "Level5_Bg.png";
-inline constexpr const char* kFrame = "Level5_Bg_1.png";   // over the column, clear where pillars show
+inline constexpr const char* kFrame = "Level5_Bg_1.png";  // over the column, clear where pillars show
 inline constexpr const char* kTitle = "Level5_Title.png";
 inline constexpr const char* kQuotes = "Level5_Quotes.png";
 inline constexpr const char* kPillarImage = "Level5_Pillar_%d.png";
@@ -23,7 +23,11 @@ inline constexpr DesignPos kQuotesPos{385, 717};
 
 // Top to bottom, 200 apart, in the column's space: 4 and 5 start below the screen.
 inline constexpr std::array<DesignPos, kPillars> kPillarPos{{
-    {384, 543}, {384, 343}, {384, 143}, {384, -57}, {384, -257},
+    {384, 543},
+    {384, 343},
+    {384, 143},
+    {384, -57},
+    {384, -257},
 }};
 
 inline constexpr int kFrameZ = 20, kTitleZ = 25;

@@ -240,8 +240,7 @@ Action* ProgressFromTo::clone() const { return create(duration_, from_, to_); }
 
 Animate::Animate(std::vector<std::string> f, float delay, bool restore)
     : IntervalAction(delay * static_cast<float>(f.size())), frames_(std::move(f)), delay_(delay), restore_(restore)
-{
-}
+{}
 
 Animate* Animate::create(std::vector<std::string> frames, float delayPerFrame, bool restoreFirst)
 {
@@ -361,10 +360,7 @@ void Sequence::stop()
     IntervalAction::stop();
 }
 
-Action* Sequence::clone() const
-{
-    return autoreleased(new Sequence(clones(actions_)));
-}
+Action* Sequence::clone() const { return autoreleased(new Sequence(clones(actions_))); }
 
 Spawn::Spawn(std::vector<Action*> a) : IntervalAction(maxDuration(a)), actions_(retained(a)) {}
 
@@ -394,10 +390,8 @@ void Spawn::step(float dt)
     for (Action* a : actions_) {
         if (a->isDone()) continue;
         a->step(dt);
-        if (a->isDone())
-            a->stop();
-        else
-            all = false;
+        if (a->isDone()) a->stop();
+        else all = false;
     }
     overshoot_ = all ? elapsed_ - duration_ : 0;
 }

@@ -166,8 +166,12 @@ protected:
     FadeTo(float d, uint8_t o) : IntervalAction(d), end_(o) {}
     uint8_t start_ = 255, end_;
 };
-struct FadeIn { static FadeTo* create(float d) { return FadeTo::create(d, 255); } };
-struct FadeOut { static FadeTo* create(float d) { return FadeTo::create(d, 0); } };
+struct FadeIn {
+    static FadeTo* create(float d) { return FadeTo::create(d, 255); }
+};
+struct FadeOut {
+    static FadeTo* create(float d) { return FadeTo::create(d, 0); }
+};
 
 class DelayTime : public IntervalAction {
 public:

@@ -11,8 +11,8 @@
 #include <unordered_map>
 
 #include "engine/Director.h"
-#include "engine/scene/Scheduler.h"
 #include "engine/action/Action.h"
+#include "engine/scene/Scheduler.h"
 
 namespace lum {
 

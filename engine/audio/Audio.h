@@ -9,8 +9,7 @@ namespace lum {
 class Audio {
 public:
     static Audio& get();
-    int playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
-                   float gain = 1.0f);
+    int playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f, float gain = 1.0f);
     void stopAllEffects();
     void pauseAllEffects();
     void resumeAllEffects();

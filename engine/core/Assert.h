@@ -7,16 +7,16 @@
 #include "engine/core/Log.h"
 
 #ifdef NDEBUG
-#define LUM_ASSERT(cond, msg)                                                          \
-    do {                                                                               \
-        if (!(cond)) ::lum::logPrint("assert", "%s:%d: %s", __FILE__, __LINE__, msg);  \
+#define LUM_ASSERT(cond, msg)                                                         \
+    do {                                                                              \
+        if (!(cond)) ::lum::logPrint("assert", "%s:%d: %s", __FILE__, __LINE__, msg); \
     } while (0)
 #else
-#define LUM_ASSERT(cond, msg)                                                          \
-    do {                                                                               \
-        if (!(cond)) {                                                                 \
-            ::lum::logPrint("assert", "%s:%d: %s", __FILE__, __LINE__, msg);           \
-            std::abort();                                                              \
-        }                                                                              \
+#define LUM_ASSERT(cond, msg)                                                \
+    do {                                                                     \
+        if (!(cond)) {                                                       \
+            ::lum::logPrint("assert", "%s:%d: %s", __FILE__, __LINE__, msg); \
+            std::abort();                                                    \
+        }                                                                    \
     } while (0)
 #endif

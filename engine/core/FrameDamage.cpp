@@ -39,8 +39,8 @@ PixelBox pixelsOf(const Quad& q, Size units, int w, int h)
     if (std::isnan(x0 + x1 + y0 + y1)) return {0, 0, w, h};
     // Clamped as floats first: a huge quad must not overflow the cast.
     auto clampTo = [](float v, int limit) { return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(limit))); };
-    return {clampTo(std::floor(x0 * sx) - 1, w), clampTo(std::floor(y0 * sy) - 1, h), clampTo(std::ceil(x1 * sx) + 1, w),
-            clampTo(std::ceil(y1 * sy) + 1, h)};
+    return {clampTo(std::floor(x0 * sx) - 1, w), clampTo(std::floor(y0 * sy) - 1, h),
+            clampTo(std::ceil(x1 * sx) + 1, w), clampTo(std::ceil(y1 * sy) + 1, h)};
 }
 
 void Damage::add(const PixelBox& b)

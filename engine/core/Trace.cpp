@@ -32,10 +32,8 @@ void Trace::emit(std::string_view kind, std::string_view payload)
 
 void Trace::out(const std::string& text)
 {
-    if (holdDepth_ > 0)
-        held_ += text;
-    else if (sink_)
-        std::fwrite(text.data(), 1, text.size(), sink_);
+    if (holdDepth_ > 0) held_ += text;
+    else if (sink_) std::fwrite(text.data(), 1, text.size(), sink_);
 }
 
 size_t Trace::beginHold()
@@ -80,11 +78,19 @@ void appendEscaped(std::string& out, std::string_view s, bool quote)
         }
         out.push_back('\\');
         switch (c) {
-        case '\n': out.push_back('n'); break;
-        case '\r': out.push_back('r'); break;
-        case '\t': out.push_back('t'); break;
+        case '\n':
+            out.push_back('n');
+            break;
+        case '\r':
+            out.push_back('r');
+            break;
+        case '\t':
+            out.push_back('t');
+            break;
         case '\\':
-        case '"': out.push_back(c); break;
+        case '"':
+            out.push_back(c);
+            break;
         default: {
             static const char kHex[] = "0123456789abcdef";
             out.push_back('x');

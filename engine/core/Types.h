@@ -14,8 +14,18 @@ struct Vec2 {
     constexpr Vec2 operator+(Vec2 o) const { return {x + o.x, y + o.y}; }
     constexpr Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
-    constexpr Vec2& operator+=(Vec2 o) { x += o.x; y += o.y; return *this; }
-    constexpr Vec2& operator-=(Vec2 o) { x -= o.x; y -= o.y; return *this; }
+    constexpr Vec2& operator+=(Vec2 o)
+    {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    constexpr Vec2& operator-=(Vec2 o)
+    {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
     constexpr bool operator==(const Vec2&) const = default;
     float length() const { return std::sqrt(x * x + y * y); }
     float distance(Vec2 o) const { return (*this - o).length(); }
@@ -77,8 +87,8 @@ struct Affine {
     // this * o: apply o first, then this.
     constexpr Affine operator*(const Affine& o) const
     {
-        return {a * o.a + c * o.b,         b * o.a + d * o.b,         a * o.c + c * o.d,
-                b * o.c + d * o.d,         a * o.tx + c * o.ty + tx,  b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     Affine inverse() const
     {
@@ -92,20 +102,31 @@ struct Affine {
 
 inline Rect Affine::applyRect(const Rect& r) const
 {
-    Vec2 p[4] = {apply({r.minX(), r.minY()}), apply({r.maxX(), r.minY()}),
-                 apply({r.minX(), r.maxY()}), apply({r.maxX(), r.maxY()})};
+    Vec2 p[4] = {apply({r.minX(), r.minY()}), apply({r.maxX(), r.minY()}), apply({r.minX(), r.maxY()}),
+                 apply({r.maxX(), r.maxY()})};
     float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
     for (auto& q : p) {
-        x0 = std::fmin(x0, q.x); x1 = std::fmax(x1, q.x);
-        y0 = std::fmin(y0, q.y); y1 = std::fmax(y1, q.y);
+        x0 = std::fmin(x0, q.x);
+        x1 = std::fmax(x1, q.x);
+        y0 = std::fmin(y0, q.y);
+        y1 = std::fmax(y1, q.y);
     }
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
 inline std::ostream& operator<<(std::ostream& os, Vec2 v) { return os << '(' << v.x << ',' << v.y << ')'; }
 inline std::ostream& operator<<(std::ostream& os, Size s) { return os << '(' << s.width << 'x' << s.height << ')'; }
-inline std::ostream& operator<<(std::ostream& os, const Rect& r) { return os << '(' << r.origin.x << ',' << r.origin.y << ',' << r.size.width << ',' << r.size.height << ')'; }
-inline std::ostream& operator<<(std::ostream& os, Color3 c) { return os << '(' << int(c.r) << ',' << int(c.g) << ',' << int(c.b) << ')'; }
-inline std::ostream& operator<<(std::ostream& os, Color4 c) { return os << '(' << int(c.r) << ',' << int(c.g) << ',' << int(c.b) << ',' << int(c.a) << ')'; }
+inline std::ostream& operator<<(std::ostream& os, const Rect& r)
+{
+    return os << '(' << r.origin.x << ',' << r.origin.y << ',' << r.size.width << ',' << r.size.height << ')';
+}
+inline std::ostream& operator<<(std::ostream& os, Color3 c)
+{
+    return os << '(' << int(c.r) << ',' << int(c.g) << ',' << int(c.b) << ')';
+}
+inline std::ostream& operator<<(std::ostream& os, Color4 c)
+{
+    return os << '(' << int(c.r) << ',' << int(c.g) << ',' << int(c.b) << ',' << int(c.a) << ')';
+}
 
 }  // namespace lum

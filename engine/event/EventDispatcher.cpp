@@ -8,8 +8,8 @@
 #include <unordered_map>
 
 #include "engine/core/Trace.h"
-#include "engine/scene/Node.h"
 #include "engine/event/Events.h"
+#include "engine/scene/Node.h"
 
 namespace lum {
 
@@ -42,7 +42,7 @@ struct EventDispatcher::Impl {
     std::map<int, TouchState> touches;
     std::vector<Node*> order;  // scratch of collect()
     bool dispatching = false;
-    bool stopped = false;      // stopDelivery() during this dispatch
+    bool stopped = false;  // stopDelivery() during this dispatch
 
     // Listening nodes under `n` in drawing order, as Node::visit draws them.
     void collect(Node* n)
@@ -173,10 +173,18 @@ void EventDispatcher::dispatch(Node* root, const InputEvent& e)
         }
         const TouchCallback* which = nullptr;
         switch (e.phase) {
-        case TouchPhase::Began: which = &l->touch.began; break;
-        case TouchPhase::Moved: which = &l->touch.moved; break;
-        case TouchPhase::Ended: which = &l->touch.ended; break;
-        case TouchPhase::Cancelled: which = &l->touch.cancelled; break;
+        case TouchPhase::Began:
+            which = &l->touch.began;
+            break;
+        case TouchPhase::Moved:
+            which = &l->touch.moved;
+            break;
+        case TouchPhase::Ended:
+            which = &l->touch.ended;
+            break;
+        case TouchPhase::Cancelled:
+            which = &l->touch.cancelled;
+            break;
         }
         if (TouchCallback cb = *which) cb(touches);
     }

@@ -23,7 +23,7 @@ class Node;
 
 struct Touch {
     int id = 0;
-    Vec2 location;   // view = design canvas, origin bottom left
+    Vec2 location;  // view = design canvas, origin bottom left
     Vec2 previous;
     Vec2 start;
 };

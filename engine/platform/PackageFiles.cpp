@@ -8,8 +8,7 @@ class PackageFiles final : public FileSystem {
 public:
     PackageFiles(std::unique_ptr<Package> package, std::string root, std::shared_ptr<FileSystem> device)
         : package_(std::move(package)), prefix_(std::move(root) + "/"), device_(std::move(device))
-    {
-    }
+    {}
 
     ReadResult read(const std::string& path, std::string& out, size_t maxBytes) override
     {

@@ -8,7 +8,8 @@
 
 namespace lum {
 
-Label::Label(std::string text, std::string fontFile, float size) : text_(std::move(text)), fontFile_(std::move(fontFile))
+Label::Label(std::string text, std::string fontFile, float size)
+    : text_(std::move(text)), fontFile_(std::move(fontFile))
 {
     style_.size = size;
     setAnchorPoint({0.5f, 0.5f});

@@ -22,7 +22,7 @@ public:
     void setFont(const std::string& fontFile, float size);
     const std::string& fontFile() const { return fontFile_; }
     float fontSize() const { return style_.size; }
-    void setLineHeight(float h);   // 0: the font's own
+    void setLineHeight(float h);  // 0: the font's own
     float lineHeight() const { return style_.lineHeight; }
     void setAlignment(TextAlign a);
     TextAlign alignment() const { return style_.align; }

@@ -264,7 +264,10 @@ bool Node::isScheduled(const std::string& key) const { return Director::get().sc
 
 // --- input ---
 
-void Node::addTouchListener(TouchHandlers handlers) { Director::get().dispatcher().addTouch(this, std::move(handlers)); }
+void Node::addTouchListener(TouchHandlers handlers)
+{
+    Director::get().dispatcher().addTouch(this, std::move(handlers));
+}
 
 void Node::addKeyListener(KeyCallback onKeyReleased)
 {
@@ -304,8 +307,8 @@ std::string Node::dumpLine() const
     out += visible_ ? " vis=1" : " vis=0";
     out += " tag=" + std::to_string(tag_);
     out += " z=" + std::to_string(zOrder_);
-    out += " color=(" + std::to_string(color_.r) + ',' + std::to_string(color_.g) + ',' +
-           std::to_string(color_.b) + ')';
+    out +=
+        " color=(" + std::to_string(color_.r) + ',' + std::to_string(color_.g) + ',' + std::to_string(color_.b) + ')';
     Rect b = boundingBox();
     out += ' ';
     appendTuple(out, "box", {b.origin.x, b.origin.y, b.size.width, b.size.height});

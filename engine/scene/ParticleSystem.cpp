@@ -141,7 +141,8 @@ void ParticleSystem::update(float dt)
                 p.radialAccel = c.radialAcceleration + c.radialAccelVariance * rnd();
                 p.tangentialAccel = c.tangentialAcceleration + c.tangentialAccelVariance * rnd();
                 // In double: atan2f rounds differently on arm64 and x86-64, atan2 does not.
-                if (c.rotationIsDir) p.rotation = -static_cast<float>(std::atan2(double{p.dir.y}, double{p.dir.x})) * 180.0f / kPi;
+                if (c.rotationIsDir)
+                    p.rotation = -static_cast<float>(std::atan2(double{p.dir.y}, double{p.dir.x})) * 180.0f / kPi;
             } else {
                 float start = c.maxRadius + c.maxRadiusVariance * rnd();
                 float end = c.minRadius + c.minRadiusVariance * rnd();

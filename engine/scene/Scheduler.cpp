@@ -159,8 +159,8 @@ void Scheduler::schedule(Node* n, TimerCallback cb, float interval, unsigned rep
     // The same key again replaces the timer (it then runs in the new one's place in the order).
     if (Impl::Timer* old = m.findTimer(n, key)) m.killTimer(old);
     double now = Director::get().runningTime();
-    auto t = std::make_unique<Impl::Timer>(Impl::Timer{n, key, std::move(cb), std::max(0.0f, interval), repeat,
-                                                       now + std::max(0.0f, delay), now});
+    auto t = std::make_unique<Impl::Timer>(
+        Impl::Timer{n, key, std::move(cb), std::max(0.0f, interval), repeat, now + std::max(0.0f, delay), now});
     m.timersOf[n].push_back(t.get());
     m.timers.push_back(std::move(t));
     ++m.liveTimers;

@@ -17,8 +17,7 @@ Slider* Slider::create(const std::string& barFile, const std::string& filledFile
 
 Slider::Slider(std::string barFile, std::string filledFile, std::string thumbFile)
     : barFile_(std::move(barFile)), filledFile_(std::move(filledFile)), thumbFile_(std::move(thumbFile))
-{
-}
+{}
 
 bool Slider::init()
 {
@@ -36,10 +35,18 @@ bool Slider::init()
     layoutParts();
 
     TouchHandlers h;
-    h.began = [this](const Touches& t) { if (!t.empty()) onTouch(t.front().location, EventType::SlideBallDown); };
-    h.moved = [this](const Touches& t) { if (!t.empty()) onTouch(t.front().location, EventType::PercentChanged); };
-    h.ended = [this](const Touches& t) { if (!t.empty()) onTouch(t.front().location, EventType::SlideBallUp); };
-    h.cancelled = [this](const Touches& t) { if (!t.empty()) onTouch(t.front().location, EventType::SlideBallCancel); };
+    h.began = [this](const Touches& t) {
+        if (!t.empty()) onTouch(t.front().location, EventType::SlideBallDown);
+    };
+    h.moved = [this](const Touches& t) {
+        if (!t.empty()) onTouch(t.front().location, EventType::PercentChanged);
+    };
+    h.ended = [this](const Touches& t) {
+        if (!t.empty()) onTouch(t.front().location, EventType::SlideBallUp);
+    };
+    h.cancelled = [this](const Touches& t) {
+        if (!t.empty()) onTouch(t.front().location, EventType::SlideBallCancel);
+    };
     addTouchListener(std::move(h));
     return true;
 }

@@ -6,8 +6,8 @@
 #include "engine/settings/Settings.h"
 
 #include <charconv>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "engine/Director.h"
 #include "engine/core/Log.h"
@@ -62,10 +62,7 @@ public:
         --depth_;
         return true;
     }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override
-    {
-        return false;
-    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 
 private:
     bool scalar() { return depth_ > 0; }  // a bare scalar is no object

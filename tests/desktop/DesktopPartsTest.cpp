@@ -13,8 +13,8 @@
 #include "desktop/SoundControl.h"
 #include "support/Scenario.h"
 
-using lumora::desktop::ParentalGate;
 using lum::TouchPhase;
+using lumora::desktop::ParentalGate;
 
 namespace {
 
@@ -41,21 +41,34 @@ TEST(ParentalGate, OnlyAHoldOfThreeSecondsOpensAndATapOnBackLeaves)
     using O = ParentalGate::Outcome;
     const std::vector<GateCase> cases = {
         {"a tap on hold", {{0, TouchPhase::Began, 0, kOnHold}, {0.1, TouchPhase::Ended, 0, kOnHold}}, 10, O::Waiting},
-        {"held 2.9 s and let go", {{0, TouchPhase::Began, 0, kOnHold}, {2.9, TouchPhase::Ended, 0, kOnHold}}, 10,
+        {"held 2.9 s and let go",
+         {{0, TouchPhase::Began, 0, kOnHold}, {2.9, TouchPhase::Ended, 0, kOnHold}},
+         10,
          O::Waiting},
         {"held 3 s, still down", {{1, TouchPhase::Began, 0, kOnHold}}, 4.0, O::Passed},
         {"held 3 s, not yet", {{1, TouchPhase::Began, 0, kOnHold}}, 3.9, O::Waiting},
         {"slid off the button while held",
-         {{0, TouchPhase::Began, 0, kOnHold}, {0.5, TouchPhase::Moved, 0, kOffHold}, {0.6, TouchPhase::Moved, 0, kOnHold}},
-         10, O::Waiting},
-        {"held by a cancelled finger", {{0, TouchPhase::Began, 0, kOnHold}, {1, TouchPhase::Cancelled, 0, kOnHold}}, 10,
+         {{0, TouchPhase::Began, 0, kOnHold},
+          {0.5, TouchPhase::Moved, 0, kOffHold},
+          {0.6, TouchPhase::Moved, 0, kOnHold}},
+         10,
+         O::Waiting},
+        {"held by a cancelled finger",
+         {{0, TouchPhase::Began, 0, kOnHold}, {1, TouchPhase::Cancelled, 0, kOnHold}},
+         10,
          O::Waiting},
         {"a second finger's hold while the first is elsewhere",
-         {{0, TouchPhase::Began, 0, kOffHold}, {0, TouchPhase::Began, 1, kOnHold}}, 10, O::Waiting},
-        {"a tap on back", {{0, TouchPhase::Began, 0, kOnBack}, {0.1, TouchPhase::Ended, 0, kOnBack}}, 0.2, O::Back},
-        {"down on back, up elsewhere", {{0, TouchPhase::Began, 0, kOnBack}, {0.1, TouchPhase::Ended, 0, kOffHold}}, 1,
+         {{0, TouchPhase::Began, 0, kOffHold}, {0, TouchPhase::Began, 1, kOnHold}},
+         10,
          O::Waiting},
-        {"down on hold, up on back", {{0, TouchPhase::Began, 0, kOnHold}, {0.1, TouchPhase::Ended, 0, kOnBack}}, 1,
+        {"a tap on back", {{0, TouchPhase::Began, 0, kOnBack}, {0.1, TouchPhase::Ended, 0, kOnBack}}, 0.2, O::Back},
+        {"down on back, up elsewhere",
+         {{0, TouchPhase::Began, 0, kOnBack}, {0.1, TouchPhase::Ended, 0, kOffHold}},
+         1,
+         O::Waiting},
+        {"down on hold, up on back",
+         {{0, TouchPhase::Began, 0, kOnHold}, {0.1, TouchPhase::Ended, 0, kOnBack}},
+         1,
          O::Waiting},
     };
     for (const GateCase& c : cases) {
@@ -89,13 +102,12 @@ TEST(DesktopFolders, PicturesFolderIsReadAsXdgUserDirWouldRead)
         {"XDG_PICTURES_DIR=\"$HOME/Pictures\"\n", "/home/ann/Pictures"},
         {"# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\nXDG_PICTURES_DIR=\"$HOME/Bilder/\"\n", "/home/ann/Bilder"},
         {"XDG_PICTURES_DIR=\"/srv/photos\"\n", "/srv/photos"},
-        {"XDG_PICTURES_DIR=\"$HOME/\"\n", ""},           // switched off: the home folder itself
-        {"XDG_PICTURES_DIR=\"relative/path\"\n", ""},    // not a folder anyone can find
+        {"XDG_PICTURES_DIR=\"$HOME/\"\n", ""},         // switched off: the home folder itself
+        {"XDG_PICTURES_DIR=\"relative/path\"\n", ""},  // not a folder anyone can find
         {"XDG_MUSIC_DIR=\"$HOME/Music\"\n", ""},
         {"XDG_PICTURES_DIR=\"$HOME/A\"\nXDG_PICTURES_DIR=\"$HOME/B\"\n", "/home/ann/B"},
     };
-    for (const auto& [text, expected] : cases)
-        EXPECT_EQ(lumora::desktop::picturesDirIn(text, home), expected) << text;
+    for (const auto& [text, expected] : cases) EXPECT_EQ(lumora::desktop::picturesDirIn(text, home), expected) << text;
 }
 
 TEST(DesktopLog, TheGamesLayoutLinesStayOffTheTerminalAndItsNoticesDoNot)
@@ -139,7 +151,10 @@ TEST(DesktopLog, TheFileIsKeptShortByRotation)
 
     // A file already too long at start goes aside before the run writes.
     scenario::writeFile(path, std::string(lumora::desktop::kLogFileLimit + 10, 'y'));
-    { lumora::desktop::DesktopLog log(path, false); log.write("main", "a new run"); }
+    {
+        lumora::desktop::DesktopLog log(path, false);
+        log.write("main", "a new run");
+    }
     EXPECT_EQ(std::filesystem::file_size(path + ".1"), static_cast<uintmax_t>(lumora::desktop::kLogFileLimit + 10));
     EXPECT_EQ(scenario::readFile(path).find("y"), std::string::npos);
 }

@@ -133,7 +133,8 @@ std::string unusedDisplay()
 {
     for (int n = 4000 + static_cast<int>(::getpid() % 1000);; ++n) {
         std::string number = std::to_string(n);
-        fs::path socket = fs::path("/tmp/.X11-unix") / ("X" + number), lock = fs::path("/tmp") / (".X" + number + "-lock");
+        fs::path socket = fs::path("/tmp/.X11-unix") / ("X" + number),
+                 lock = fs::path("/tmp") / (".X" + number + "-lock");
         if (!fs::exists(socket) && !fs::exists(lock)) return std::string(":").append(number);
     }
 }
@@ -177,7 +178,8 @@ TEST(WindowRun, TheTerminalShowsNoLayoutLinesAndTheLogFileHasThemAll)
 {
     Home home;
     PrivateDisplay display(home.dir.path);
-    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start: " << scenario::readFile((home.dir.path / "xvfb.err").string());
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start: "
+                                         << scenario::readFile((home.dir.path / "xvfb.err").string());
     // The selection screen logs its layout at start and at every tap.
     const std::string script = home.script("wait 0.5\ntap 384 512\nwait 0.3\ntap 700 100\nwait 0.3\n");
     const fs::path state = home.dir.path / "state";
@@ -257,8 +259,8 @@ TEST_P(Gate, StandsBeforeTheMoreAppsCard)
     Home home;
     // The selection screen's more-apps button; the gate is up by the second wait.
     std::string script = home.script(std::string("wait 0.5\ntap 700 866\nwait 1.0\n") + c.script + "wait 0.3\n");
-    scenario::Process p = scenario::run(lumora({"--script", script, "--scene", "LevelScreen"}),
-                                        home.env({"SDL_VIDEODRIVER=offscreen"}));
+    scenario::Process p =
+        scenario::run(lumora({"--script", script, "--scene", "LevelScreen"}), home.env({"SDL_VIDEODRIVER=offscreen"}));
     ASSERT_EQ(p.exitCode, 0) << p.err;
     std::string log = scenario::readFile(home.log().string());
     EXPECT_NE(log.find("platform: more apps: the grown-ups' gate is shown"), std::string::npos) << log;

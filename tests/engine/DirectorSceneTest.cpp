@@ -81,7 +81,8 @@ TEST_F(DirectorScene, FadeDrawsOutThenInAndSwitchesWhenItEnds)
         renderer->rects.clear();
         frames(1);
         alpha.push_back(renderer->rects.empty() ? 0 : renderer->rects[0].second.a);
-        width.push_back(renderer->quads.empty() ? 0 : int(renderer->quads[0].quad.v[1].x - renderer->quads[0].quad.v[0].x));
+        width.push_back(renderer->quads.empty() ? 0
+                                                : int(renderer->quads[0].quad.v[1].x - renderer->quads[0].quad.v[0].x));
     }
     EXPECT_EQ(alpha, (std::vector<int>{85, 170, 255, 170, 85, 0}));
     EXPECT_EQ(width, (std::vector<int>{10, 10, 20, 20, 20, 20}));
@@ -160,7 +161,10 @@ TEST_F(DirectorScene, EndIsTracedOnce)
 
 TEST_F(DirectorScene, AssetNamesStayInsideTheFolder)
 {
-    struct Case { const char* name; const char* path; };
+    struct Case {
+        const char* name;
+        const char* path;
+    };
     for (auto c : {Case{"a.png", "/assets/a.png"}, Case{"..png", "/assets/..png"}, Case{"", ""}, Case{"..", ""},
                    Case{"../secret.png", ""}, Case{"sub/a.png", ""}, Case{"/etc/passwd", ""}}) {
         SCOPED_TRACE(c.name);

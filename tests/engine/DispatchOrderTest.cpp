@@ -42,8 +42,13 @@ TEST_F(DispatchOrder, TopDrawnHearsFirst)
     scene->addChild(d, -1);
     a->addChild(aChild);
     a->addChild(aBehind, -5);  // drawn before its parent
-    for (auto [n, name] : {std::pair<Node*, const char*>{scene, "scene"}, {a, "a"}, {b, "b"}, {c, "c"}, {d, "d"},
-                           {aChild, "aChild"}, {aBehind, "aBehind"}})
+    for (auto [n, name] : {std::pair<Node*, const char*>{scene, "scene"},
+                           {a, "a"},
+                           {b, "b"},
+                           {c, "c"},
+                           {d, "d"},
+                           {aChild, "aChild"},
+                           {aBehind, "aBehind"}})
         listen(n, name);
     touch(TouchPhase::Began, {10, 10});
     EXPECT_EQ(heard, (std::vector<std::string>{"b", "c", "aChild", "a", "aBehind", "scene", "d"}));
@@ -164,7 +169,7 @@ TEST_F(DispatchOrder, NoInputReachesEitherSceneDuringAFade)
     Director::get().input().pushKey(kKeyBack);
     frames(1);
     EXPECT_TRUE(heard.empty());  // neither the touch nor the back key
-    frames(27);  // 29 frames since the request
+    frames(27);                  // 29 frames since the request
     EXPECT_EQ(Director::get().runningScene(), from);
     touch(TouchPhase::Began, {1, 1});  // the 30th: dropped, and the fade ends in it
     EXPECT_EQ(Director::get().runningScene(), to);
@@ -193,10 +198,8 @@ TEST_F(DispatchOrder, AnEventThatLeavesTheScreenReachesNothingElseOnIt)
             };
             top->addTouchListener({.began = [=](const Touches&) { leave(); }});
             top->addKeyListener([=](int) { leave(); });
-            if (key)
-                Director::get().input().pushKey(kKeyBack);
-            else
-                Director::get().input().pushTouch(TouchPhase::Began, 0, {1, 1});
+            if (key) Director::get().input().pushKey(kKeyBack);
+            else Director::get().input().pushTouch(TouchPhase::Began, 0, {1, 1});
             Director::get().input().pushKey(kKeyBack);  // the same frame, after it
             frames(1);
             EXPECT_EQ(heard, (std::vector<std::string>{"top"}));

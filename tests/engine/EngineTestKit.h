@@ -41,7 +41,10 @@ public:
     void beginTarget(const lum::TextureInfo&, bool, lum::Color4) override { ++targetBegins; }
     void endTarget() override { ++targetEnds; }
     void beginFrame(lum::Color4) override { ++frames; }
-    void drawQuad(const lum::TextureInfo& t, const lum::Quad& q, lum::BlendFunc b) override { quads.push_back({t, q, b}); }
+    void drawQuad(const lum::TextureInfo& t, const lum::Quad& q, lum::BlendFunc b) override
+    {
+        quads.push_back({t, q, b});
+    }
     void drawRect(const lum::Rect& r, lum::Color4 c) override { rects.emplace_back(r, c); }
     void endFrame() override {}
     bool readPixels(std::vector<uint8_t>&, int&, int&) override { return false; }

@@ -53,13 +53,22 @@ TEST(FrameDamage, OnlyTheQuadsThatDifferAreDamagedWhereTheyWereAndWhereTheyAre)
         {"the same frame", {bg, a, b}, {bg, a, b}, {}, 0},
         {"one quad moved", {bg, a, b}, {bg, quadAt(110, 100, 50, 50), b}, {{100, 100, 160, 150}}, 62 * 52},
         {"one quad tinted", {bg, a, b}, {bg, tinted, b}, {{100, 100, 150, 150}}, 52 * 52},
-        {"its texture's pixels changed", {bg, a, b}, {bg, quadAt(100, 100, 50, 50, 1, 2), b}, {{100, 100, 150, 150}},
+        {"its texture's pixels changed",
+         {bg, a, b},
+         {bg, quadAt(100, 100, 50, 50, 1, 2), b},
+         {{100, 100, 150, 150}},
          52 * 52},
         {"a quad added in the middle", {bg, a, b}, {bg, a, added, b}, {{500, 800, 540, 840}}, 42 * 42},
         {"a quad removed", {bg, a, b}, {bg, b}, {{100, 100, 150, 150}}, 52 * 52},
-        {"two far apart stay two boxes", {bg, a, b}, {bg, quadAt(100, 101, 50, 50), quadAt(500, 801, 40, 40)},
-         {{100, 100, 150, 151}, {500, 800, 540, 841}}, 53 * 53 + 43 * 43},
-        {"a quad whose corner is not a number", {bg, a}, {bg, quadAt(100, NAN, 50, 50)}, {{0, 0, 768, 1024}},
+        {"two far apart stay two boxes",
+         {bg, a, b},
+         {bg, quadAt(100, 101, 50, 50), quadAt(500, 801, 40, 40)},
+         {{100, 100, 150, 151}, {500, 800, 540, 841}},
+         53 * 53 + 43 * 43},
+        {"a quad whose corner is not a number",
+         {bg, a},
+         {bg, quadAt(100, NAN, 50, 50)},
+         {{0, 0, 768, 1024}},
          768 * 1024},
     };
     for (const Case& c : cases) {
@@ -113,9 +122,9 @@ TEST(FrameDamage, ABackBufferOfSomeAgeMissesTheDamageOfTheFramesSince)
     };
     DamageHistory h;
     const Damage now = box(0);
-    EXPECT_FALSE(h.since(1 + 1, now));  // nothing presented yet: unknown
-    h.presented(box(100));              // two presents ago
-    h.presented(box(200));              // the last
+    EXPECT_FALSE(h.since(1 + 1, now));        // nothing presented yet: unknown
+    h.presented(box(100));                    // two presents ago
+    h.presented(box(200));                    // the last
     EXPECT_EQ(h.since(1, now)->area(), 100);  // the picture shown: only this frame's change
     Damage two = *h.since(2, now);
     EXPECT_TRUE(covers(two, {0, 0, 10, 10}));

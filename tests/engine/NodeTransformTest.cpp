@@ -33,7 +33,14 @@ TEST_F(NodeTransform, BoundingBoxesInTheParentsSpace)
         {"quarter turn", {0, 0}, {0.5f, 0.5f}, {100, 50}, 1, 1, 90, false, {-25, -50, 50, 100}},
         {"flip in x", {0, 0}, {0.5f, 0.5f}, {100, 50}, -1, 1, 0, false, {-50, -25, 100, 50}},
         {"layer: position is the corner", {10, 20}, {0.5f, 0.5f}, {768, 1024}, 1, 1, 0, true, {10, 20, 768, 1024}},
-        {"layer squeezed about its top", {0, 0}, {0.5f, 1}, {768, 1024}, 1, 0.9f, 0, true,
+        {"layer squeezed about its top",
+         {0, 0},
+         {0.5f, 1},
+         {768, 1024},
+         1,
+         0.9f,
+         0,
+         true,
          {0, 1024 - 921.6f, 768, 921.6f}},
     };
     for (const auto& c : cases) {
@@ -167,10 +174,14 @@ TEST_F(NodeTransform, DumpLineFormat)
     s->setTag(7);
     s->setColor({255, 0, 10});
     s->setVisible(false);
-    EXPECT_EQ(s->dumpLine(), "Sprite \"w40h20.png\" pos=(1.5,0) anchor=(0.5,0.5) scale=(0.5,1) rot=0 op=150 vis=0 "
-                             "tag=7 z=0 color=(255,0,10) box=(-8.5,-10,20,20)");
+    EXPECT_EQ(s->dumpLine(),
+              "Sprite \"w40h20.png\" pos=(1.5,0) anchor=(0.5,0.5) scale=(0.5,1) rot=0 op=150 vis=0 "
+              "tag=7 z=0 color=(255,0,10) box=(-8.5,-10,20,20)");
 
-    struct Case { float value; const char* text; };
+    struct Case {
+        float value;
+        const char* text;
+    };
     for (auto c : {Case{1, "1"}, Case{0.5f, "0.5"}, Case{100.1f, "100.1"}, Case{-0.0004f, "0"}, Case{-2.25f, "-2.25"},
                    Case{1024, "1024"}, Case{0.0005f, "0.001"}, Case{1.2345f, "1.235"}}) {
         SCOPED_TRACE(c.text);
@@ -195,7 +206,8 @@ TEST_F(NodeTransform, DumpTreeIndentsInDrawingOrder)
     std::string out;
     scene->dumpTree(out);
     std::vector<std::string> lines;
-    for (size_t p = 0, e; (e = out.find('\n', p)) != std::string::npos; p = e + 1) lines.push_back(out.substr(p, e - p));
+    for (size_t p = 0, e; (e = out.find('\n', p)) != std::string::npos; p = e + 1)
+        lines.push_back(out.substr(p, e - p));
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0].rfind("Scene \"\" pos=(0,0) anchor=(0.5,0.5)", 0), 0u) << lines[0];
     EXPECT_EQ(lines[1].rfind("  Layer \"\"", 0), 0u);
@@ -216,7 +228,7 @@ TEST_F(NodeTransform, MissingPicturesAndFontsAreLoggedOnceAndHaveNoSize)
     EXPECT_FALSE(hit(a, a->position()));
     EXPECT_EQ(traceCount("asset: missing Setting_5.png"), 1);
     EXPECT_EQ(traceCount("asset: missing missing.ttf"), 1);
-    EXPECT_EQ(traceCount("asset: missing \n"), 0);  // the empty name is no error
+    EXPECT_EQ(traceCount("asset: missing \n"), 0);                          // the empty name is no error
     EXPECT_EQ(Sprite::create("../etc/w1h1.png")->contentSize(), (Size{}));  // never outside the folder
 }
 

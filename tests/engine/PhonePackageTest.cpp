@@ -54,8 +54,8 @@ TEST(PhonePackage, ReadsUnderTheRootComeFromThePackageAndNothingElseDoes)
         {"assets/pop2.mp3", 1000, lum::ReadResult::Missing, nullptr},  // not in the package, though on the disk
         {"assets/big.png", 99, lum::ReadResult::TooLarge, nullptr},
         {"assets/big.png", 100, lum::ReadResult::Ok, nullptr},
-        {"assets/torn.png", 1000, lum::ReadResult::Failed, ""},   // a short read is no file
-        {"assets-old/pop.mp3", 1000, lum::ReadResult::Ok, "old"}, // only the root folder itself
+        {"assets/torn.png", 1000, lum::ReadResult::Failed, ""},    // a short read is no file
+        {"assets-old/pop.mp3", 1000, lum::ReadResult::Ok, "old"},  // only the root folder itself
         {"/data/settings.json", 1000, lum::ReadResult::Ok, "{}"},
     };
     Phone phone;

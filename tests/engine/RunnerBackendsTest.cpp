@@ -3,8 +3,8 @@
 // call-by-name facility, and the trace and log lines of sound and calls.
 #include <unistd.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -81,7 +81,12 @@ TEST(RunnerBackends, NullRendererTakesWholeValidPngsOnly)
     };
 
     using F = lum::ImageFailure;
-    struct Case { const char* name; std::string bytes; int w, h; F failure; };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int w, h;
+        F failure;
+    };
     const Case cases[] = {
         {"good", png, 37, 21, F::None},
         {"4096 wide", pngOf(4096, 1), 4096, 1, F::None},
@@ -222,7 +227,11 @@ TEST(RunnerBackends, PlatformCallsFindRegisteredMethodsOnly)
     Headless h(".");
     int shown = 0;
     h.registry->add("org/lumora/app/AppActivity", "showMore", [&] { ++shown; });
-    struct Case { const char* cls; const char* method; bool found; };
+    struct Case {
+        const char* cls;
+        const char* method;
+        bool found;
+    };
     const Case cases[] = {
         {"org/lumora/app/AppActivity", "showMore", true},
         {"org/lumora/app/AppActivity", "showmore", false},
@@ -250,11 +259,14 @@ TEST(RunnerBackends, LogLinesAreFormattedWholeAndOnceLinesSaidOnce)
     lum::logOnce("asset", "missing", "Setting_5.png");
     lum::logOnce("asset", "unplayable", "Setting_5.png");  // the same file: said already
     lum::logOnce("asset", "missing", "Setting_6.png");
-    EXPECT_EQ(h.trace(), "[0.000] log main: kestrel_android_app_init\n"
-                         "[0.000] log lumora: Pos_Btns[3]=Vec2(POSX* 7,POSY*512);\n"
-                         "[0.000] log lumora: " + longText + "|\n"
-                         "[0.000] log lumora: asset: missing Setting_5.png\n"
-                         "[0.000] log lumora: asset: missing Setting_6.png\n");
+    EXPECT_EQ(h.trace(),
+              "[0.000] log main: kestrel_android_app_init\n"
+              "[0.000] log lumora: Pos_Btns[3]=Vec2(POSX* 7,POSY*512);\n"
+              "[0.000] log lumora: " +
+                  longText +
+                  "|\n"
+                  "[0.000] log lumora: asset: missing Setting_5.png\n"
+                  "[0.000] log lumora: asset: missing Setting_6.png\n");
     EXPECT_EQ(lum::formatString("%05.1f|%s", 3.14159, longText.c_str()), "003.1|" + longText);
 }
 

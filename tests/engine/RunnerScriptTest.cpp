@@ -14,7 +14,10 @@ using K = Command::Kind;
 
 TEST(RunnerScript, WaitRoundsUpToWholeFrames)
 {
-    struct Case { double seconds; long long frames; };
+    struct Case {
+        double seconds;
+        long long frames;
+    };
     for (Case c : {Case{0, 0}, Case{1.0 / 60, 1}, Case{0.1, 6}, Case{0.5, 30}, Case{0.6, 36}, Case{5.1, 306},
                    Case{0.0001, 1}, Case{0.017, 2}, Case{60, 3600}, Case{0.35, 21}}) {
         SCOPED_TRACE(c.seconds);
@@ -47,9 +50,9 @@ TEST(RunnerScript, EveryCommandParses)
     ScriptError e;
     ASSERT_TRUE(parseScript(text, cs, e)) << e.text();
     const std::vector<std::pair<K, int>> kinds = {
-        {K::Wait, 2}, {K::Frames, 3}, {K::Down, 5}, {K::Move, 6}, {K::Up, 7}, {K::Cancel, 8},
-        {K::Tap, 9}, {K::Drag, 10}, {K::Key, 11}, {K::Background, 12}, {K::Foreground, 13},
-        {K::Setting, 14}, {K::Setting, 15}, {K::Setting, 16}, {K::Shot, 17}, {K::Dump, 18}};
+        {K::Wait, 2},     {K::Frames, 3},   {K::Down, 5},  {K::Move, 6},        {K::Up, 7},          {K::Cancel, 8},
+        {K::Tap, 9},      {K::Drag, 10},    {K::Key, 11},  {K::Background, 12}, {K::Foreground, 13}, {K::Setting, 14},
+        {K::Setting, 15}, {K::Setting, 16}, {K::Shot, 17}, {K::Dump, 18}};
     ASSERT_EQ(cs.size(), kinds.size());
     for (size_t i = 0; i < cs.size(); ++i) {
         SCOPED_TRACE(i);
@@ -78,7 +81,10 @@ TEST(RunnerScript, EveryCommandParses)
 
 TEST(RunnerScript, MalformedLineIsReportedWithItsNumber)
 {
-    struct Case { const char* line; const char* message; };
+    struct Case {
+        const char* line;
+        const char* message;
+    };
     const Case cases[] = {
         {"jump 1 2", "unknown command: jump"},
         {"wait", "wait: expected 1 argument, got 0"},

@@ -101,12 +101,27 @@ TEST(Runner, PlatformSideWritesBeforeLaunchAndFromTheScript)
         float layerScaleY, anchorY;
     };
     const Case cases[] = {
-        {"none", 0.9f, std::nullopt, "kestrel package name org/lumora/app/AppActivity",
-         {"\"scaleRate\": 1", "\"banner_pos_top\": false"}, 1.0f, 1.0f},
-        {"top", 0.85f, std::string("com/example/kids"), "kestrel package name com/example/kids/AppActivity",
-         {"\"scaleRate\": 0.85", "\"banner_pos_top\": true"}, 0.85f, 0.0f},
-        {"bottom", 0.8f, std::string(""), "kestrel package name /AppActivity",
-         {"\"scaleRate\": 0.8", "\"banner_pos_top\": false"}, 0.8f, 1.0f},
+        {"none",
+         0.9f,
+         std::nullopt,
+         "kestrel package name org/lumora/app/AppActivity",
+         {"\"scaleRate\": 1", "\"banner_pos_top\": false"},
+         1.0f,
+         1.0f},
+        {"top",
+         0.85f,
+         std::string("com/example/kids"),
+         "kestrel package name com/example/kids/AppActivity",
+         {"\"scaleRate\": 0.85", "\"banner_pos_top\": true"},
+         0.85f,
+         0.0f},
+        {"bottom",
+         0.8f,
+         std::string(""),
+         "kestrel package name /AppActivity",
+         {"\"scaleRate\": 0.8", "\"banner_pos_top\": false"},
+         0.8f,
+         1.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.banner);

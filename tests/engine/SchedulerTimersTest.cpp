@@ -38,8 +38,7 @@ TEST_F(SchedulerTimers, RepeatsComeAfterTheDelayThenEveryInterval)
     };
     const Case cases[] = {
         {"every 1 s after 12 s", 1.0f, Scheduler::kRepeatForever, 12.0f, {720, 780, 840, 900}},
-        {"every 2.3 s after 0.5 s", 2.3f, Scheduler::kRepeatForever, 0.5f,
-         {30, 168, 306, 444, 582, 720, 858}},
+        {"every 2.3 s after 0.5 s", 2.3f, Scheduler::kRepeatForever, 0.5f, {30, 168, 306, 444, 582, 720, 858}},
         {"three calls", 0.5f, 2, 1.0f, {60, 90, 120}},
         {"once", 0, 0, 0.2f, {12}},
         {"every frame from frame 1", 0, 3, 0, {1, 2, 3, 4}},
@@ -125,7 +124,7 @@ TEST_F(SchedulerTimers, CallbacksMayScheduleUnscheduleAndDestroy)
     b->schedule([&](float) { ++bCalls; }, 0, 0, "every frame");
     frames(6);
     EXPECT_EQ(selfCalls, 1);
-    EXPECT_EQ(bCalls, 5);  // the per-frame timer on frames 1-5 only
+    EXPECT_EQ(bCalls, 5);   // the per-frame timer on frames 1-5 only
     EXPECT_EQ(chained, 0);  // added during the tick: waits for the next one
     frames(1);
     EXPECT_EQ(chained, 1);

@@ -85,7 +85,12 @@ TEST(SettingsStore, ValuesSurviveReopenAndOtherTypesReadAsAbsent)
     EXPECT_NE(readFile(path).find("0.85"), std::string::npos);
     EXPECT_EQ(readFile(path).find("0.8500000"), std::string::npos);
 
-    struct Read { const char* key; bool b; float f; const char* str; };
+    struct Read {
+        const char* key;
+        bool b;
+        float f;
+        const char* str;
+    };
     for (Read r : {Read{"flag", true, 0, ""}, Read{"scaleRate", false, 0.85f, ""},
                    Read{"PackageNameKestrel", false, 0, "org/lumora/app"}, Read{"absent", false, 0, ""}}) {
         SCOPED_TRACE(r.key);
@@ -118,7 +123,7 @@ TEST(SettingsStore, ParseKeepsTopLevelScalarsOfAnObjectOnly)
         {R"({"k": 1)", false, {}},
         {R"({"k": 1} {"j": 2})", false, {}},
         {R"({"k": 1},)", false, {}},
-        {"{\"k\": \"\xff\xfe\"}", false, {}},  // not UTF-8
+        {"{\"k\": \"\xff\xfe\"}", false, {}},         // not UTF-8
         {std::string("{\"k\": 1}\0", 9), false, {}},  // a zero-filled tail
         {std::string("{\"k\": 1}\0junk", 13), false, {}},
     };
@@ -164,9 +169,15 @@ TEST(SettingsStore, HostileInputNeverThrowsAndNeverHangs)
         for (int e = 0; e < edits; ++e) {
             size_t at = rng() % (t.size() + 1);
             switch (rng() % 3) {
-            case 0: t.insert(at, 1, static_cast<char>(rng())); break;
-            case 1: if (at < t.size()) t.erase(at, 1); break;
-            default: if (at < t.size()) t[at] = static_cast<char>(rng()); break;
+            case 0:
+                t.insert(at, 1, static_cast<char>(rng()));
+                break;
+            case 1:
+                if (at < t.size()) t.erase(at, 1);
+                break;
+            default:
+                if (at < t.size()) t[at] = static_cast<char>(rng());
+                break;
             }
         }
         std::map<std::string, Settings::Value> out;
@@ -187,7 +198,10 @@ TEST(SettingsStore, HostileInputNeverThrowsAndNeverHangs)
 
 TEST(SettingsStore, CorruptFileIsMovedAsideLoggedOnceAndTheStoreStartsEmpty)
 {
-    struct Case { const char* name; std::string content; };
+    struct Case {
+        const char* name;
+        std::string content;
+    };
     const Case cases[] = {
         {"torn", R"({"AllowApplovin": tr)"},
         {"array", "[1, 2, 3]"},
@@ -228,9 +242,9 @@ TEST(SettingsStore, EveryCorruptFileIsKeptUpToAHandful)
         s.open(path.string());
     }
     s.open("");
-    EXPECT_EQ(dir.names(), (std::vector<std::string>{"settings.json.corrupt", "settings.json.corrupt.1",
-                                                     "settings.json.corrupt.2", "settings.json.corrupt.3",
-                                                     "settings.json.corrupt.4"}));
+    EXPECT_EQ(dir.names(),
+              (std::vector<std::string>{"settings.json.corrupt", "settings.json.corrupt.1", "settings.json.corrupt.2",
+                                        "settings.json.corrupt.3", "settings.json.corrupt.4"}));
     EXPECT_EQ(readFile(dir.path / "settings.json.corrupt"), "torn 7");
     EXPECT_EQ(readFile(dir.path / "settings.json.corrupt.4"), "torn 3");
 }
@@ -241,7 +255,11 @@ TEST(SettingsStore, EveryCorruptFileIsKeptUpToAHandful)
 TEST(SettingsStore, APathThatIsNoRegularFileIsRefusedAndLeftAlone)
 {
     enum class Make { Folder, Device, Pipe, DanglingLink, Unreadable };
-    struct Case { const char* name; Make make; const char* why; };
+    struct Case {
+        const char* name;
+        Make make;
+        const char* why;
+    };
     const Case cases[] = {
         {"folder", Make::Folder, "a folder, not a file"},
         {"device", Make::Device, "not a regular file"},
@@ -255,10 +273,18 @@ TEST(SettingsStore, APathThatIsNoRegularFileIsRefusedAndLeftAlone)
         fs::path path = dir.path / "settings.json";
         bool made = true;
         switch (c.make) {
-        case Make::Folder: fs::create_directory(path); break;
-        case Make::Device: made = ::mknod(path.c_str(), S_IFCHR | 0644, makedev(1, 3)) == 0; break;
-        case Make::Pipe: made = ::mkfifo(path.c_str(), 0644) == 0; break;
-        case Make::DanglingLink: fs::create_symlink(dir.path / "gone.json", path); break;
+        case Make::Folder:
+            fs::create_directory(path);
+            break;
+        case Make::Device:
+            made = ::mknod(path.c_str(), S_IFCHR | 0644, makedev(1, 3)) == 0;
+            break;
+        case Make::Pipe:
+            made = ::mkfifo(path.c_str(), 0644) == 0;
+            break;
+        case Make::DanglingLink:
+            fs::create_symlink(dir.path / "gone.json", path);
+            break;
         case Make::Unreadable:
             writeFile(path, "{\"k\": 1}");
             made = ::chmod(path.c_str(), 0) == 0 && ::chmod(dir.path.c_str(), 0755) == 0;
@@ -366,17 +392,17 @@ TEST(SettingsStore, StaleTemporaryFilesOfThisStoreAreRemovedAtOpen)
     writeFile(path, "{\"k\": 1}");
     for (const char* stale : {"settings.json.tmp.a1B2c3", "settings.json.tmp.ZZZZZZ"})
         writeFile(dir.path / stale, "{\"k\"");
-    for (const char* other : {"settings.json.tmp.abc", "settings.json.tmp.abcdefg", "other.json.tmp.a1B2c3",
-                              "settings.json.tmp.a-b_c."})
+    for (const char* other :
+         {"settings.json.tmp.abc", "settings.json.tmp.abcdefg", "other.json.tmp.a1B2c3", "settings.json.tmp.a-b_c."})
         writeFile(dir.path / other, "x");
     fs::create_directory(dir.path / "settings.json.tmp.folder");
     fs::create_symlink(dir.path / "other.json.tmp.a1B2c3", dir.path / "settings.json.tmp.link00");
     ASSERT_TRUE(Settings::get().open(path.string()));
     Settings::get().open("");
-    EXPECT_EQ(dir.names(), (std::vector<std::string>{"other.json.tmp.a1B2c3", "settings.json",
-                                                     "settings.json.tmp.a-b_c.", "settings.json.tmp.abc",
-                                                     "settings.json.tmp.abcdefg", "settings.json.tmp.folder",
-                                                     "settings.json.tmp.link00"}));
+    EXPECT_EQ(dir.names(),
+              (std::vector<std::string>{"other.json.tmp.a1B2c3", "settings.json", "settings.json.tmp.a-b_c.",
+                                        "settings.json.tmp.abc", "settings.json.tmp.abcdefg",
+                                        "settings.json.tmp.folder", "settings.json.tmp.link00"}));
 }
 
 TEST(SettingsStore, GameWritesAreTracedPlatformWritesAreNot)

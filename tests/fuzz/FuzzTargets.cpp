@@ -41,9 +41,9 @@ const std::string& assetFolder()
         std::snprintf(g_folder, sizeof g_folder, "%s", pattern.c_str());
         std::atexit(removeAssetFolder);
         // A 4 x 4 PNG's signature and header chunk: all the headless renderer reads.
-        static const unsigned char kPng[] = {0x89, 'P',  'N',  'G',  '\r', '\n', 0x1a, '\n', 0,    0,    0,
-                                             13,   'I',  'H',  'D',  'R',  0,    0,    0,    4,    0,    0,
-                                             0,    4,    8,    6,    0,    0,    0,    0xa9, 0xf1, 0x9e, 0x7e};
+        static const unsigned char kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0,    0,    0,
+                                             13,   'I', 'H', 'D', 'R',  0,    0,    0,    4,    0,    0,
+                                             0,    4,   8,   6,   0,    0,    0,    0xa9, 0xf1, 0x9e, 0x7e};
         if (std::FILE* f = std::fopen((pattern + "/spark.png").c_str(), "wb")) {
             std::fwrite(kPng, 1, sizeof kPng, f);
             std::fclose(f);
@@ -67,11 +67,30 @@ std::string checkConfig(const lum::ParticleConfig& c)
 {
     if (c.maxParticles < 0 || c.maxParticles > lum::ParticleConfig::kMaxParticles)
         return "particles: accepted " + std::to_string(c.maxParticles) + " particles";
-    const float numbers[] = {c.duration, c.lifespan, c.lifespanVariance, c.angle, c.angleVariance,
-                             c.sourcePosition.x, c.sourcePosition.y, c.gravity.x, c.gravity.y, c.speed,
-                             c.speedVariance, c.radialAcceleration, c.tangentialAcceleration, c.maxRadius,
-                             c.minRadius, c.rotatePerSecond, c.startSize, c.finishSize, c.rotationStart,
-                             c.rotationEnd, c.startColor.r, c.startColor.a, c.finishColor.r, c.finishColor.a};
+    const float numbers[] = {c.duration,
+                             c.lifespan,
+                             c.lifespanVariance,
+                             c.angle,
+                             c.angleVariance,
+                             c.sourcePosition.x,
+                             c.sourcePosition.y,
+                             c.gravity.x,
+                             c.gravity.y,
+                             c.speed,
+                             c.speedVariance,
+                             c.radialAcceleration,
+                             c.tangentialAcceleration,
+                             c.maxRadius,
+                             c.minRadius,
+                             c.rotatePerSecond,
+                             c.startSize,
+                             c.finishSize,
+                             c.rotationStart,
+                             c.rotationEnd,
+                             c.startColor.r,
+                             c.startColor.a,
+                             c.finishColor.r,
+                             c.finishColor.a};
     for (float v : numbers)
         if (!finite(v)) return "particles: accepted a number that is not finite";
     if (c.emitter != lum::ParticleConfig::Emitter::Gravity && c.emitter != lum::ParticleConfig::Emitter::Radius)
@@ -170,14 +189,16 @@ std::string script(const uint8_t* data, size_t size)
             break;
         case K::Setting:
             if (c.name.empty()) return "script: a setting without a key";
-            if (c.type == Command::ValueType::Float && !finite(c.floatValue)) return "script: a float that is not finite";
+            if (c.type == Command::ValueType::Float && !finite(c.floatValue))
+                return "script: a float that is not finite";
             break;
         case K::Shot:
             if (c.name.size() < 5 || c.name.compare(c.name.size() - 4, 4, ".png") != 0) return "script: shot " + c.name;
             break;
         case K::Background:
         case K::Foreground:
-        case K::Dump: break;
+        case K::Dump:
+            break;
         }
     }
     return "";

@@ -51,13 +51,16 @@ TEST(JniBridge, TheJavaStandInHasEveryCallOfThePlatformContract)
 
 TEST(JniBridge, FailedLookupsLeaveNoPendingException)
 {
-    struct Case { const char* classPath; const char* method; };
+    struct Case {
+        const char* classPath;
+        const char* method;
+    };
     const Case cases[] = {
-        {"org/lumora/app/Missing", "showMore"},      // no such class
-        {kActivity, "noSuchMethod"},                 // no such method
-        {kActivity, "notVoid"},                      // wrong signature
-        {kActivity, "instanceMethod"},               // not static
-        {"java/lang/String", "showMore"},            // a class without it
+        {"org/lumora/app/Missing", "showMore"},  // no such class
+        {kActivity, "noSuchMethod"},             // no such method
+        {kActivity, "notVoid"},                  // wrong signature
+        {kActivity, "instanceMethod"},           // not static
+        {"java/lang/String", "showMore"},        // a class without it
     };
     auto before = stderrSize();
     lum::jni::JniPlatformCalls calls(vm().vm);
@@ -81,7 +84,8 @@ TEST(JniBridge, AThrowingMethodIsClearedAndLogged)
     EXPECT_TRUE(calls.callStaticVoid(kActivity, "boom"));
     EXPECT_FALSE(vm().env->ExceptionCheck());
     ASSERT_EQ(vm().log->lines.size(), 1u);
-    EXPECT_EQ(vm().log->lines[0], "lumora: call: org/lumora/probe/AppActivity.boom threw java.lang.IllegalStateException");
+    EXPECT_EQ(vm().log->lines[0],
+              "lumora: call: org/lumora/probe/AppActivity.boom threw java.lang.IllegalStateException");
     int more = staticInt("showMoreCalls");
     EXPECT_TRUE(calls.callStaticVoid(kActivity, "showMore"));
     EXPECT_EQ(staticInt("showMoreCalls"), more + 1);
@@ -92,9 +96,20 @@ TEST(JniBridge, AThrowingMethodIsClearedAndLogged)
 TEST(JniBridge, MalformedClassPathsAreRefusedBeforeTheVmSeesThem)
 {
     const std::string bad[] = {
-        "", "/AppActivity", "org//AppActivity", "org/lumora/", "org.lumora.AppActivity", "[Lorg/Foo;",
-        "org/Foo;", std::string("org/Fo\0o", 8), "org/\x01Foo", "org/\xff", "org/\xc0\x80",
-        "org/\xe0\x80\x80", "org/\xf0\x9f\x98\x80" /* 4-byte form: not modified UTF-8 */, "org/\xc3",
+        "",
+        "/AppActivity",
+        "org//AppActivity",
+        "org/lumora/",
+        "org.lumora.AppActivity",
+        "[Lorg/Foo;",
+        "org/Foo;",
+        std::string("org/Fo\0o", 8),
+        "org/\x01Foo",
+        "org/\xff",
+        "org/\xc0\x80",
+        "org/\xe0\x80\x80",
+        "org/\xf0\x9f\x98\x80" /* 4-byte form: not modified UTF-8 */,
+        "org/\xc3",
     };
     lum::jni::JniPlatformCalls calls(vm().vm);
     for (const auto& path : bad) {
@@ -106,7 +121,10 @@ TEST(JniBridge, MalformedClassPathsAreRefusedBeforeTheVmSeesThem)
     EXPECT_EQ(calls.stats().calls, 0u);
     EXPECT_FALSE(calls.callStaticVoid(kActivity, "<clinit>"));
 
-    for (const char* good : {"org/lumora/app/AppActivity", "Main", "org/\xc3\xbc" "mlaut/Cls", "a$b/C_1"})
+    for (const char* good : {"org/lumora/app/AppActivity", "Main",
+                             "org/\xc3\xbc"
+                             "mlaut/Cls",
+                             "a$b/C_1"})
         EXPECT_TRUE(lum::jni::isValidClassPath(good)) << good;
 }
 

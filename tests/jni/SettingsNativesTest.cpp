@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <thread>
 
@@ -46,14 +46,16 @@ protected:
     {
         registerOnce(kProbe);
         path_ = (dir_.path / "settings.json").string();
-        scenario::writeFile(path_, R"({"PackageNameKestrel": "org/lumora/app", "scaleRate": 0.9, "banner_pos_top": true})");
+        scenario::writeFile(path_,
+                            R"({"PackageNameKestrel": "org/lumora/app", "scaleRate": 0.9, "banner_pos_top": true})");
         lum::Settings::get().open(path_);
         jnitest::log().lines.clear();
         stderrAt_ = jnitest::stderrSize();
     }
     void TearDown() override
     {
-        EXPECT_EQ(jnitest::stderrSince(stderrAt_).find("WARNING"), std::string::npos) << jnitest::stderrSince(stderrAt_);
+        EXPECT_EQ(jnitest::stderrSince(stderrAt_).find("WARNING"), std::string::npos)
+            << jnitest::stderrSince(stderrAt_);
         lum::Settings::get().open("");
     }
 
@@ -158,7 +160,8 @@ TEST_F(SettingsNatives, WritesFromAnotherThreadWaitForTheGameThread)
     EXPECT_EQ(lum::Settings::get().getString("fromThread"), "yes");
     EXPECT_EQ(lum::Settings::get().getFloat(platform::kBannerScaleKey), 0.9f);
     EXPECT_NE(scenario::readFile(path_).find("\"fromThread\": \"yes\""), std::string::npos);
-    EXPECT_EQ(jnitest::log().lines, std::vector<std::string>{"lumora: settings: refused nativeSetFloat(scaleRate): not a number"});
+    EXPECT_EQ(jnitest::log().lines,
+              std::vector<std::string>{"lumora: settings: refused nativeSetFloat(scaleRate): not a number"});
 }
 
 TEST(SettingsNativesRegistration, AClassWithoutTheNativesIsRefused)
@@ -192,7 +195,8 @@ public:
     }
     ~GameOverJni()
     {
-        EXPECT_EQ(jnitest::stderrSince(stderrAt_).find("WARNING"), std::string::npos) << jnitest::stderrSince(stderrAt_);
+        EXPECT_EQ(jnitest::stderrSince(stderrAt_).find("WARNING"), std::string::npos)
+            << jnitest::stderrSince(stderrAt_);
         lum::Director::get().reset();
         lum::Settings::get().open("");
         jnitest::useBackends(std::make_unique<lum::headless::PlatformRegistry>());
@@ -256,7 +260,8 @@ std::string tapAt(lum::Vec2 p) { return "tap " + std::to_string(p.x) + " " + std
 TEST(RewardOverJni, TheStandInsVideoPaysOutTheWordSearchHints)
 {
     GameOverJni game("Level2");
-    for (int i = 0; i <= lumora::wordsearch::kHintsBeforeVideo; ++i) game.play(game.tapOn(lumora::wordsearch::kHintButtonFile));
+    for (int i = 0; i <= lumora::wordsearch::kHintsBeforeVideo; ++i)
+        game.play(game.tapOn(lumora::wordsearch::kHintButtonFile));
     game.play("wait 0.5\n" + game.tapOn("MoreHintBtn_2.png"));
     // Asked for, not yet paid: the counter still shows the hints used up.
     EXPECT_EQ(lumora::HintCount, lumora::wordsearch::kHintsBeforeVideo);

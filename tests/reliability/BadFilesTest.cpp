@@ -25,7 +25,10 @@ using scenario::RunResult;
 using scenario::readFile;
 using scenario::writeFile;
 
-std::string fixture(const std::string& name) { return readFile(fs::path(LUMORA_SOURCE_DIR) / "tests/fixtures/bad" / name); }
+std::string fixture(const std::string& name)
+{
+    return readFile(fs::path(LUMORA_SOURCE_DIR) / "tests/fixtures/bad" / name);
+}
 
 struct TempDir : scenario::TempDir {
     TempDir() : scenario::TempDir("lumora-bad") {}
@@ -193,9 +196,17 @@ TEST(BadFiles, RealDecodersRefuseDamagedPicturesAndSounds)
     TempDir dir;
     fs::path script = dir.path / "script.txt", trace = dir.path / "trace.txt";
     writeFile(script, kChooseFirst);
-    std::vector<std::string> args = {LUMORA_BINARY, "--script", script.string(), "--trace", trace.string(),
-                                     "--settings", (dir.path / "settings.json").string(), "--assets", assets.path(),
-                                     "--scene", "LevelScreen"};
+    std::vector<std::string> args = {LUMORA_BINARY,
+                                     "--script",
+                                     script.string(),
+                                     "--trace",
+                                     trace.string(),
+                                     "--settings",
+                                     (dir.path / "settings.json").string(),
+                                     "--assets",
+                                     assets.path(),
+                                     "--scene",
+                                     "LevelScreen"};
     std::vector<std::string> env = {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
     for (char** e = environ; *e; ++e)
         if (std::string_view(*e).rfind("SDL_", 0) != 0) env.emplace_back(*e);

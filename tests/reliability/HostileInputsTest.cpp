@@ -29,7 +29,7 @@ struct Hostile {
     const char* what;
     Setup setup;
     int exitCode;
-    std::string line;           // in standard error or the trace
+    std::string line;            // in standard error or the trace
     std::string forbidden = {};  // nowhere in either
 };
 
@@ -55,7 +55,8 @@ std::string repeat(const std::string& s, size_t n)
 std::string seventeenLargeValues()
 {
     std::string script;
-    for (int i = 0; i < 17; ++i) script += "setting v" + std::to_string(i) + " string " + std::string(65000, 'Z') + "\n";
+    for (int i = 0; i < 17; ++i)
+        script += "setting v" + std::to_string(i) + " string " + std::string(65000, 'Z') + "\n";
     return script + "frames 1\n";
 }
 
@@ -70,8 +71,8 @@ std::string bitmapPng(uint32_t side)
         be32(out, static_cast<uint32_t>(data.size()));
         std::string body = std::string(type, 4) + data;
         out += body;
-        be32(out, static_cast<uint32_t>(::crc32(0, reinterpret_cast<const Bytef*>(body.data()),
-                                                static_cast<uInt>(body.size()))));
+        be32(out, static_cast<uint32_t>(
+                      ::crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
     };
     std::string raw(size_t(side) * (1 + (side + 7) / 8), '\0');  // filter 0, black rows
     uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
@@ -101,8 +102,8 @@ Setup withAsset(std::string name, std::string bytes, std::string script, std::st
             if (e.path().filename() != name) fs::create_symlink(e.path(), dir / "assets" / e.path().filename());
         writeFile(dir / "assets" / name, bytes);
         writeFile(dir / "hostile.script", script);
-        return std::vector<std::string>{"--assets", (dir / "assets").string(), "--scene", scene, "--script",
-                                        (dir / "hostile.script").string()};
+        return std::vector<std::string>{"--assets", (dir / "assets").string(),        "--scene", scene,
+                                        "--script", (dir / "hostile.script").string()};
     };
 }
 
@@ -129,7 +130,8 @@ std::string everlastingFireworks()
 
 TEST(HostileInputs, EachGivesItsLineAndStaysWithinBounds)
 {
-    const std::string stroke = "down 130 224\nframes 1\nmove 3e38 3e38\nframes 1\nmove 1e7 1e7\nframes 1\nup 0 0\nframes 1\n";
+    const std::string stroke =
+        "down 130 224\nframes 1\nmove 3e38 3e38\nframes 1\nmove 1e7 1e7\nframes 1\nup 0 0\nframes 1\n";
     const Hostile cases[] = {
         // Paths.
         {"settings: a folder",
@@ -152,10 +154,16 @@ TEST(HostileInputs, EachGivesItsLineAndStaysWithinBounds)
              return std::vector<std::string>{"--settings", (d / "link").string()};
          },
          1, "/link: a symlink to nothing"},
-        {"script: /dev/zero", [](const fs::path&) { return std::vector<std::string>{"--script", "/dev/zero"}; }, 2,
-         "lumora: the script /dev/zero is larger than 4 MiB"},
-        {"script: a folder", [](const fs::path& d) { return std::vector<std::string>{"--script", d.string()}; }, 2,
-         " is a folder"},
+        {"script: /dev/zero",
+         [](const fs::path&) {
+             return std::vector<std::string>{"--script", "/dev/zero"};
+         },
+         2, "lumora: the script /dev/zero is larger than 4 MiB"},
+        {"script: a folder",
+         [](const fs::path& d) {
+             return std::vector<std::string>{"--script", d.string()};
+         },
+         2, " is a folder"},
         {"trace: /dev/full", withScript("wait 1\n", {"--trace", "/dev/full", "--scene", "Level8"}), 1,
          "lumora: cannot write the trace /dev/full"},
         // Scripts.
@@ -182,8 +190,7 @@ TEST(HostileInputs, EachGivesItsLineAndStaysWithinBounds)
         {"image: a background cut in its pixel data",
          withAsset("MainScreen_Bg.png", halfOf(fs::path(LUMORA_ASSETS_DIR) / "MainScreen_Bg.png"), "wait 0.5\n",
                    "MainScreen"),
-         0,
-         "log lumora: asset: unreadable MainScreen_Bg.png"},
+         0, "log lumora: asset: unreadable MainScreen_Bg.png"},
         {"particles: 10,000 living 1e-30 s",
          withAsset("fireworksParticles.plist", everlastingFireworks(), "wait 1\ntap 386 295\nwait 3\n", "LevelScreen"),
          0, "log lumora: asset: clamped maxParticles in fireworksParticles.plist"},

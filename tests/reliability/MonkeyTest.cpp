@@ -53,7 +53,8 @@ TEST(Monkey, ReachesEveryScreenAndBreaksNothing)
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     // The summary is the only line, so also the last one.
     std::smatch m;
-    ASSERT_TRUE(std::regex_match(r.out, m, std::regex(R"(monkey: events=20000 seconds=([0-9]+\.[0-9]{3}) screens=(\S+) broken=0\n)")))
+    ASSERT_TRUE(std::regex_match(
+        r.out, m, std::regex(R"(monkey: events=20000 seconds=([0-9]+\.[0-9]{3}) screens=(\S+) broken=0\n)")))
         << r.out;
     EXPECT_GT(std::stod(m[1]), 20000 / 60.0) << "every event takes at least a frame";
     // The game's table against the monkey's own lists: a screen either one misses
@@ -209,9 +210,12 @@ TEST(MonkeyChecks, ANodeAliveOutsideTheSelectionScreenIsALeak)
 TEST(MonkeyChecks, ASpoiltSettingsFileIsBrokenOnce)
 {
     int frames = 0;
-    MonkeyResult r = play([] { return sceneOf("Level1", [](TestScreen&) {}); }, 200, [&] {
-        if (++frames == 100) std::ofstream(lum::Settings::get().path(), std::ios::trunc) << "{\"AllowApplovin\": tr";
-    });
+    MonkeyResult r = play([] { return sceneOf("Level1", [](TestScreen&) {}); }, 200,
+                          [&] {
+                              if (++frames == 100)
+                                  std::ofstream(lum::Settings::get().path(), std::ios::trunc)
+                                      << "{\"AllowApplovin\": tr";
+                          });
     EXPECT_EQ(r.broken, 1) << r.out;
     EXPECT_NE(r.out.find("monkey: broken: settings: the file does not parse"), std::string::npos) << r.out;
 }

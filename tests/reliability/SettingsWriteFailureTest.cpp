@@ -53,9 +53,11 @@ TEST(SettingsWriteFailure, TheOldFileStaysOneLineIsLoggedAndTheGameGoesOn)
     };
     const Case cases[] = {
         {"read-only", "log lumora: settings: cannot create settings.json: Read-only file system", "settings.json\n"},
-        {"full", "log lumora: settings: cannot write settings.json: No space left on device", "filler\nsettings.json\n"},
+        {"full", "log lumora: settings: cannot write settings.json: No space left on device",
+         "filler\nsettings.json\n"},
     };
-    const std::string old = "{\"AllowApplovin\": true, \"PackageNameKestrel\": \"org/lumora/app\", \"scaleRate\": 0.85}\n";
+    const std::string old =
+        "{\"AllowApplovin\": true, \"PackageNameKestrel\": \"org/lumora/app\", \"scaleRate\": 0.85}\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         scenario::TempDir temp("lumora-store");
@@ -66,8 +68,8 @@ TEST(SettingsWriteFailure, TheOldFileStaysOneLineIsLoggedAndTheGameGoesOn)
         // Choosing an activity writes "rectads" and flushes, as every screen's creation does.
         scenario::writeFile(dir / "script.txt", "wait 1\ntap 386 295\nwait 1.5\nkey 6\nwait 0.5\n");
 
-        scenario::Process p = scenario::run({"unshare", "--mount", "--propagation", "private", "sh", "-c",
-                                             kInNamespace, "sh", dir.string(), LUMORA_BINARY, c.mode});
+        scenario::Process p = scenario::run({"unshare", "--mount", "--propagation", "private", "sh", "-c", kInNamespace,
+                                             "sh", dir.string(), LUMORA_BINARY, c.mode});
         const std::string& setup = p.started ? p.err : p.startError;
         std::string trace = readFile(dir / "trace.txt");
         std::string after = readFile(dir / "after.json"), left = readFile(dir / "left.txt");

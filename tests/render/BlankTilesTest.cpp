@@ -113,13 +113,15 @@ TEST_F(BlankTiles, PictureWithClearAreasDrawsAsTheWholeQuad)
         EXPECT_LE(worst, 1);
     }
     // The normal blend did skip: the picture went out as several quads.
-    compare([&] {
-        Scene* scene = Scene::create();
-        Sprite* s = Sprite::create("frame.png");
-        s->setPosition(384, 512);
-        scene->addChild(s);
-        return scene;
-    }, "blank-tiles-picture.png");
+    compare(
+        [&] {
+            Scene* scene = Scene::create();
+            Sprite* s = Sprite::create("frame.png");
+            s->setPosition(384, 512);
+            scene->addChild(s);
+            return scene;
+        },
+        "blank-tiles-picture.png");
     EXPECT_GT(quadsTiled_, quadsWhole_);
 }
 
@@ -150,7 +152,11 @@ TEST_F(BlankTiles, RenderTargetShowsWhatWasDrawnSinceItsLastClear)
     };
     const Case cases[] = {
         {"nothing drawn", [](RenderTarget&, Sprite&) {}, 0},
-        {"a stroke", [&](RenderTarget& t, Sprite& d) { stroke(t, d, {40, 40}, {300, 200}, kBlendNormal, {247, 36, 16}); }, 0},
+        {"a stroke",
+         [&](RenderTarget& t, Sprite& d) {
+             stroke(t, d, {40, 40}, {300, 200}, kBlendNormal, {247, 36, 16});
+         },
+         0},
         {"a stroke partly erased, shown turned",
          [&](RenderTarget& t, Sprite& d) {
              stroke(t, d, {40, 40}, {300, 200}, kBlendNormal, {33, 117, 173});
@@ -158,7 +164,10 @@ TEST_F(BlankTiles, RenderTargetShowsWhatWasDrawnSinceItsLastClear)
          },
          21},
         {"a stroke reaching past the edges",
-         [&](RenderTarget& t, Sprite& d) { stroke(t, d, {-20, 120}, {340, 130}, kBlendNormal, {25, 130, 74}); }, 0},
+         [&](RenderTarget& t, Sprite& d) {
+             stroke(t, d, {-20, 120}, {340, 130}, kBlendNormal, {25, 130, 74});
+         },
+         0},
         {"one stamp far larger than the target",
          [](RenderTarget& t, Sprite& d) {
              d.setPosition({-3e4f, 100});
@@ -175,8 +184,7 @@ TEST_F(BlankTiles, RenderTargetShowsWhatWasDrawnSinceItsLastClear)
              stroke(t, d, {160, 20}, {160, 220}, kBlendNormal, {255, 190, 0});
          },
          0},
-        {"cleared to a colour with no alpha",
-         [&](RenderTarget& t, Sprite&) { t.clear(0.5f, 0.2f, 0.9f, 0.0f); }, 0},
+        {"cleared to a colour with no alpha", [&](RenderTarget& t, Sprite&) { t.clear(0.5f, 0.2f, 0.9f, 0.0f); }, 0},
         {"painted with a rectangle after a colour",
          [&](RenderTarget& t, Sprite& d) {
              t.beginWithClear(0.3f, 0.3f, 0.8f, 1.0f);

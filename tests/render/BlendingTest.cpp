@@ -53,7 +53,8 @@ TEST_F(Blending, TintedFadedSpritesOverBackgroundFollowTheBlendFormula)
     for (const auto& c : cases) {
         SCOPED_TRACE(i);
         double a = c.texel.a / 255.0 * c.opacity / 255.0;
-        Color4 want{mix(c.texel.r * c.tint.r / 255.0, kBackground.r, a), mix(c.texel.g * c.tint.g / 255.0, kBackground.g, a),
+        Color4 want{mix(c.texel.r * c.tint.r / 255.0, kBackground.r, a),
+                    mix(c.texel.g * c.tint.g / 255.0, kBackground.g, a),
                     mix(c.texel.b * c.tint.b / 255.0, kBackground.b, a), 255};
         EXPECT_TRUE(near(img.at(60 + 100 * i, 500), want, 2));
         EXPECT_TRUE(near(img.at(60 + 100 * i - 12, 500 + 12), want, 2));  // the whole picture, not its centre only
@@ -102,9 +103,10 @@ TEST_F(Blending, EraserStampLeavesTheAlphaOfGlsFormula)
         Color4 black = overBlack.at(384, 512), white = overWhite.at(384, 512);
         int alpha = 255 - (white.r - black.r);
         EXPECT_NEAR(alpha, 255 * canvas[3] * (1 - a), 2);
-        EXPECT_TRUE(near(black, {static_cast<uint8_t>(std::lround(255 * canvas[0] * (1 - a))),
-                                 static_cast<uint8_t>(std::lround(255 * canvas[1] * (1 - a))),
-                                 static_cast<uint8_t>(std::lround(255 * canvas[2] * (1 - a))), 255},
+        EXPECT_TRUE(near(black,
+                         {static_cast<uint8_t>(std::lround(255 * canvas[0] * (1 - a))),
+                          static_cast<uint8_t>(std::lround(255 * canvas[1] * (1 - a))),
+                          static_cast<uint8_t>(std::lround(255 * canvas[2] * (1 - a))), 255},
                          2));
         // Outside the stamp the canvas is untouched.
         EXPECT_TRUE(near(overBlack.at(384 - 28, 512 - 28), {204, 153, 102, 255}, 1));

@@ -88,7 +88,11 @@ TEST_F(ChangedFrames, AStillFrameIsSkippedAndEveryKindOfChangeIsShown)
          },
          true},
         {"a child added", [&] { scene->addChild(Sprite::create("dot.png"), 5); }, true},
-        {"the background's tint", [&] { bg->setColor({200, 255, 255}); }, true},
+        {"the background's tint",
+         [&] {
+             bg->setColor({200, 255, 255});
+         },
+         true},
         {"nothing again", [] {}, false},
     };
     for (const Case& c : cases) {

@@ -32,7 +32,8 @@ protected:
         writeSolid("Level8_Bru_1.png", 24, 24, {255, 255, 255, 255});
         writeSolid("Level8_Bru_2.png", 40, 8, {255, 255, 255, 255});  // a flat wide brush
         writeSolid("NextBtn.png", 90, 90, {255, 255, 255, 255});
-        for (int k = 1; k <= 4; ++k) writeSolid("Level8_Btn_" + std::to_string(k) + ".png", 70, 70, {200, 200, 200, 255});
+        for (int k = 1; k <= 4; ++k)
+            writeSolid("Level8_Btn_" + std::to_string(k) + ".png", 70, 70, {200, 200, 200, 255});
     }
 
     template <class T>
@@ -124,7 +125,8 @@ TEST_F(PaintingCanvas, TheEraserAfterBrushTwoErasesWithItsShape)
     EXPECT_TRUE(rendertest::near(img.at(250, 600), {148, 61, 140, 255}, 3));  // paint kept
     // Four eraser stamps overlap each point of the band: 0.41^4 of the paint is left.
     double left = std::pow(1 - 150.0 / 255, 4);
-    EXPECT_TRUE(rendertest::near(img.at(300, 600), {uint8_t(148 * left), uint8_t(61 * left), uint8_t(140 * left), 255}, 2));
+    EXPECT_TRUE(
+        rendertest::near(img.at(300, 600), {uint8_t(148 * left), uint8_t(61 * left), uint8_t(140 * left), 255}, 2));
 }
 
 TEST_F(PaintingCanvas, SliderBelowNinePercentKeepsTheBrushSize)
@@ -132,7 +134,10 @@ TEST_F(PaintingCanvas, SliderBelowNinePercentKeepsTheBrushSize)
     auto* screen = start<lumora::Level8>();
     lum::Ref<lum::Slider> slider(lum::Slider::create("sliderProgress.png", "sliderProgress2.png", "dot.png"));
     ASSERT_TRUE(slider);
-    struct Case { int percent; float scale; };
+    struct Case {
+        int percent;
+        float scale;
+    };
     const Case cases[] = {{50, 0.6f}, {8, 0.6f}, {9, 0.108f}, {0, 0.108f}, {100, 1.2f}};
     for (auto c : cases) {
         SCOPED_TRACE(c.percent);
@@ -188,7 +193,11 @@ protected:
 
 TEST_F(TracingCanvas, ADragFromAStartMarkerShowsTheTintUnderTheFinger)
 {
-    struct Case { Vec2 marker; int path; Color4 band; };
+    struct Case {
+        Vec2 marker;
+        int path;
+        Color4 band;
+    };
     const Case cases[] = {
         {{130, 224}, 1, {255, 0, 0, 255}},
         {{173, 259}, 2, {50, 150, 10, 255}},
@@ -202,7 +211,8 @@ TEST_F(TracingCanvas, ADragFromAStartMarkerShowsTheTintUnderTheFinger)
         auto img = frame();
         keep(img, "tracing-path-" + std::to_string(c.path) + ".png");
         EXPECT_TRUE(rendertest::near(img.at(int(c.marker.x), int(c.marker.y) + 100), c.band, 2));
-        EXPECT_TRUE(rendertest::near(img.at(int(c.marker.x), int(c.marker.y) + 300), {255, 255, 255, 255}, 0));  // not reached
+        EXPECT_TRUE(
+            rendertest::near(img.at(int(c.marker.x), int(c.marker.y) + 300), {255, 255, 255, 255}, 0));  // not reached
 
         touch(lum::TouchPhase::Ended, c.marker + Vec2{0, 200});  // lifting restores the path
         EXPECT_TRUE(screen->cover(c.path)->isVisible());
@@ -216,7 +226,10 @@ TEST_F(TracingCanvas, UnderABannerSqueezeTheTintShowsUnderTheFinger)
 {
     constexpr float kSqueeze = 0.85f;
     // Screen space to the view: the edge away from the banner stays put.
-    struct Case { bool bannerTop; float (*toView)(float y); };
+    struct Case {
+        bool bannerTop;
+        float (*toView)(float y);
+    };
     const Case cases[] = {
         {false, [](float y) { return 1024 - (1024 - y) * kSqueeze; }},
         {true, [](float y) { return y * kSqueeze; }},
@@ -309,12 +322,20 @@ TEST_F(PaintingCanvas, AStrokeAllocatesNothingOnceItsStampsExist)
     const lum::Touches stroke{{0, {300, 500}, {100, 500}, {100, 500}}};
     // In order; a brush's first strokes make its stamps (and let the driver
     // settle), so only the later ones are counted.
-    struct Case { const char* what; int tool; bool counted; };  // tool 0: no tap
+    struct Case {
+        const char* what;
+        int tool;
+        bool counted;
+    };  // tool 0: no tap
     const Case cases[] = {
-        {"dot before any choice", 0, false}, {"dot again", 0, true},
-        {"brush 1", 1, false},               {"brush 2", 2, false},
-        {"eraser after brush 2", 3, false},  {"brush 1 again", 1, true},
-        {"brush 2 again", 2, true},          {"eraser again", 3, true},
+        {"dot before any choice", 0, false},
+        {"dot again", 0, true},
+        {"brush 1", 1, false},
+        {"brush 2", 2, false},
+        {"eraser after brush 2", 3, false},
+        {"brush 1 again", 1, true},
+        {"brush 2 again", 2, true},
+        {"eraser again", 3, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

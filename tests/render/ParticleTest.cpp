@@ -14,8 +14,10 @@ namespace {
 std::string plist(const std::string& body)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-           "<plist version=\"1.0\"><dict>\n" + body + "\n</dict></plist>\n";
+           "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+           "<plist version=\"1.0\"><dict>\n" +
+           body + "\n</dict></plist>\n";
 }
 
 const std::string kSparks = plist(R"(
@@ -59,7 +61,8 @@ TEST(ParticleConfigParse, ReadsGoodFilesAndRefusesBadOnes)
         {"a full gravity effect", kSparks, true},
         {"a radius effect, numbers as strings", plist(R"(<key>maxParticles</key><string>50</string>
             <key>emitterType</key><real>1</real><key>maxRadius</key><string> 120.5 </string>
-            <key>rotatePerSecond</key><real>-90</real><key>rotationIsDir</key><true/>)"), true},
+            <key>rotatePerSecond</key><real>-90</real><key>rotationIsDir</key><true/>)"),
+         true},
         {"a bare dict", "<dict><key>maxParticles</key><integer>5</integer></dict>", true},
         {"not XML", "maxParticles = 5", false},
         {"cut short", kSparks.substr(0, kSparks.size() / 2), false},
@@ -167,7 +170,7 @@ TEST_F(Particles, EmitsForTheCallersDurationThenRemovesItself)
     for (int i = 0; i < 18; ++i) d.mainLoop(1.0 / 60);  // past 0.5 s
     EXPECT_FALSE(fx->isActive());
     EXPECT_NEAR(static_cast<double>(fx->particleCount()), 51, 3);
-    EXPECT_EQ(fx->parent(), scene);  // the last sparks still fly
+    EXPECT_EQ(fx->parent(), scene);                     // the last sparks still fly
     for (int i = 0; i < 61; ++i) d.mainLoop(1.0 / 60);  // their lifespan of 1 s
     EXPECT_EQ(fx->particleCount(), 0u);
     EXPECT_EQ(fx->parent(), nullptr);

@@ -88,7 +88,10 @@ protected:
             for (int x = 0; x < w; ++x) {
                 lum::Color4 c = pixel(x, y);
                 unsigned char* p = &px[(static_cast<size_t>(y) * w + x) * 4];
-                p[0] = c.r; p[1] = c.g; p[2] = c.b; p[3] = c.a;
+                p[0] = c.r;
+                p[1] = c.g;
+                p[2] = c.b;
+                p[3] = c.a;
             }
         ASSERT_TRUE(lumora::desktop::writePng(dir_ + "/" + name, px, w, h)) << name;
     }

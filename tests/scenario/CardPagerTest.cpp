@@ -36,9 +36,9 @@ TEST(CardPager, PagesToTheEndAndBackWithButtonsDimmedAtTheEnds)
         const std::string next = tapAt(718, m.buttonY), prev = tapAt(50, m.buttonY);
         std::string script = "wait 0.2\n" + prev + "wait 0.7\ndump\n";  // 0: dimmed previous
         for (int i = 1; i < m.pages; ++i) script += next + "wait 0.7\n";
-        script += "dump\n";                                             // 1: last page
-        script += next + "wait 0.7\ndump\n";                            // 2: dimmed next
-        script += prev + "wait 0.7\ndump\n";                            // 3: one back
+        script += "dump\n";                   // 1: last page
+        script += next + "wait 0.7\ndump\n";  // 2: dimmed next
+        script += prev + "wait 0.7\ndump\n";  // 3: one back
         auto r = runScript(script, {.scene = m.scene});
         ASSERT_EQ(r.exitCode, 0) << r.stderrText;
         ASSERT_EQ(r.dumps.size(), 4u);
@@ -100,8 +100,8 @@ TEST(CardPager, TwoNextTapsUnderHalfASecondApartAdvanceTwoPages)
         int card;
         float x, y;
     };
-    for (At a : {At{1, 375 - 1536, 624}, At{2, 375 - 1536, 230}, At{5, 375, 624}, At{6, 375, 230},
-                 At{7, 375 + 768, 624}}) {
+    for (At a :
+         {At{1, 375 - 1536, 624}, At{2, 375 - 1536, 230}, At{5, 375, 624}, At{6, 375, 230}, At{7, 375 + 768, 624}}) {
         SCOPED_TRACE(a.card);
         auto* card = r.find("Sprite", "Level7_Learn_" + std::to_string(a.card) + ".png");
         ASSERT_NE(card, nullptr);
@@ -112,8 +112,8 @@ TEST(CardPager, TwoNextTapsUnderHalfASecondApartAdvanceTwoPages)
 
 TEST(CardPager, TappedCardsSpeakWithoutStoppingEachOtherAndSettleAtFullSize)
 {
-    const std::string script = "wait 0.2\n" + tapAt(375, 624) + "wait 0.1\n" + tapAt(375, 230) +
-                               "wait 0.1\n" + tapAt(375, 624) + "wait 0.6\ndump\n";
+    const std::string script = "wait 0.2\n" + tapAt(375, 624) + "wait 0.1\n" + tapAt(375, 230) + "wait 0.1\n" +
+                               tapAt(375, 624) + "wait 0.6\ndump\n";
     auto r = runScript(script, {.scene = "Level7"});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     EXPECT_EQ(r.count("sfx play playful_navigation_09.mp3"), 3);

@@ -20,7 +20,10 @@ constexpr const char* kMoreApps = "tap 384 108\n";
 
 RunResult play(const std::string& script) { return runScript("wait 0.5\n" + script, {.scene = kActivity}); }
 
-int popups(const RunResult& r, int dump = -1) { return static_cast<int>(r.findAll("Layer", "ExitPopoupView", dump).size()); }
+int popups(const RunResult& r, int dump = -1)
+{
+    return static_cast<int>(r.findAll("Layer", "ExitPopoupView", dump).size());
+}
 
 }  // namespace
 
@@ -98,7 +101,8 @@ TEST(ExitPopup, NoShrinksItAwayAndTheBackKeyOpensItAgain)
 
 TEST(ExitPopup, SecondNoDuringTheShrinkRemovesItOnceAndYesStillLeaves)
 {
-    auto twice = play("key 6\nwait 0.3\n" + std::string(kNo) + "frames 3\n" + kNo + "wait 0.5\ndump\nkey 6\nwait 0.2\ndump\n");
+    auto twice =
+        play("key 6\nwait 0.3\n" + std::string(kNo) + "frames 3\n" + kNo + "wait 0.5\ndump\nkey 6\nwait 0.2\ndump\n");
     ASSERT_EQ(twice.exitCode, 0) << twice.stderrText;
     EXPECT_EQ(popups(twice, 0), 0);
     EXPECT_EQ(popups(twice, 1), 1);  // isExitShow was cleared once, the back key opens it again
@@ -175,9 +179,7 @@ TEST(ExitPopup, TheColouringSliderBeneathItDoesNotMove)
                 for (size_t j = i + 1; j < dump.size() && dump[j].depth > dump[i].depth; ++j)
                     if (dump[j].content == "dot.png") thumb = &dump[j];
         ASSERT_NE(thumb, nullptr);
-        if (c.moves)
-            EXPECT_GT(thumb->x, 500);
-        else
-            EXPECT_FLOAT_EQ(thumb->x, 450);
+        if (c.moves) EXPECT_GT(thumb->x, 500);
+        else EXPECT_FLOAT_EQ(thumb->x, 450);
     }
 }

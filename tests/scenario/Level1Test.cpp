@@ -39,8 +39,8 @@ TEST(Level1, PagingForwardAndBackNarratesEachStoryOnTheRightPage)
 
     // Dump k follows tap k: taps 1 ... 11 forward, 12 ... 22 back.
     struct Step {
-        int page;              // shown after the tap
-        const char* story;     // narration started by the tap, or ""
+        int page;           // shown after the tap
+        const char* story;  // narration started by the tap, or ""
         const char* title;
     };
     const Step kSteps[23] = {
@@ -92,11 +92,9 @@ TEST(Level1, PagingForwardAndBackNarratesEachStoryOnTheRightPage)
         int dump, next, prev;
     };
     const Buttons kButtons[] = {
-        {0, 255, 140},   // previous dimmed at the start
-        {1, 255, 255},
-        {11, 150, 255},  // page 12: next dimmed
-        {12, 255, 255},
-        {22, 255, 150},  // back at page 1: previous dimmed, now at 150
+        {0, 255, 140},                   // previous dimmed at the start
+        {1, 255, 255},  {11, 150, 255},  // page 12: next dimmed
+        {12, 255, 255}, {22, 255, 150},  // back at page 1: previous dimmed, now at 150
     };
     for (const auto& b : kButtons) {
         SCOPED_TRACE("dump " + std::to_string(b.dump));

@@ -34,23 +34,29 @@ struct Word {
 
 // Written from the puzzle description, not taken from the game's tables.
 constexpr std::array<Word, kWords> kPuzzle1{{
+    // clang-format off
     {"ALLAH", 2, 2, 'D'},     {"MUHAMMAD", 11, 4, 'R'}, {"BISMILLAH", 2, 13, 'L'}, {"JUMUAH", 4, 4, 'R'},
     {"NABI", 2, 1, 'R'},      {"HIJAB", 5, 5, 'D'},     {"UMRAH", 9, 6, 'R'},      {"HAJJ", 10, 9, 'U'},
     {"BAITULLAH", 10, 1, 'R'}, {"EID", 9, 11, 'D'},     {"JANNAH", 4, 10, 'D'},    {"ADHAN", 3, 3, 'R'},
     {"SABR", 4, 3, 'U'},      {"GHUSL", 3, 9, 'R'},     {"JAHANNAM", 1, 6, 'R'},   {"AWLIYA", 3, 1, 'D'},
+    // clang-format on
 }};
 constexpr std::array<Word, kWords> kPuzzle2{{
+    // clang-format off
     {"DHIKR", 11, 1, 'R'},   {"FATIHA", 8, 7, 'R'},     {"FATWA", 2, 13, 'L'},  {"FITRAH", 5, 13, 'L'},
     {"HARAM", 9, 1, 'R'},    {"HALAL", 1, 6, 'D'},      {"HAKIM", 11, 9, 'R'},  {"HADITH", 8, 1, 'R'},
     {"HIJAB", 6, 8, 'R'},    {"IFTAR", 1, 4, 'D'},      {"ISTIGHFAR", 1, 1, 'R'}, {"JANAZAH", 6, 2, 'R'},
     {"NIKAH", 9, 12, 'L'},   {"KHUTBAH", 2, 1, 'D'},    {"MAKKAH", 10, 1, 'R'}, {"MASJID", 11, 13, 'U'},
+    // clang-format on
 }};
 
 // The n-th word found takes colour n; squares start in colour 3; hints flash colour 1.
 constexpr std::array<std::array<int, 3>, 17> kColours{{
+    // clang-format off
     {198, 247, 215}, {230, 255, 204}, {255, 204, 204}, {255, 224, 179}, {255, 204, 238}, {235, 204, 255},
     {252, 163, 252}, {221, 211, 187}, {204, 204, 255}, {255, 230, 242}, {204, 230, 255}, {255, 232, 169},
     {238, 255, 204}, {204, 255, 242}, {236, 216, 198}, {190, 203, 244}, {190, 244, 203},
+    // clang-format on
 }};
 
 std::vector<Cell> cellsOf(const Word& w)
@@ -260,8 +266,8 @@ TEST(Level2, BothPuzzlesSolvedByDraggingEveryWord)
     script += dragWord(kPuzzle1[kWords - 1]);
     script += "wait 1\ndump\n";  // 1: the second puzzle, fresh
     for (const auto& w : kPuzzle2) script += dragWord(w);
-    script += "dump\n";          // 2: all found
-    script += tapHint();         // hints used up: the popup; the touch end cheers again
+    script += "dump\n";            // 2: all found
+    script += tapHint();           // hints used up: the popup; the touch end cheers again
     script += "frames 2\ndump\n";  // 3
     auto r = runScript(script, {.scene = "Level2", .seed = 5});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
@@ -335,8 +341,8 @@ TEST(Level2, UTurnJoinsTheSquaresIntoBarsThatStayJoined)
         float sx, sy;  // the last join of the cell wins
     };
     const Scale kScales[] = {
-        {{1, 1}, 0.64f, 0.78f}, {{1, 2}, 0.64f, 0.78f}, {{2, 2}, 0.67f, 0.7f}, {{2, 1}, 0.64f, 0.78f},
-        {{1, 3}, 0.64f, 0.64f}, {{3, 1}, 0.64f, 0.64f},
+        {{1, 1}, 0.64f, 0.78f}, {{1, 2}, 0.64f, 0.78f}, {{2, 2}, 0.67f, 0.7f},
+        {{2, 1}, 0.64f, 0.78f}, {{1, 3}, 0.64f, 0.64f}, {{3, 1}, 0.64f, 0.64f},
     };
     for (const auto& s : kScales) {
         SCOPED_TRACE(testing::Message() << "cell " << s.cell.row << "," << s.cell.col);
@@ -368,9 +374,9 @@ TEST(Level2, FoundWordDraggedAgainOnlySoundsAndSharedCellKeepsTheFirstColour)
     // ALLAH and NABI share (2,2). The second ALLAH plays the sound and uses no colour.
     const Word& allah = kPuzzle1[0];
     const Word& nabi = kPuzzle1[4];
-    auto r = runScript("frames 2\n" + dragWord(allah) + "dump\n" + dragWord(allah) + "dump\n" + dragWord(nabi) +
-                           "dump\n",
-                       {.scene = "Level2"});
+    auto r =
+        runScript("frames 2\n" + dragWord(allah) + "dump\n" + dragWord(allah) + "dump\n" + dragWord(nabi) + "dump\n",
+                  {.scene = "Level2"});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     ASSERT_EQ(r.dumps.size(), 3u);
     EXPECT_EQ(r.count("sfx play put.mp3"), 3);
@@ -426,8 +432,8 @@ TEST(Level2, ADragCutOffByTheExitPopupEndsAsAFailedWordAndTheNextDragStartsAfres
 // --- hints ---
 
 // The first-letter cells, in reading order: where the hints go.
-constexpr Cell kPuzzle1HintCells[kWords] = {{1, 6},  {2, 1},  {2, 2}, {2, 13}, {3, 1}, {3, 3},  {3, 9},  {4, 3},
-                                            {4, 4},  {4, 10}, {5, 5}, {9, 6},  {9, 11}, {10, 1}, {10, 9}, {11, 4}};
+constexpr Cell kPuzzle1HintCells[kWords] = {{1, 6}, {2, 1},  {2, 2}, {2, 13}, {3, 1},  {3, 3},  {3, 9},  {4, 3},
+                                            {4, 4}, {4, 10}, {5, 5}, {9, 6},  {9, 11}, {10, 1}, {10, 9}, {11, 4}};
 
 TEST(Level2, HintsGoToMarkedCellsInReadingOrderSkippingFoundWordsAndTheFourthOpensThePopup)
 {
@@ -435,7 +441,7 @@ TEST(Level2, HintsGoToMarkedCellsInReadingOrderSkippingFoundWordsAndTheFourthOpe
     std::string script = "frames 2\n" + dragWord(kPuzzle1[14]) + dragWord(kPuzzle1[4]);
     script += "dump\n";  // 0
     for (int i = 0; i < 3; ++i) script += tapHint();
-    script += "wait 2\ndump\n";  // 1: after the flashes
+    script += "wait 2\ndump\n";                // 1: after the flashes
     script += tapHint() + "frames 2\ndump\n";  // 2
     // The open popup keeps the button from answering, not the grid.
     script += tapHint() + "wait 0.5\n" + dragWord(kPuzzle1[0]) + "dump\n";  // 3
@@ -451,14 +457,14 @@ TEST(Level2, HintsGoToMarkedCellsInReadingOrderSkippingFoundWordsAndTheFourthOpe
         for (int col = 1; col <= kCols; ++col) {
             SCOPED_TRACE(testing::Message() << "cell " << row << "," << col);
             Cell c{row, col};
-            bool marked = std::find(std::begin(kPuzzle1HintCells), std::end(kPuzzle1HintCells), c) !=
-                          std::end(kPuzzle1HintCells);
+            bool marked =
+                std::find(std::begin(kPuzzle1HintCells), std::end(kPuzzle1HintCells), c) != std::end(kPuzzle1HintCells);
             bool wasHinted = std::find(expectHinted.begin(), expectHinted.end(), c) != expectHinted.end();
             EXPECT_EQ(before.letter[row][col]->tag, marked ? 2 : 0);
             EXPECT_EQ(hinted.letter[row][col]->tag, marked && !wasHinted ? 2 : 0);
             if (wasHinted) {
                 EXPECT_TRUE(sameColour(hinted.square[row][col], 1));  // the flash colour stays
-                EXPECT_EQ(hinted.square[row][col]->op, 0);             // and the square ends hidden
+                EXPECT_EQ(hinted.square[row][col]->op, 0);            // and the square ends hidden
                 EXPECT_FLOAT_EQ(hinted.letter[row][col]->sx, 1);
             }
         }
@@ -520,7 +526,7 @@ TEST(Level2, MoreHintsPopupOpenedAgainWhileItClosesStaysOpen)
     std::string script = "frames 2\n";
     for (int i = 0; i < 4; ++i) script += tapHint();
     script += "wait 0.5\n" + tapClose() + tapHint() + "wait 1\ndump\n";  // 0: reopened within the 0.3 s close
-    script += tapClose() + "wait 1\ndump\n";                              // 1: and its close button answers
+    script += tapClose() + "wait 1\ndump\n";                             // 1: and its close button answers
     auto r = runScript(script, {.scene = "Level2", .seed = 1});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     ASSERT_EQ(r.dumps.size(), 2u);
@@ -536,11 +542,11 @@ TEST(Level2, RewardWrittenWhilePollingGrantsTwoHintsOnTheNextFrame)
 {
     std::string script = "frames 2\n";
     for (int i = 0; i < 4; ++i) script += tapHint();
-    script += "wait 0.5\n" + tapVideo() + "wait 1\ndump\n";  // 0: waiting
+    script += "wait 0.5\n" + tapVideo() + "wait 1\ndump\n";         // 0: waiting
     script += "setting AllowApplovin bool true\nframes 1\ndump\n";  // 1: granted
-    script += "wait 0.5\ndump\n";  // 2: popup gone
-    script += tapHint() + tapHint() + "wait 2\ndump\n";  // 3: two more hints
-    script += tapHint() + "frames 2\ndump\n";  // 4: the popup again
+    script += "wait 0.5\ndump\n";                                   // 2: popup gone
+    script += tapHint() + tapHint() + "wait 2\ndump\n";             // 3: two more hints
+    script += tapHint() + "frames 2\ndump\n";                       // 4: the popup again
     auto r = runScript(script, {.scene = "Level2", .seed = 1});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     ASSERT_EQ(r.dumps.size(), 5u);
@@ -565,9 +571,9 @@ TEST(Level2, RewardLeftTrueIsTakenByTheNextPolling)
 {
     std::string script = "frames 2\nsetting AllowApplovin bool true\n";  // nobody is waiting yet
     for (int i = 0; i < 3; ++i) script += tapHint();
-    script += "wait 2\ndump\n";  // 0: three hints used, nothing granted
+    script += "wait 2\ndump\n";                                            // 0: three hints used, nothing granted
     script += tapHint() + "wait 0.5\n" + tapVideo() + "frames 1\ndump\n";  // 1
-    script += "wait 0.5\ndump\n";  // 2
+    script += "wait 0.5\ndump\n";                                          // 2
     auto r = runScript(script, {.scene = "Level2"});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     ASSERT_EQ(r.dumps.size(), 3u);

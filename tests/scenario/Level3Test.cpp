@@ -106,8 +106,8 @@ TEST(Level3, NineTapsReachPrayerTenAndEachTurnLocksInputFor1_1Seconds)
     script += "wait 0.3\ndump\n";
     script += kNext;
     script += "wait 0.3\n";
-    script += kNext;        // within 1.1 s: ignored
-    script += "key 6\n";    // so is the back key
+    script += kNext;      // within 1.1 s: ignored
+    script += "key 6\n";  // so is the back key
     script += "wait 0.9\n";
     for (int i = 0; i < 8; ++i) script += std::string(kNext) + "wait 1.2\n";
     script += "dump\n";
@@ -160,10 +160,20 @@ TEST(Level3, ABackwardTurnIsHeardAsTheNarrationAlone)
     auto r = runScript(script, {.scene = "Level3"});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     const std::vector<std::string> expected = {
-        "stop-all", "play pop_08.mp3", "play Duas_Sound_2.mp3",
-        "stop-all", "play pop_08.mp3", "play Duas_Sound_3.mp3",
-        "stop-all", "play pop_08.mp3", "stop-all", "play Duas_Sound_2.mp3",
-        "stop-all", "play pop_08.mp3", "stop-all", "play Duas_Sound_1.mp3",
+        "stop-all",
+        "play pop_08.mp3",
+        "play Duas_Sound_2.mp3",
+        "stop-all",
+        "play pop_08.mp3",
+        "play Duas_Sound_3.mp3",
+        "stop-all",
+        "play pop_08.mp3",
+        "stop-all",
+        "play Duas_Sound_2.mp3",
+        "stop-all",
+        "play pop_08.mp3",
+        "stop-all",
+        "play Duas_Sound_1.mp3",
     };
     EXPECT_EQ(sounds(r), expected);
 
@@ -189,8 +199,8 @@ TEST(Level3, ABackwardTurnIsHeardAsTheNarrationAlone)
 TEST(Level3, ArrowsDoNothingWhileTheExitPopupShows)
 {
     // The panel's back button opens the popup without silencing anything.
-    auto r = runScript(std::string("wait 0.5\ntap 60 886\nwait 0.5\n") + kNext + "wait 1.2\ndump\n",
-                       {.scene = "Level3"});
+    auto r =
+        runScript(std::string("wait 0.5\ntap 60 886\nwait 0.5\n") + kNext + "wait 1.2\ndump\n", {.scene = "Level3"});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     EXPECT_EQ(r.findAll("Layer", "ExitPopoupView").size(), 1u);
     EXPECT_EQ(r.count("sfx play pop_08.mp3"), 0);

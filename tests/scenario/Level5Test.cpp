@@ -88,8 +88,8 @@ TEST(Level5, TappingAPillarStopsTheOneSpeakingAndPlaysItsOwn)
     auto r = runScript("wait 0.5\ntap 384 543\nwait 0.2\ntap 384 343\nwait 0.5\ndump\n", {.scene = "Level5"});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     std::vector<std::string> sfx = r.linesOf("sfx");
-    const std::vector<std::string> expected = {
-        "sfx stop-all", "sfx play Level5_Pillar_1.mp3", "sfx stop-all", "sfx play Level5_Pillar_2.mp3"};
+    const std::vector<std::string> expected = {"sfx stop-all", "sfx play Level5_Pillar_1.mp3", "sfx stop-all",
+                                               "sfx play Level5_Pillar_2.mp3"};
     EXPECT_EQ(sfx, expected);
     for (const char* image : {"Level5_Pillar_1.png", "Level5_Pillar_2.png"}) {
         auto* p = r.find("Sprite", image);

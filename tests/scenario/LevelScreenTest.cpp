@@ -36,7 +36,8 @@ TEST(LevelScreen, FirstStartOpensOnPage0WithTheArrowsByOpacity)
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     EXPECT_EQ(r.find("Sprite", "LS_Prev.png")->op, 150);
     EXPECT_EQ(r.find("Sprite", "LS_Next.png")->op, 255);
-    for (int k = 1; k <= lumora::kActivityCount; ++k) EXPECT_NEAR(r.find("Sprite", button(k))->x, 386 + 772 * (k - 1), 1e-2) << k;
+    for (int k = 1; k <= lumora::kActivityCount; ++k)
+        EXPECT_NEAR(r.find("Sprite", button(k))->x, 386 + 772 * (k - 1), 1e-2) << k;
     // The title music stops as the screen is made; the voice-over follows.
     EXPECT_TRUE(r.has("sfx stop-all"));
     EXPECT_TRUE(r.has("call org/lumora/app/AppActivity cacheInterstitial found"));
@@ -70,8 +71,8 @@ TEST(LevelScreen, ChoosingAndComingBackOpensOnTheChosenPage)
                           {lumora::kActivityCount, lumora::kActivities.back(), 255, 150}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
-        std::string script = "wait 0.3\n" + repeat(kNext, c.button - 1) + kCentre + "wait 1.0\n" + kLeaveActivity +
-                             "dump\n";
+        std::string script =
+            "wait 0.3\n" + repeat(kNext, c.button - 1) + kCentre + "wait 1.0\n" + kLeaveActivity + "dump\n";
         auto r = runScript(script, {.scene = "LevelScreen"});
         ASSERT_EQ(r.exitCode, 0) << r.stderrText;
         EXPECT_TRUE(r.has("scene " + std::string(c.activity) + " fade 0.5"));
@@ -98,8 +99,8 @@ TEST(LevelScreen, DimmedNextArrowOnTheLastPageDoesNotSlide)
 
 TEST(LevelScreen, EveryChoiceAfterTheFirstRequestsAnInterstitialBeforeTheActivity)
 {
-    std::string script = "wait 0.3\n" + std::string(kCentre) + "wait 1.0\n" + kLeaveActivity + kNext + kCentre +
-                         "wait 1.0\n";
+    std::string script =
+        "wait 0.3\n" + std::string(kCentre) + "wait 1.0\n" + kLeaveActivity + kNext + kCentre + "wait 1.0\n";
     auto r = runScript(script, {.scene = "LevelScreen"});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     ASSERT_EQ(r.count("call org/lumora/app/AppActivity showInterstitial found"), 1);

@@ -38,9 +38,9 @@ TEST(Launch, EmptyStoreLogsResetsTheRewardAndStartsOnTheSplash)
     auto r = runScript("frames 1\n", {.package = std::string()});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     // In this order: the start hook, the reward reset, the class path, the splash.
-    const std::vector<std::string> steps = {
-        "log main: kestrel_android_app_init", "settings set AllowApplovin false", "settings flush",
-        "log lumora: kestrel package name /AppActivity", "scene StartScreen none"};
+    const std::vector<std::string> steps = {"log main: kestrel_android_app_init", "settings set AllowApplovin false",
+                                            "settings flush", "log lumora: kestrel package name /AppActivity",
+                                            "scene StartScreen none"};
     int at = 0;
     for (const auto& step : steps) {
         SCOPED_TRACE(step);
@@ -58,8 +58,8 @@ TEST(Launch, RewardLeftFromTheLastRunIsClearedAndWithoutAPackageEveryCallIsMissi
     // Title menu (cacheInterstitial), selection screen (cacheInterstitial), two
     // activity choices (the second asks for an interstitial), a more-apps tap.
     std::string script =
-        "wait 5.7\n"              // the title menu is in
-        "wait 5.0\n"              // its buttons have landed
+        "wait 5.7\n"  // the title menu is in
+        "wait 5.0\n"  // its buttons have landed
         "dump\n";
     auto first = runScript(script, {.settingsJson = R"({"AllowApplovin": true})", .package = std::string()});
     ASSERT_EQ(first.exitCode, 0) << first.stderrText;
@@ -67,12 +67,13 @@ TEST(Launch, RewardLeftFromTheLastRunIsClearedAndWithoutAPackageEveryCallIsMissi
     const DumpNode* play = first.find("Sprite", "MS_Btn_1.png");
     ASSERT_NE(play, nullptr);
 
-    script += tapOn(*play) + "\nwait 1.5\n"  // to the selection screen
-              "tap 386 295\nwait 1.5\n"       // first choice: Level1, faded in
+    script += tapOn(*play) +
+              "\nwait 1.5\n"                              // to the selection screen
+              "tap 386 295\nwait 1.5\n"                   // first choice: Level1, faded in
               "key 6\nwait 0.2\ntap 204 108\nwait 0.5\n"  // exit popup, yes
-              "tap 386 295\nwait 1.5\n"       // second choice
+              "tap 386 295\nwait 1.5\n"                   // second choice
               "key 6\nwait 0.2\ntap 204 108\nwait 0.5\n"
-              "tap 700 866\nwait 1.0\n";      // more apps
+              "tap 700 866\nwait 1.0\n";  // more apps
     auto r = runScript(script, {.settingsJson = R"({"AllowApplovin": true})", .package = std::string()});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     auto calls = r.linesOf("call");
@@ -127,12 +128,10 @@ struct BannerCase {
 TEST(Banner, ScaleRateSqueezesEveryScreenTowardsTheEdgeAwayFromTheBanner)
 {
     const BannerCase cases[] = {
-        {"bottom", 0.85f, 0.85f, 1},  // pinned to the top edge
-        {"top", 0.85f, 0.85f, 0},     // pinned to the bottom edge
-        {"bottom", 0.71f, 0.71f, 1},
-        {"bottom", 0.7f, 1.0f, 1},    // no room: no squeeze
-        {"bottom", 1.2f, 1.0f, 1},
-        {"none", 0.85f, 1.0f, 1},
+        {"bottom", 0.85f, 0.85f, 1},                             // pinned to the top edge
+        {"top", 0.85f, 0.85f, 0},                                // pinned to the bottom edge
+        {"bottom", 0.71f, 0.71f, 1}, {"bottom", 0.7f, 1.0f, 1},  // no room: no squeeze
+        {"bottom", 1.2f, 1.0f, 1},   {"none", 0.85f, 1.0f, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.banner) + " " + std::to_string(c.scale));

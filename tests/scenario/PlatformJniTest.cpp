@@ -12,8 +12,8 @@ TEST(PlatformJni, TheGamesCallsReachTheJavaClass)
 {
     // The selection screen calls cacheInterstitial at creation; its more-apps
     // button calls showMore half a second after the tap.
-    auto r = runScript("wait 0.2\ntap 700 866\nwait 0.6\n",
-                       {.scene = "LevelScreen", .extraArgs = {"--platform", "jni"}});
+    auto r =
+        runScript("wait 0.2\ntap 700 866\nwait 0.6\n", {.scene = "LevelScreen", .extraArgs = {"--platform", "jni"}});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     EXPECT_TRUE(r.has("call org/lumora/app/AppActivity cacheInterstitial found")) << r.trace;
     EXPECT_TRUE(r.has("call org/lumora/app/AppActivity showMore found")) << r.trace;
@@ -31,8 +31,11 @@ TEST(PlatformJni, TheJavaSideWritesTheBannerValuesAtStart)
 {
     // The stand-in writes them through its natives before the launch, as a
     // phone's activity does: the first screen is already squeezed.
-    auto r = runScript("frames 1\ndump\n", {.scene = "LevelScreen", .banner = "top", .bannerScale = 0.85f,
-                                              .package = "org/lumora/app", .extraArgs = {"--platform", "jni"}});
+    auto r = runScript("frames 1\ndump\n", {.scene = "LevelScreen",
+                                            .banner = "top",
+                                            .bannerScale = 0.85f,
+                                            .package = "org/lumora/app",
+                                            .extraArgs = {"--platform", "jni"}});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     ASSERT_EQ(r.dumps.size(), 1u);
     const auto& screen = r.dumps[0].at(1);

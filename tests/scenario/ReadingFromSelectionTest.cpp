@@ -28,7 +28,7 @@ TEST(ReadingActivities, EachSelectionButtonLeadsToAWorkingActivity)
         SCOPED_TRACE(c.activity);
         std::string script = "wait 0.3\n";
         for (int i = 1; i < c.button; ++i) script += "tap 691 252\nwait 1.2\n";  // the strip's next arrow
-        script += "tap 386 295\nwait 1.5\n";                                      // the page's button, timer, fade
+        script += "tap 386 295\nwait 1.5\n";                                     // the page's button, timer, fade
         script += std::string(c.firstTap) + "wait 0.6\ndump\n";
         auto r = runScript(script, {.scene = "LevelScreen"});
         ASSERT_EQ(r.exitCode, 0) << r.stderrText;

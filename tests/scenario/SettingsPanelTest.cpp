@@ -79,8 +79,8 @@ TEST(Screens, EveryCreationWritesRectadsFalseAndFlushesAtOnce)
         SCOPED_TRACE(screen);
         // The splash is the launch's own first scene.
         const bool splash = screen == "StartScreen";
-        auto r = runScript("frames 2\n", {.scene = splash ? std::string() : screen,
-                                          .settingsJson = R"({"rectads": true})"});
+        auto r =
+            runScript("frames 2\n", {.scene = splash ? std::string() : screen, .settingsJson = R"({"rectads": true})"});
         ASSERT_EQ(r.exitCode, 0) << r.stderrText;
         auto lines = creationOf(r, "scene " + screen + " none");
         ASSERT_FALSE(lines.empty());

@@ -50,8 +50,10 @@ TEST(StartScreen, LayoutAndTheTimerFigureTurning)
         const char* image;
         float x, y;
     };
-    const Row rows[] = {{"StartScreen_BG.png", 384, 512},   {"Loading_loading.png", 368, 690},
-                        {"StartScreen_Icon.png", 384, 512}, {"StartScreen_ProgressBack.png", 384, 273}};
+    const Row rows[] = {{"StartScreen_BG.png", 384, 512},
+                        {"Loading_loading.png", 368, 690},
+                        {"StartScreen_Icon.png", 384, 512},
+                        {"StartScreen_ProgressBack.png", 384, 273}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.image);
         const DumpNode* n = r.find("Sprite", row.image, 0);

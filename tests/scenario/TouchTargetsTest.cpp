@@ -48,14 +48,23 @@ std::vector<Screen> screens()
     for (int i = 0; i < 4; ++i) fourHints += "tap 729 887\nwait 0.3\n";
     return {
         {"title menu", "MainScreen", "wait 6\ndump\n", {{"MS_Btn_1.png"}, {"MS_Btn_2.png"}}, {}},
-        {"activity selection", "LevelScreen", "wait 2\ndump\n",
-         {{"Setting_2.png"}, kMoreApps, {"LS_Next.png"}, {"LS_Prev.png"}, {"LS_Levels_1.png"}}, {}},
-        {"exit popup", "Level1", "wait 1\nkey 6\nwait 1\ndump\n",
-         {{"exit_yes.png"}, {"exit_more.png"}, {"exit_no.png"}}, {}},
+        {"activity selection",
+         "LevelScreen",
+         "wait 2\ndump\n",
+         {{"Setting_2.png"}, kMoreApps, {"LS_Next.png"}, {"LS_Prev.png"}, {"LS_Levels_1.png"}},
+         {}},
+        {"exit popup",
+         "Level1",
+         "wait 1\nkey 6\nwait 1\ndump\n",
+         {{"exit_yes.png"}, {"exit_more.png"}, {"exit_no.png"}},
+         {}},
         {"stories", "Level1", "wait 2\ndump\n", {kBack, kMoreApps, {"LS_Prev.png"}, {"LS_Next.png"}}, {}},
         {"word search", "Level2", "wait 2\ndump\n", {kBack, {"Level2_Hint.png"}}, {}},
-        {"word search popup", "Level2", "wait 1\n" + fourHints + "wait 1\ndump\n",
-         {{"MoreHintBtn_1.png"}, {"MoreHintBtn_2.png"}}, {}},
+        {"word search popup",
+         "Level2",
+         "wait 1\n" + fourHints + "wait 1\ndump\n",
+         {{"MoreHintBtn_1.png"}, {"MoreHintBtn_2.png"}},
+         {}},
         // The prayers share their arrow picture with the colouring screen, where
         // it stands under the more-apps button; shown at 0.9 here.
         {"prayers", "Level3", "wait 2\ndump\n", {kBack, kMoreApps, {"NextBtn.png", 86, 82}}, {}},
@@ -63,18 +72,36 @@ std::vector<Screen> screens()
         {"pillars", "Level5", "wait 2\ndump\n", {kBack, kMoreApps}, {}},
         // The keys stand 52 apart down and 54 to 67 across.
         {"spelling", "Level6", "wait 2\ndump\n", {kBack, {"Img_Hint_1.png"}, {"square.png", 51, 51}}, {}},
-        {"spelling popup", "Level6", "wait 1\n" + fourHints + "wait 1\ndump\n",
-         {{"MoreHintBtn_1.png"}, {"MoreHintBtn_2.png"}}, {}},
-        {"learning cards", "Level7", "wait 2\ndump\n", {kBack, kMoreApps, {"Level4_Next.png"}, {"Level4_Prev.png"}}, {}},
+        {"spelling popup",
+         "Level6",
+         "wait 1\n" + fourHints + "wait 1\ndump\n",
+         {{"MoreHintBtn_1.png"}, {"MoreHintBtn_2.png"}},
+         {}},
+        {"learning cards",
+         "Level7",
+         "wait 2\ndump\n",
+         {kBack, kMoreApps, {"Level4_Next.png"}, {"Level4_Prev.png"}},
+         {}},
         // Tools stand 82 apart across and 78 down; colours 60 to 62 across, 78 down.
-        {"colouring", "Level8", "wait 2\ndump\n",
-         {kBack, kMoreApps, {"NextBtn.png", 96, 92}, {"Level8_Btn_1.png", 82, 78}, {"Level8_Btn_2.png", 82, 78},
-          {"Level8_Btn_3.png", 82, 78}, {"Level8_Btn_4.png", 82, 78}, {"Level8_Colors_%", 64, 78}},
+        {"colouring",
+         "Level8",
+         "wait 2\ndump\n",
+         {kBack,
+          kMoreApps,
+          {"NextBtn.png", 96, 92},
+          {"Level8_Btn_1.png", 82, 78},
+          {"Level8_Btn_2.png", 82, 78},
+          {"Level8_Btn_3.png", 82, 78},
+          {"Level8_Btn_4.png", 82, 78},
+          {"Level8_Colors_%", 64, 78}},
          {{"NextBtn.png", "Setting_5.png", 8}, {"Level8_Colors_%", "Level8_Colors_%", 4}}},
         // The three hidden start markers' boxes are what a finger starts a trace on.
-        {"tracing", "Level9", "wait 2\ndump\n", {kBack, kMoreApps, {"dot.png", 48, 48}},
-         {{"dot.png", "dot.png", 7}}},
-        {"manners cards", "Level10", "wait 2\ndump\n", {kBack, kMoreApps, {"Level4_Next.png"}, {"Level4_Prev.png"}}, {}},
+        {"tracing", "Level9", "wait 2\ndump\n", {kBack, kMoreApps, {"dot.png", 48, 48}}, {{"dot.png", "dot.png", 7}}},
+        {"manners cards",
+         "Level10",
+         "wait 2\ndump\n",
+         {kBack, kMoreApps, {"Level4_Next.png"}, {"Level4_Prev.png"}},
+         {}},
     };
 }
 
@@ -143,11 +170,12 @@ TEST(TouchTargets, EveryButtonFitsAFingerAndKeepsOffItsNeighbours)
                 }
                 float depth = overlapDepth(boxes[i], boxes[j]);
                 // Two sprites of one key place (a shared picture twice) stand on each other.
-                bool samePlace = std::abs(boxes[i].x0 - boxes[j].x0) < 0.5f && std::abs(boxes[i].y0 - boxes[j].y0) < 0.5f;
+                bool samePlace =
+                    std::abs(boxes[i].x0 - boxes[j].x0) < 0.5f && std::abs(boxes[i].y0 - boxes[j].y0) < 0.5f;
                 if (samePlace) continue;
-                EXPECT_LE(depth, allowed + 0.01f) << boxes[i].picture << " at (" << boxes[i].x0 << ", " << boxes[i].y0
-                                                  << ") and " << boxes[j].picture << " at (" << boxes[j].x0 << ", "
-                                                  << boxes[j].y0 << ")";
+                EXPECT_LE(depth, allowed + 0.01f)
+                    << boxes[i].picture << " at (" << boxes[i].x0 << ", " << boxes[i].y0 << ") and " << boxes[j].picture
+                    << " at (" << boxes[j].x0 << ", " << boxes[j].y0 << ")";
             }
         }
     }

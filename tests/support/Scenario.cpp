@@ -5,8 +5,8 @@
 #include "support/Scenario.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -197,8 +197,8 @@ bool parseNode(const std::string& line, DumpNode& n)
     int got = std::sscanf(line.c_str() + pos,
                           " pos=(%f,%f) anchor=(%f,%f) scale=(%f,%f) rot=%f op=%d vis=%d tag=%d z=%d"
                           " color=(%d,%d,%d) box=(%f,%f,%f,%f)%n",
-                          &n.x, &n.y, &n.ax, &n.ay, &n.sx, &n.sy, &n.rot, &n.op, &vis, &n.tag, &n.z, &n.r, &n.g,
-                          &n.b, &n.bx, &n.by, &n.bw, &n.bh, &consumed);
+                          &n.x, &n.y, &n.ax, &n.ay, &n.sx, &n.sy, &n.rot, &n.op, &vis, &n.tag, &n.z, &n.r, &n.g, &n.b,
+                          &n.bx, &n.by, &n.bw, &n.bh, &consumed);
     n.vis = vis != 0;
     return got == 18 && line.find_first_not_of(' ', pos + static_cast<size_t>(consumed)) == std::string::npos;
 }
@@ -272,10 +272,8 @@ std::vector<std::vector<std::string>> RunResult::soundsByDump() const
 {
     std::vector<std::vector<std::string>> out(1);
     for (const auto& l : lines) {
-        if (l.kind == "dump")
-            out.emplace_back();
-        else if (l.kind == "sfx")
-            out.back().push_back(l.payload);
+        if (l.kind == "dump") out.emplace_back();
+        else if (l.kind == "sfx") out.back().push_back(l.payload);
     }
     return out;
 }
@@ -309,9 +307,12 @@ RunResult runScript(const std::string& script, const RunOptions& options)
     writeFile(scriptPath, script);
     if (!options.settingsJson.empty()) writeFile(settingsPath, options.settingsJson);
 
-    std::vector<std::string> args = {LUMORA_BINARY, "--headless",       "--script", scriptPath,
-                                     "--trace",     tracePath,          "--settings", settingsPath,
-                                     "--seed",      std::to_string(options.seed), "--banner", options.banner,
+    std::vector<std::string> args = {LUMORA_BINARY,    "--headless",
+                                     "--script",       scriptPath,
+                                     "--trace",        tracePath,
+                                     "--settings",     settingsPath,
+                                     "--seed",         std::to_string(options.seed),
+                                     "--banner",       options.banner,
                                      "--banner-scale", number(options.bannerScale)};
     if (options.package) args.insert(args.end(), {"--package", *options.package});
     if (!options.scene.empty()) args.insert(args.end(), {"--scene", options.scene});

@@ -17,11 +17,11 @@
 namespace scenario {
 
 struct RunOptions {
-    std::string scene;            // --scene NAME: replace the splash at launch ("" = normal launch)
-    unsigned long long seed = 1;  // --seed
-    std::string settingsJson;     // initial content of the --settings file ("" = no file)
-    std::string banner = "none";  // --banner
-    float bannerScale = 0.9f;     // --banner-scale
+    std::string scene;                   // --scene NAME: replace the splash at launch ("" = normal launch)
+    unsigned long long seed = 1;         // --seed
+    std::string settingsJson;            // initial content of the --settings file ("" = no file)
+    std::string banner = "none";         // --banner
+    float bannerScale = 0.9f;            // --banner-scale
     std::optional<std::string> package;  // --package (nullopt = the default)
     std::vector<std::string> extraArgs;
 };
@@ -34,7 +34,7 @@ struct DumpNode {
     bool vis = true;
     int tag = -1, z = 0;
     int r = 255, g = 255, b = 255;
-    float bx = 0, by = 0, bw = 0, bh = 0;  // box in the parent's space
+    float bx = 0, by = 0, bw = 0, bh = 0;     // box in the parent's space
     float cx() const { return bx + bw / 2; }  // centre of the box
     float cy() const { return by + bh / 2; }
 };
@@ -48,9 +48,9 @@ struct TraceLine {
 
 struct RunResult {
     int exitCode = -1;
-    std::string trace;      // the whole trace file
+    std::string trace;  // the whole trace file
     std::string stderrText;
-    std::string settingsAfter;  // the settings file's content after the run
+    std::string settingsAfter;                 // the settings file's content after the run
     std::vector<TraceLine> lines;              // timed lines, in order
     std::vector<std::vector<DumpNode>> dumps;  // one per `dump` command, in order
 

@@ -50,8 +50,7 @@ class ApkAssets final : public lum::Package {
 public:
     ApkAssets(JavaVM* vm, jobject javaManager, AAssetManager* manager)
         : vm_(vm), javaManager_(javaManager), manager_(manager)
-    {
-    }
+    {}
     ~ApkAssets() override
     {
         if (auto* env = static_cast<JNIEnv*>(lum::jni::envOfThread(vm_))) env->DeleteGlobalRef(javaManager_);

@@ -23,8 +23,8 @@ public:
         if (failure != ImageFailure::None) return {};
         // The same bytes decode the same way: each distinct file is decoded
         // once, however often a relaunch loads it again.
-        auto key = std::make_pair(bytes.size(), crc32(0, reinterpret_cast<const Bytef*>(bytes.data()),
-                                                      static_cast<uInt>(bytes.size())));
+        auto key = std::make_pair(
+            bytes.size(), crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
         auto [it, fresh] = decoded_.try_emplace(key);
         if (fresh) {
             image::Picture picture;

@@ -32,10 +32,14 @@ ImageFailure decodePng(const std::string& bytes, Picture& out)
 ImageFailure readPicture(FileSystem& files, const std::string& path, std::string& bytes)
 {
     switch (files.read(path, bytes, kMaxImageFileBytes)) {
-    case ReadResult::Ok: return ImageFailure::None;
-    case ReadResult::Missing: return ImageFailure::Missing;
-    case ReadResult::TooLarge: return ImageFailure::TooLarge;
-    case ReadResult::Failed: break;
+    case ReadResult::Ok:
+        return ImageFailure::None;
+    case ReadResult::Missing:
+        return ImageFailure::Missing;
+    case ReadResult::TooLarge:
+        return ImageFailure::TooLarge;
+    case ReadResult::Failed:
+        break;
     }
     return ImageFailure::Unreadable;
 }

@@ -128,7 +128,8 @@ bool isValidClassPath(std::string_view path)
     size_t start = 0;
     while (true) {
         size_t slash = path.find('/', start);
-        std::string_view seg = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        std::string_view seg =
+            path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (!isValidSegment(seg, ".;[/")) return false;
         if (slash == std::string_view::npos) return true;
         start = slash + 1;

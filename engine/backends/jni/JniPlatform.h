@@ -35,11 +35,11 @@ bool isValidClassPath(std::string_view path);
 bool isValidMethodName(std::string_view name);
 
 struct CallStats {
-    uint64_t calls = 0;        // lookups attempted (valid names)
-    uint64_t refused = 0;      // names refused before the VM saw them
-    uint64_t missing = 0;      // class or method not found (exception cleared)
-    uint64_t threw = 0;        // the Java method threw (cleared and logged)
-    uint64_t attached = 0;     // calls that had to attach their thread
+    uint64_t calls = 0;     // lookups attempted (valid names)
+    uint64_t refused = 0;   // names refused before the VM saw them
+    uint64_t missing = 0;   // class or method not found (exception cleared)
+    uint64_t threw = 0;     // the Java method threw (cleared and logged)
+    uint64_t attached = 0;  // calls that had to attach their thread
 };
 
 class JniPlatformCalls : public PlatformCalls {

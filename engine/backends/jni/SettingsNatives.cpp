@@ -141,8 +141,10 @@ bool registerSettingsNatives(void* jniEnv, const std::string& classPath, std::st
         return false;
     }
     const JNINativeMethod methods[] = {
-        {const_cast<char*>("nativeSetBool"), const_cast<char*>("(Ljava/lang/String;Z)V"), reinterpret_cast<void*>(&setBool)},
-        {const_cast<char*>("nativeSetFloat"), const_cast<char*>("(Ljava/lang/String;F)V"), reinterpret_cast<void*>(&setFloat)},
+        {const_cast<char*>("nativeSetBool"), const_cast<char*>("(Ljava/lang/String;Z)V"),
+         reinterpret_cast<void*>(&setBool)},
+        {const_cast<char*>("nativeSetFloat"), const_cast<char*>("(Ljava/lang/String;F)V"),
+         reinterpret_cast<void*>(&setFloat)},
         {const_cast<char*>("nativeSetString"), const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;)V"),
          reinterpret_cast<void*>(&setString)},
         {const_cast<char*>("nativeFlush"), const_cast<char*>("()V"), reinterpret_cast<void*>(&flush)},

@@ -52,9 +52,9 @@ namespace lum::sdl {
 
 namespace {
 
-constexpr int kPageSize = 1024;         // atlas page edge, pixels
-constexpr int kMaxAtlasEdge = 512;      // bigger pictures get their own texture
-constexpr int kMaxQuadsPerPass = 16384; // 16-bit indices: 65536 vertices
+constexpr int kPageSize = 1024;          // atlas page edge, pixels
+constexpr int kMaxAtlasEdge = 512;       // bigger pictures get their own texture
+constexpr int kMaxQuadsPerPass = 16384;  // 16-bit indices: 65536 vertices
 
 struct Vertex {
     float x, y, u, v;
@@ -226,7 +226,10 @@ void maskRuns(const std::vector<uint8_t>& inked, int cols, int rows, TileMask& o
         auto& runs = out.runs[static_cast<size_t>(ty)];
         runs.clear();
         for (int tx = 0; tx < cols;) {
-            if (!inked[static_cast<size_t>(ty) * cols + tx]) { ++tx; continue; }
+            if (!inked[static_cast<size_t>(ty) * cols + tx]) {
+                ++tx;
+                continue;
+            }
             int first = tx;
             while (tx < cols && inked[static_cast<size_t>(ty) * cols + tx]) ++tx;
             runs.emplace_back(first, tx);
@@ -323,8 +326,8 @@ private:
     struct Pass {
         Target* target;  // none for the window
         GLuint fbo;
-        int width, height;           // viewport
-        float unitsX, unitsY;        // canvas units across the viewport
+        int width, height;     // viewport
+        float unitsX, unitsY;  // canvas units across the viewport
     };
 
     void flushPass();
@@ -359,7 +362,7 @@ private:
     GLint scaleLoc_ = -1;
     std::vector<Vertex> verts_;
     std::vector<Command> cmds_;
-    std::vector<Pass> passes_;       // targets begun, innermost last
+    std::vector<Pass> passes_;  // targets begun, innermost last
     Pass window_pass_{nullptr, 0, 768, 1024, kDesignSize.width, kDesignSize.height};
     bool pendingClear_ = false;
     bool frameOpen_ = false;
@@ -384,7 +387,7 @@ private:
         std::vector<uint8_t> pixels;  // kept for small pictures, to match a new one exactly
         uint64_t content = 0;
     };
-    std::unordered_map<uint64_t, Region> regions_;  // live atlas pictures by page and slot corner
+    std::unordered_map<uint64_t, Region> regions_;        // live atlas pictures by page and slot corner
     std::unordered_multimap<uint64_t, uint64_t> shared_;  // picture hash -> region
     std::unordered_map<GLuint, Target> targets_;
     std::unordered_set<GLuint> standalone_;
@@ -406,12 +409,12 @@ private:
     Color4 shownClear_{};
     bool shownValid_ = false;
     bool exposed_ = false;
-    bool lastWhole_ = true;     // the last frame drawn: whole, or only `lastDamage_`
+    bool lastWhole_ = true;  // the last frame drawn: whole, or only `lastDamage_`
     Damage lastDamage_;
     bool unpresented_ = false;  // drawn into the back buffer since the last present
     DamageHistory history_;
-    int keptWidth_ = 0, keptHeight_ = 0;       // the window size of the picture shown
-    GLuint keptTexture_ = 0;                   // its copy, when the back buffer keeps nothing
+    int keptWidth_ = 0, keptHeight_ = 0;  // the window size of the picture shown
+    GLuint keptTexture_ = 0;              // its copy, when the back buffer keeps nothing
     GLenum keptFormat_ = GL_RGBA;
     int keptTextureWidth_ = 0, keptTextureHeight_ = 0;
     bool keptValid_ = false;
@@ -450,7 +453,12 @@ GlRenderer::GlRenderer(SDL_Window* w, const RendererOptions& o)
         auto b = static_cast<uint16_t>(q * 4);
         uint16_t* p = &idx[q * 6];
         // corners: bottom-left, bottom-right, top-left, top-right
-        p[0] = b; p[1] = b + 1; p[2] = b + 2; p[3] = b + 2; p[4] = b + 1; p[5] = b + 3;
+        p[0] = b;
+        p[1] = b + 1;
+        p[2] = b + 2;
+        p[3] = b + 2;
+        p[4] = b + 1;
+        p[5] = b + 3;
     }
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
@@ -460,7 +468,8 @@ GlRenderer::GlRenderer(SDL_Window* w, const RendererOptions& o)
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, r)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, r)));
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
     glEnableVertexAttribArray(2);
@@ -595,7 +604,10 @@ TextureInfo GlRenderer::atlasAllocate(int w, int h, const uint8_t* rgba)
     Slot slot;
     Page* page = nullptr;
     for (auto& p : pages_)
-        if (p.allocate(sw, sh, slot)) { page = &p; break; }
+        if (p.allocate(sw, sh, slot)) {
+            page = &p;
+            break;
+        }
     if (!page) {
         Page p;
         glGenTextures(1, &p.texture);
@@ -609,7 +621,10 @@ TextureInfo GlRenderer::atlasAllocate(int w, int h, const uint8_t* rgba)
     // The picture inside a border of transparent white (labels are white, so
     // filtering into the border fades alpha without darkening).
     std::vector<uint8_t> buf(static_cast<size_t>(sw) * sh * 4);
-    for (size_t i = 0; i < buf.size(); i += 4) { buf[i] = buf[i + 1] = buf[i + 2] = 255; buf[i + 3] = 0; }
+    for (size_t i = 0; i < buf.size(); i += 4) {
+        buf[i] = buf[i + 1] = buf[i + 2] = 255;
+        buf[i + 3] = 0;
+    }
     for (int y = 0; y < h; ++y)
         std::memcpy(&buf[(static_cast<size_t>(y + 1) * sw + 1) * 4], rgba + static_cast<size_t>(y) * w * 4, w * 4);
     bindTexture(page->texture);
@@ -864,10 +879,8 @@ void GlRenderer::queueQuad(GLuint texture, const BlendState& b, const QuadVertex
         flushPass();
         quads = 0;
     }
-    if (!cmds_.empty() && cmds_.back().texture == texture && cmds_.back().blend == b)
-        cmds_.back().quads++;
-    else
-        cmds_.push_back({texture, b, quads, 1});
+    if (!cmds_.empty() && cmds_.back().texture == texture && cmds_.back().blend == b) cmds_.back().quads++;
+    else cmds_.push_back({texture, b, quads, 1});
     for (const QuadVertex& p : v) verts_.push_back({p.x, p.y, p.u, p.v, c.r, c.g, c.b, c.a});
     // A zero source factor only scales what is there: blank stays blank.
     if (Target* into = currentTarget(); into && (b.off || b.src != blend::kZero)) into->mark(v);
@@ -935,8 +948,7 @@ void GlRenderer::applyBlend(const BlendState& b)
             // any other pair applies to all four channels, as GL defines it.
             if (b.src == blend::kSrcAlpha && b.dst == blend::kOneMinusSrcAlpha)
                 glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            else
-                glBlendFunc(b.src, b.dst);
+            else glBlendFunc(b.src, b.dst);
         }
     }
     blend_ = b;

@@ -51,7 +51,8 @@ public:
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             open_ = openDevice("dummy");
             // Said at the first use: the log has no sink yet while the backends are made.
-            notice_ = "no sound device (" + why + (open_ ? "); playing on the silent dummy driver" : "); sounds are off");
+            notice_ =
+                "no sound device (" + why + (open_ ? "); playing on the silent dummy driver" : "); sounds are off");
         }
         if (open_) {
             Mix_AllocateChannels(kChannels);
@@ -196,13 +197,17 @@ private:
         if (it != chunks_.end()) return it->second;
         std::string bytes;
         Mix_Chunk* c = nullptr;
-        if (files().read(path, bytes, kMaxSoundFileBytes) == ReadResult::Ok)  // any format SDL_mixer decodes, MP3 included
+        if (files().read(path, bytes, kMaxSoundFileBytes) ==
+            ReadResult::Ok)  // any format SDL_mixer decodes, MP3 included
             c = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
         chunks_.emplace(path, c);
         return c;
     }
 
-    void applyVolume(int ch) { Mix_Volume(ch, static_cast<int>(std::lround(gains_[static_cast<size_t>(ch)] * volume_ * MIX_MAX_VOLUME))); }
+    void applyVolume(int ch)
+    {
+        Mix_Volume(ch, static_cast<int>(std::lround(gains_[static_cast<size_t>(ch)] * volume_ * MIX_MAX_VOLUME)));
+    }
 
     bool open_ = false;
     std::string notice_;

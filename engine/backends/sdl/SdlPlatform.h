@@ -19,7 +19,7 @@ struct WindowOptions {
     // (DISPLAY or WAYLAND_DISPLAY) must be reachable, or there is no window.
     bool offscreen = false;
     bool vsync = true;
-    bool fullscreen = false;         // a phone: the whole screen, system bars hidden (immersive)
+    bool fullscreen = false;  // a phone: the whole screen, system bars hidden (immersive)
 };
 
 struct RendererOptions {
@@ -41,8 +41,8 @@ struct RendererOptions {
 // What one poll of the window's events brought besides touches and keys.
 struct WindowEvents {
     bool quit = false;
-    bool background = false;   // minimised / hidden
-    bool foreground = false;   // restored
+    bool background = false;        // minimised / hidden
+    bool foreground = false;        // restored
     std::vector<int> functionKeys;  // 1 ... 12 for F1 ... F12 released
     // The sound keys released: 'm' (mute), '+' and '-' (also '=' and the keypad's).
     std::vector<char> soundKeys;

@@ -40,9 +40,8 @@ bool hasArabic(std::string_view line)
 {
     for (size_t i = 0; i < line.size();) {
         uint32_t cp = nextCodePoint(line, i);
-        if ((cp >= 0x0600 && cp <= 0x06FF) || (cp >= 0x0750 && cp <= 0x077F) ||
-            (cp >= 0x08A0 && cp <= 0x08FF) || (cp >= 0xFB50 && cp <= 0xFDFF) ||
-            (cp >= 0xFE70 && cp <= 0xFEFF))
+        if ((cp >= 0x0600 && cp <= 0x06FF) || (cp >= 0x0750 && cp <= 0x077F) || (cp >= 0x08A0 && cp <= 0x08FF) ||
+            (cp >= 0xFB50 && cp <= 0xFDFF) || (cp >= 0xFE70 && cp <= 0xFEFF))
             return true;
     }
     return false;
@@ -140,7 +139,8 @@ bool SdlText::measure(const TextStyle& style, const std::string& utf8, Size& out
 bool SdlText::CacheKey::operator<(const CacheKey& o) const
 {
     auto tie = [](const CacheKey& k) {
-        return std::tie(k.text, k.style.fontPath, k.style.size, k.style.lineHeight, k.style.align, k.style.strikethrough);
+        return std::tie(k.text, k.style.fontPath, k.style.size, k.style.lineHeight, k.style.align,
+                        k.style.strikethrough);
     };
     return tie(*this) < tie(o);
 }

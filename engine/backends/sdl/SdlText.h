@@ -29,7 +29,7 @@ private:
     bool layout(const TextStyle& style, const std::string& utf8, Layout& out);
     bool draw(const TextStyle& style, const std::string& utf8, TextImage& out);
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;  // failures stay as null
-    std::map<std::string, std::string> fontFiles_;  // the bytes each open font reads from
+    std::map<std::string, std::string> fontFiles_;            // the bytes each open font reads from
     // Pictures already made: a grid of letters renders each letter once.
     struct CacheKey {
         TextStyle style;

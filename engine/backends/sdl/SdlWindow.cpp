@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "engine/Director.h"
 #include "engine/backends/sdl/GlRenderer.h"
 #include "engine/backends/sdl/SdlPlatform.h"
-#include "engine/Director.h"
 #include "engine/platform/Application.h"
 
 namespace lum::sdl {
@@ -112,12 +112,18 @@ public:
                 switch (e.window.event) {
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_HIDDEN:
-                    if (!background_) { background_ = true; out.background = true; }
+                    if (!background_) {
+                        background_ = true;
+                        out.background = true;
+                    }
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_SHOWN:
                 case SDL_WINDOWEVENT_MAXIMIZED:
-                    if (background_) { background_ = false; out.foreground = true; }
+                    if (background_) {
+                        background_ = false;
+                        out.foreground = true;
+                    }
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
                     frameExposed(window_);
@@ -217,8 +223,8 @@ std::unique_ptr<Window> Window::create(const WindowOptions& o, std::string& erro
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depth);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencil);
     Uint32 flags = SDL_WINDOW_OPENGL | (o.fullscreen ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_RESIZABLE);
-    SDL_Window* w = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
-                                     o.height, flags);
+    SDL_Window* w =
+        SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
     if (!w) {
         error = std::string("SDL window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
