@@ -9,7 +9,7 @@ namespace lumora::desktop {
 
 inline void monkeyNote(const std::string& what)
 {
-    if (lum::Trace::get().enabled()) lum::Trace::get().emit("monkey", what);
+    if (lum::Trace::get().enabled()) lum::Trace::get().emit(lum::TraceKind::Monkey, what);
 }
 
 }  // namespace lumora::desktop

@@ -370,7 +370,7 @@ private:
     {
         if (background_) return;
         background_ = true;
-        lum::Trace::get().emit("lifecycle", "background");
+        lum::Trace::get().emit(lum::TraceKind::Lifecycle, "background");
         app_->didEnterBackground();
     }
 
@@ -378,7 +378,7 @@ private:
     {
         if (!background_) return;
         background_ = false;
-        lum::Trace::get().emit("lifecycle", "foreground");
+        lum::Trace::get().emit(lum::TraceKind::Lifecycle, "foreground");
         app_->willEnterForeground();
     }
 

@@ -16,7 +16,7 @@ bool frames(const ScriptHost& host, long long n)
 void dump()
 {
     lum::Trace& trace = lum::Trace::get();
-    trace.emit("dump", "");
+    trace.emit(lum::TraceKind::Dump, "");
     std::string out;
     if (lum::Scene* s = lum::Director::get().currentScene()) s->dumpTree(out);
     if (!out.empty()) trace.raw(out);

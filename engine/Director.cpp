@@ -172,7 +172,7 @@ void Director::replaceScene(SceneMaker make, float fadeSeconds)
 void Director::runWithScene(Scene* s)
 {
     if (!s) return;
-    Trace::get().emit("scene", s->screenClass() + " none");
+    Trace::get().emit(TraceKind::Scene, s->screenClass() + " none");
     fading_ = false;
     next_.reset();
     running_ = Ref<Scene>(s);
@@ -183,8 +183,8 @@ void Director::runWithScene(Scene* s)
 void Director::replaceScene(Scene* s, float fadeSeconds)
 {
     if (!s) return;
-    if (fadeSeconds > 0) Trace::get().emit("scene", s->screenClass() + " fade " + traceNumber(fadeSeconds));
-    else Trace::get().emit("scene", s->screenClass() + " none");
+    if (fadeSeconds > 0) Trace::get().emit(TraceKind::Scene, s->screenClass() + " fade " + traceNumber(fadeSeconds));
+    else Trace::get().emit(TraceKind::Scene, s->screenClass() + " none");
     // A second request replaces a waiting or fading one; a new fade starts
     // from the running scene.
     next_ = Ref<Scene>(s);
@@ -265,7 +265,7 @@ void Director::end()
 {
     if (ended_) return;
     ended_ = true;
-    Trace::get().emit("end", "");
+    Trace::get().emit(TraceKind::End, "");
 }
 
 void Director::drawFrame()

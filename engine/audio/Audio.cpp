@@ -27,7 +27,7 @@ Audio& Audio::get()
 
 int Audio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain)
 {
-    Trace::get().emit("sfx", "play " + file);
+    Trace::get().emit(TraceKind::Sfx, "play " + file);
     Director& d = Director::get();
     std::string path = d.assetPath(file);
     int id = path.empty() ? -1 : d.audioDevice().playEffect(path, loop, pitch, pan, gain);
@@ -37,32 +37,32 @@ int Audio::playEffect(const std::string& file, bool loop, float pitch, float pan
 
 void Audio::stopAllEffects()
 {
-    Trace::get().emit("sfx", "stop-all");
+    Trace::get().emit(TraceKind::Sfx, "stop-all");
     Director::get().audioDevice().stopAllEffects();
 }
 
 void Audio::pauseAllEffects()
 {
-    Trace::get().emit("sfx", "pause-all");
+    Trace::get().emit(TraceKind::Sfx, "pause-all");
     Director::get().audioDevice().pauseAllEffects();
 }
 
 void Audio::resumeAllEffects()
 {
-    Trace::get().emit("sfx", "resume-all");
+    Trace::get().emit(TraceKind::Sfx, "resume-all");
     Director::get().audioDevice().resumeAllEffects();
 }
 
 void Audio::setEffectsVolume(float v)
 {
     volume_ = v;
-    Trace::get().emit("sfx", "volume " + traceNumber(v));
+    Trace::get().emit(TraceKind::Sfx, "volume " + traceNumber(v));
     Director::get().audioDevice().setEffectsVolume(v);
 }
 
 void Audio::playBackgroundMusic(const std::string& file, bool loop)
 {
-    Trace::get().emit("music", "play " + file + (loop ? " loop=1" : " loop=0"));
+    Trace::get().emit(TraceKind::Music, "play " + file + (loop ? " loop=1" : " loop=0"));
     Director& d = Director::get();
     std::string path = d.assetPath(file);
     if (path.empty() || !d.audioDevice().playMusic(path, loop)) logUnplayable(file, path);
@@ -70,13 +70,13 @@ void Audio::playBackgroundMusic(const std::string& file, bool loop)
 
 void Audio::pauseBackgroundMusic()
 {
-    Trace::get().emit("music", "pause");
+    Trace::get().emit(TraceKind::Music, "pause");
     Director::get().audioDevice().pauseMusic();
 }
 
 void Audio::resumeBackgroundMusic()
 {
-    Trace::get().emit("music", "resume");
+    Trace::get().emit(TraceKind::Music, "resume");
     Director::get().audioDevice().resumeMusic();
 }
 

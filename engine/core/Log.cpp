@@ -39,7 +39,7 @@ void writeLine(const char* tag, const std::string& text)
 {
     if (g_sink) g_sink->write(tag, text.c_str());
     Trace& trace = Trace::get();
-    if (trace.enabled()) trace.emit("log", std::string(tag) + ": " + text);
+    if (trace.enabled()) trace.emit(TraceKind::Log, std::string(tag) + ": " + text);
 }
 
 }  // namespace

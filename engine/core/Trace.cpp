@@ -14,9 +14,10 @@ Trace& Trace::get()
     return trace;
 }
 
-void Trace::emit(std::string_view kind, std::string_view payload)
+void Trace::emit(TraceKind k, std::string_view payload)
 {
     if (!sink_) return;
+    std::string_view kind = traceKindName(k);
     char stamp[48];
     int n = std::snprintf(stamp, sizeof stamp, "[%.3f] ", now_ ? now_() : 0.0);
     std::string line;

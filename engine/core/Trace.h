@@ -14,6 +14,39 @@
 
 namespace lum {
 
+// Every kind of trace line, in one place; docs/contracts.md says what each
+// carries. Tests and tools read the names, so a name never changes.
+enum class TraceKind { Log, Sfx, Music, Call, Scene, Settings, Input, Lifecycle, End, Dump, Monkey };
+
+constexpr std::string_view traceKindName(TraceKind k)
+{
+    switch (k) {
+    case TraceKind::Log:
+        return "log";
+    case TraceKind::Sfx:
+        return "sfx";
+    case TraceKind::Music:
+        return "music";
+    case TraceKind::Call:
+        return "call";
+    case TraceKind::Scene:
+        return "scene";
+    case TraceKind::Settings:
+        return "settings";
+    case TraceKind::Input:
+        return "input";
+    case TraceKind::Lifecycle:
+        return "lifecycle";
+    case TraceKind::End:
+        return "end";
+    case TraceKind::Dump:
+        return "dump";
+    case TraceKind::Monkey:
+        return "monkey";
+    }
+    return "?";
+}
+
 class Trace {
 public:
     static Trace& get();
@@ -23,7 +56,7 @@ public:
     // Time stamp source in seconds: the director hands over its clock.
     void setClock(double (*now)()) { now_ = now; }
 
-    void emit(std::string_view kind, std::string_view payload);
+    void emit(TraceKind kind, std::string_view payload);
     // A raw line without a time stamp (the dump's node lines).
     void raw(std::string_view line);
     void flush();

@@ -62,7 +62,7 @@ EventDispatcher::~EventDispatcher() = default;
 void EventDispatcher::setEnabled(bool on)
 {
     enabled_ = on;
-    Trace::get().emit("input", on ? "on" : "off");
+    Trace::get().emit(TraceKind::Input, on ? "on" : "off");
 }
 
 void EventDispatcher::addTouch(Node* n, TouchHandlers handlers)

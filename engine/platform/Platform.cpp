@@ -10,7 +10,7 @@ namespace lum {
 bool callStaticMethod(const std::string& classPath, const std::string& method)
 {
     bool found = Director::get().platformCalls().callStaticVoid(classPath, method);
-    Trace::get().emit("call", classPath + " " + method + (found ? " found" : " missing"));
+    Trace::get().emit(TraceKind::Call, classPath + " " + method + (found ? " found" : " missing"));
     return found;
 }
 

@@ -243,25 +243,25 @@ bool Settings::put(const std::string& key, Value v)
 
 void Settings::setBool(const std::string& key, bool v)
 {
-    Trace::get().emit("settings", "set " + key + (v ? " true" : " false"));
+    Trace::get().emit(TraceKind::Settings, "set " + key + (v ? " true" : " false"));
     put(key, v);
 }
 
 void Settings::setFloat(const std::string& key, float v)
 {
-    Trace::get().emit("settings", "set " + key + " " + traceNumber(v));
+    Trace::get().emit(TraceKind::Settings, "set " + key + " " + traceNumber(v));
     put(key, floatAsDecimal(v));
 }
 
 void Settings::setString(const std::string& key, const std::string& v)
 {
-    Trace::get().emit("settings", "set " + key + " " + v);
+    Trace::get().emit(TraceKind::Settings, "set " + key + " " + v);
     put(key, v);
 }
 
 bool Settings::flush()
 {
-    Trace::get().emit("settings", "flush");
+    Trace::get().emit(TraceKind::Settings, "flush");
     return writeFile();
 }
 
