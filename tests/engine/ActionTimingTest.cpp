@@ -29,16 +29,47 @@ float op(Node& n) { return n.opacity(); }
 
 TEST_F(ActionTiming, ValuesAtChosenFrames)
 {
-    const float back = EaseBackOut::curve(0.5f);
     const ValueCase cases[] = {
-        {"MoveTo half", [] { return MoveTo::create(1, {100, -60}); }, 30, posX, 50},
-        {"MoveTo half y", [] { return MoveTo::create(1, {100, -60}); }, 30, posY, -30},
-        {"MoveTo end", [] { return MoveTo::create(1, {100, -60}); }, 60, posX, 100},
-        {"MoveTo stays", [] { return MoveTo::create(1, {100, -60}); }, 90, posX, 100},
-        {"JumpTo mid-jump height", [] { return JumpTo::create(0.5f, {100, 40}, 150, 1); }, 15, posY, 150 + 20},
-        {"JumpTo mid-jump x", [] { return JumpTo::create(0.5f, {100, 40}, 150, 1); }, 15, posX, 50},
-        {"JumpTo lands", [] { return JumpTo::create(0.5f, {100, 40}, 150, 1); }, 30, posY, 40},
-        {"JumpBy two jumps, top of the first", [] { return JumpBy::create(1, {0, 0}, 10, 2); }, 15, posY, 10},
+        {"MoveTo half",
+         [] {
+             return MoveTo::create(1, {100, -60});
+         },
+         30, posX, 50},
+        {"MoveTo half y",
+         [] {
+             return MoveTo::create(1, {100, -60});
+         },
+         30, posY, -30},
+        {"MoveTo end",
+         [] {
+             return MoveTo::create(1, {100, -60});
+         },
+         60, posX, 100},
+        {"MoveTo stays",
+         [] {
+             return MoveTo::create(1, {100, -60});
+         },
+         90, posX, 100},
+        {"JumpTo mid-jump height",
+         [] {
+             return JumpTo::create(0.5f, {100, 40}, 150, 1);
+         },
+         15, posY, 150 + 20},
+        {"JumpTo mid-jump x",
+         [] {
+             return JumpTo::create(0.5f, {100, 40}, 150, 1);
+         },
+         15, posX, 50},
+        {"JumpTo lands",
+         [] {
+             return JumpTo::create(0.5f, {100, 40}, 150, 1);
+         },
+         30, posY, 40},
+        {"JumpBy two jumps, top of the first",
+         [] {
+             return JumpBy::create(1, {0, 0}, 10, 2);
+         },
+         15, posY, 10},
         {"ScaleTo x/y, x", [] { return ScaleTo::create(0.3f, 1.5f, 0.8f); }, 9, scaleX, 1.25f},
         {"ScaleTo x/y, y", [] { return ScaleTo::create(0.3f, 1.5f, 0.8f); }, 9, scaleY, 0.9f},
         {"ScaleTo uniform end", [] { return ScaleTo::create(0.3f, 0.5f); }, 18, scaleY, 0.5f},
@@ -47,11 +78,23 @@ TEST_F(ActionTiming, ValuesAtChosenFrames)
         {"RotateTo negative", [] { return RotateTo::create(0.3f, -40); }, 9, rot, -20},
         {"FadeTo half (rounded)", [] { return FadeTo::create(1, 0); }, 30, op, 128},
         {"FadeOut end", [] { return FadeOut::create(0.5f); }, 30, op, 0},
-        {"Back-out overshoots at t=0.5", [] { return EaseBackOut::create(MoveTo::create(0.5f, {100, -60})); }, 15, posX,
-         100 * back},
-        {"Back-out settles", [] { return EaseBackOut::create(MoveTo::create(0.5f, {100, -60})); }, 30, posX, 100},
+        // Back-out with the usual overshoot 1.70158 at t = 0.5, by hand:
+        // 1 + 0.25 * (1.70158 - 0.5 * 2.70158) = 1.0876975.
+        {"Back-out overshoots at t=0.5",
+         [] {
+             return EaseBackOut::create(MoveTo::create(0.5f, {100, -60}));
+         },
+         15, posX, 108.76975f},
+        {"Back-out settles",
+         [] {
+             return EaseBackOut::create(MoveTo::create(0.5f, {100, -60}));
+         },
+         30, posX, 100},
         {"Spawn lasts as long as its longest",
-         [] { return Spawn::create({MoveBy::create(0.5f, {60, 0}), RotateBy::create(1, 60)}); }, 45, rot, 45},
+         [] {
+             return Spawn::create({MoveBy::create(0.5f, {60, 0}), RotateBy::create(1, 60)});
+         },
+         45, rot, 45},
         {"Repeat 3 x RotateBy", [] { return Repeat::create(RotateBy::create(1, 360), 3); }, 150, rot, 900},
     };
     for (const auto& c : cases) {
@@ -63,9 +106,11 @@ TEST_F(ActionTiming, ValuesAtChosenFrames)
         frames(c.frames);
         EXPECT_NEAR(c.read(*n), c.expected, 1e-3f);
     }
-    EXPECT_GT(back, 1.05f);  // the curve really overshoots
-    EXPECT_FLOAT_EQ(EaseBackOut::curve(0), 0);
-    EXPECT_FLOAT_EQ(EaseBackOut::curve(1), 1);
+    // The curve by hand at quarters (u = t - 1: 1 + u^2 (2.70158 u + 1.70158)); it
+    // starts at 0, ends at 1 and overshoots in between.
+    const std::pair<float, float> curve[] = {
+        {0, 0}, {0.25f, 0.8174097f}, {0.5f, 1.0876975f}, {0.75f, 1.0641366f}, {1, 1}};
+    for (auto [t, v] : curve) EXPECT_NEAR(EaseBackOut::curve(t), v, 1e-5f) << "t=" << t;
 }
 
 TEST_F(ActionTiming, SequenceHandsOnLeftoverTimeExactly)
@@ -91,9 +136,9 @@ TEST_F(ActionTiming, ChainsOfEqualTotalsEndOnTheSameFrame)
     for (int i = 1; i <= 3; ++i) {
         Node* d = Node::create();
         dots.emplace_back(d);
-        d->runAction(Sequence::create({DelayTime::create(float(i)), ScaleTo::create(0.1f, 1.0f),
-                                       DelayTime::create(float(4 - i)),
-                                       CallFunc::create([&] { calledAt.push_back(Director::get().frameCount()); })}));
+        d->runAction(
+            Sequence::create({DelayTime::create(float(i)), ScaleTo::create(0.1f, 1.0f), DelayTime::create(float(4 - i)),
+                              CallFunc::create([&] { calledAt.push_back(Director::get().frameCount()); })}));
     }
     frames(300);
     EXPECT_EQ(calledAt, (std::vector<uint64_t>{246, 246, 246}));
@@ -117,10 +162,14 @@ TEST_F(ActionTiming, LeftoverTimeIsNotLostBetweenShortSteps)
          },
          {6}},
         {"repeat four times",
-         [&](auto call) { return Sequence::create({Repeat::create(quarterFrames(), 4), CallFunc::create(call)}); },
+         [&](auto call) {
+             return Sequence::create({Repeat::create(quarterFrames(), 4), CallFunc::create(call)});
+         },
          {6}},
         {"repeat for ever",
-         [&](auto call) { return RepeatForever::create(Sequence::create({quarterFrames(), CallFunc::create(call)})); },
+         [&](auto call) {
+             return RepeatForever::create(Sequence::create({quarterFrames(), CallFunc::create(call)}));
+         },
          {2, 3, 5, 6, 8, 9}},
     };
     for (const auto& c : cases) {
@@ -141,9 +190,9 @@ TEST_F(ActionTiming, RepeatForeverKeepsItsCycleWithoutDrift)
     std::vector<uint64_t> calledAt;
     Node* n = Node::create();
     Ref<Node> keep(n);
-    n->runAction(RepeatForever::create(Sequence::create(
-        {DelayTime::create(1), ScaleTo::create(0.1f, 1), DelayTime::create(3),
-         CallFunc::create([&] { calledAt.push_back(Director::get().frameCount()); })})));
+    n->runAction(RepeatForever::create(
+        Sequence::create({DelayTime::create(1), ScaleTo::create(0.1f, 1), DelayTime::create(3),
+                          CallFunc::create([&] { calledAt.push_back(Director::get().frameCount()); })})));
     frames(60 * 60);
     ASSERT_EQ(calledAt.size(), 14u);
     for (size_t k = 0; k < calledAt.size(); ++k) EXPECT_EQ(calledAt[k], 246 * (k + 1)) << k;
@@ -203,9 +252,12 @@ TEST_F(ActionTiming, AnimateShowsFramesInTurnAndLoopsFromTheFirst)
     Sprite* s = Sprite::create("w10h10.png");
     Ref<Sprite> keep(s);
     s->runAction(RepeatForever::create(Animate::create({"w1h1.png", "w2h2.png", "w3h3.png", "w4h4.png"}, 0.1f)));
-    struct Shown { int frame; const char* file; };
-    const Shown cases[] = {{1, "w1h1.png"}, {5, "w1h1.png"}, {6, "w2h2.png"}, {12, "w3h3.png"},
-                           {18, "w4h4.png"}, {23, "w4h4.png"}, {24, "w1h1.png"}, {30, "w2h2.png"}, {240, "w1h1.png"}};
+    struct Shown {
+        int frame;
+        const char* file;
+    };
+    const Shown cases[] = {{1, "w1h1.png"},  {5, "w1h1.png"},  {6, "w2h2.png"},  {12, "w3h3.png"}, {18, "w4h4.png"},
+                           {23, "w4h4.png"}, {24, "w1h1.png"}, {30, "w2h2.png"}, {240, "w1h1.png"}};
     int at = 0;
     for (auto c : cases) {
         frames(c.frame - at);

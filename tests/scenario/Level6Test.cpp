@@ -367,12 +367,12 @@ TEST(Level6, HintsAtZeroOpenThePopupAndTheRewardAddsTwo)
 {
     std::string script = "wait 0.1\ndump\n";
     for (int i = 0; i < 3; ++i) script += tapAt(kHintButton) + "wait 0.1\n";
-    script += "dump\n";                                           // 1: three hints used
-    script += tapAt(kHintButton) + "wait 0.5\ndump\n";            // 2: the popup is open
+    script += "dump\n";                                                                       // 1: three hints used
+    script += tapAt(kHintButton) + "wait 0.5\ndump\n";                                        // 2: the popup is open
     script += tapAt({keyAt('A').x, keyAt('A').y}) + tapAt(kHintButton) + "wait 0.2\ndump\n";  // 3: nothing answers
-    script += tapAt(kPopupVideo) + "wait 0.5\ndump\n";            // 4: waiting for the reward
+    script += tapAt(kPopupVideo) + "wait 0.5\ndump\n";              // 4: waiting for the reward
     script += "setting AllowApplovin bool true\nwait 0.5\ndump\n";  // 5: granted
-    script += tapAt(kHintButton) + "wait 0.1\ndump\n";            // 6: a hint again
+    script += tapAt(kHintButton) + "wait 0.1\ndump\n";              // 6: a hint again
     auto r = runScript(script, board(3));
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     ASSERT_EQ(r.dumps.size(), 7u);
@@ -493,7 +493,7 @@ TEST(Level6, SelectionButtonSixOpensTheBoardAndHintsLeftCarryOverToTheNextVisit)
 {
     std::string script = "wait 1.5\n";
     for (int page = 1; page < 6; ++page) script += "tap 691 252\nwait 1.3\n";  // next arrow
-    script += "tap 386 295\nwait 1.5\n";                                      // button 6
+    script += "tap 386 295\nwait 1.5\n";                                       // button 6
     script += tapAt(kHintButton) + "wait 0.2\n";                               // one hint used
     script += "key 6\nwait 0.5\ntap 204 108\nwait 1.5\n";                      // exit popup: yes
     script += "tap 386 295\nwait 1.5\ndump\n";                                 // back in
