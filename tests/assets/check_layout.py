@@ -36,15 +36,7 @@ from gen.screens import activities  # noqa: E402  (the game's table of activitie
 
 BUTTONS = range(1, len(activities()) + 1)  # the selection's activity buttons
 
-FAILS = []
-PASSES = [0]
-
-
-def expect(cond, what):
-    if cond:
-        PASSES[0] += 1
-    else:
-        FAILS.append(what)
+from tally import expect, summary  # noqa: E402
 
 
 def load(assets, name):
@@ -701,10 +693,7 @@ def main():
     prayers(opts.assets)
     for line in report:
         print(line)
-    for f in FAILS:
-        print("FAIL " + f)
-    print("%d passed, %d failed" % (PASSES[0], len(FAILS)))
-    return 1 if FAILS else 0
+    return summary()
 
 
 if __name__ == "__main__":

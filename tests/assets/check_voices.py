@@ -56,15 +56,7 @@ ARABIC = [
     ("ن", "n'u:n"), ("و", "w'a:w"), ("ه", "h'a:"), ("لا", "l'a:m ?'alif"), ("ء", "h'amza"), ("ي", "j'a:"),
 ]
 
-FAILS = []
-PASSES = [0]
-
-
-def expect(cond, what):
-    if cond:
-        PASSES[0] += 1
-    else:
-        FAILS.append(what)
+from tally import expect, summary  # noqa: E402
 
 
 def festival_words(lines):
@@ -178,10 +170,7 @@ def main():
     english(opts.src)
     arabic()
     orthography(opts.src)
-    for f in FAILS:
-        print("FAIL " + f)
-    print("%d passed, %d failed" % (PASSES[0], len(FAILS)))
-    return 1 if FAILS else 0
+    return summary()
 
 
 if __name__ == "__main__":
