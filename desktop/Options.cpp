@@ -46,7 +46,7 @@ const char* usageText()
            "              [--assets DIR] [--seed N] [--banner none|top|bottom]\n"
            "              [--banner-scale F] [--package PATH] [--scene NAME]\n"
            "              [--platform desktop|jni] [--classpath DIR] [--monkey N] [--verbose]\n"
-           "              [--frame-counts] [--check-frames copy|age]\n";
+           "              [--frame-counts] [--check-frames copy|age|keep]\n";
 }
 
 bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error)
@@ -88,7 +88,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
         else if (name == "--scene") out.scene = value;
         else if (name == "--classpath") out.classpath = value;
         else if (name == "--check-frames") {
-            if (value != "copy" && value != "age") return fail(error, "--check-frames: copy or age, not " + value);
+            if (value != "copy" && value != "age" && value != "keep")
+                return fail(error, "--check-frames: copy, age or keep, not " + value);
             out.checkFrames = value;
         } else if (name == "--platform") {
             if (value != "desktop" && value != "jni") return fail(error, "--platform: desktop or jni, not " + value);

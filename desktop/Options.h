@@ -42,8 +42,9 @@ struct Options {
     // whenever the process gets SIGUSR1 (benchmarks read them mid-run).
     bool frameCounts = false;
     // Headless: every frame drawn only where it changed, into a kept copy
-    // ("copy") or into the back buffer as a platform with buffer age would
-    // ("age"), and compared with the whole frame; one summary line at the end.
+    // ("copy"), into the back buffer as a platform with buffer age would
+    // ("age") or as one showing boxes without a swap would ("keep"), and
+    // compared with the whole frame; one summary line at the end.
     std::string checkFrames;  // "" = no check
 };
 

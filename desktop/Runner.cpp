@@ -275,8 +275,10 @@ private:
         }
         lum::sdl::RendererOptions ro;
         ro.checkFrames = !o_.checkFrames.empty();
-        // An off-screen buffer keeps its picture: it may stand for one two presents old.
+        // An off-screen buffer keeps its picture: it may stand for one two
+        // presents old, or for one whose boxes are shown without a swap.
         if (o_.checkFrames == "age") ro.bufferAge = [] { return 2; };
+        if (o_.checkFrames == "keep") ro.showBoxes = [](const std::vector<lum::PixelBox>&) {};
         renderer_->setTarget(window_->createRenderer(ro));
         if (!o_.headless) {
             d.view()->setFrameSize(window_->drawableSize());

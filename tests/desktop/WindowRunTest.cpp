@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/backends/image/PngImage.h"
 #include "support/Scenario.h"
 
 namespace {
@@ -64,17 +65,18 @@ private:
     int status_ = 0;
 };
 
-// Xvfb on a display number it picks itself (-displayfd).
+// Xvfb on a display number it picks itself (-displayfd); with `screenFile`,
+// its screen is also a file in `dir` (-fbdir), read while it runs.
 class PrivateDisplay {
 public:
-    explicit PrivateDisplay(const fs::path& dir)
+    explicit PrivateDisplay(const fs::path& dir, const std::string& screen = "800x1100x24", bool screenFile = false)
     {
         int fds[2];
         if (::pipe(fds) != 0) return;
         std::vector<std::string> env = {"PATH=/usr/bin:/bin"};
-        xvfb_ = std::make_unique<Child>(
-            std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", "800x1100x24", "-nolisten", "tcp"}, env,
-            (dir / "xvfb.out").string(), (dir / "xvfb.err").string(), fds[1]);
+        std::vector<std::string> args = {"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp"};
+        if (screenFile) args.insert(args.end(), {"-fbdir", dir.string()});
+        xvfb_ = std::make_unique<Child>(args, env, (dir / "xvfb.out").string(), (dir / "xvfb.err").string(), fds[1]);
         ::close(fds[1]);
         std::string number;
         pollfd p{fds[0], POLLIN, 0};
@@ -137,6 +139,30 @@ std::string unusedDisplay()
                  lock = fs::path("/tmp") / (".X" + number + "-lock");
         if (!fs::exists(socket) && !fs::exists(lock)) return std::string(":").append(number);
     }
+}
+
+// The screen of a display run with a screen file (an X window dump, 32 bits
+// a pixel, blue first), as RGB rows from the top; empty if it cannot be read.
+std::vector<uint8_t> screenPixels(const fs::path& file, int& width, int& height)
+{
+    const std::string d = scenario::readFile(file.string());
+    auto field = [&d](size_t i) {
+        const auto* b = reinterpret_cast<const unsigned char*>(d.data()) + i * 4;
+        return (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | b[3];
+    };
+    if (d.size() < 100) return {};
+    const uint32_t headerSize = field(0), bitsPerPixel = field(11), bytesPerLine = field(12), colours = field(19);
+    width = static_cast<int>(field(4));
+    height = static_cast<int>(field(5));
+    const size_t start = headerSize + size_t{colours} * 12;
+    if (bitsPerPixel != 32 || field(7) != 0 || d.size() < start + size_t{bytesPerLine} * height) return {};
+    std::vector<uint8_t> rgb;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const char* p = d.data() + start + size_t{bytesPerLine} * y + size_t(x) * 4;
+            rgb.insert(rgb.end(), {uint8_t(p[2]), uint8_t(p[1]), uint8_t(p[0])});
+        }
+    return rgb;
 }
 
 int lineCount(const std::string& s)
@@ -240,6 +266,51 @@ TEST(WindowRun, SigintAndSigtermEndTheWindowPromptlyWithTheSettingsFlushed)
         std::string settings = scenario::readFile((home.dir.path / ".config/lumora/settings.json").string());
         EXPECT_NE(settings.find("\"AllowApplovin\": false"), std::string::npos) << settings;
     }
+}
+
+// A real window shows each frame by copying only its changed boxes to the
+// screen: after drags over the word search (a word missed, a word found), the
+// screen holds exactly the picture a headless run draws whole, with nothing of
+// a box left stale. Nothing else is presented whole on the way (no shot).
+TEST(WindowRun, TheScreenShowsTheWholePictureAfterFramesShownInPart)
+{
+    Home home;
+    PrivateDisplay display(home.dir.path, "768x1024x24", true);
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    // With seed 1, MUHAMMAD is the bottom row's fourth to eleventh letters.
+    const std::string drags = "wait 1.5\ndrag 150 450 600 450 30\nwait 1\ndrag 208 204 608 204 30\n";
+    const fs::path shot = home.dir.path / "whole.png", trace = home.dir.path / "trace.txt";
+    scenario::Process headless = scenario::run(lumora({"--headless", "--seed", "1", "--scene", "Level2", "--script",
+                                                       home.script(drags + "wait 4\nshot " + shot.string() + "\n")}),
+                                               home.env());
+    ASSERT_EQ(headless.exitCode, 0) << headless.err;
+    lum::image::Picture whole;
+    ASSERT_EQ(lum::image::decodePng(scenario::readFile(shot.string()), whole), lum::ImageFailure::None);
+
+    Child game(lumora({"--script", home.script(drags + "wait 8\n"), "--scene", "Level2", "--seed", "1", "--trace",
+                       trace.string()}),
+               home.env({"DISPLAY=" + display.name()}), (home.dir.path / "out").string(),
+               (home.dir.path / "err").string());
+    ASSERT_TRUE(game.started());
+    auto until = Clock::now() + std::chrono::seconds(60);
+    while (Clock::now() < until && scenario::readFile(trace.string()).find("'MUHAMMAD'") == std::string::npos)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_LT(Clock::now(), until) << "the word was not found: " << scenario::readFile(trace.string());
+    std::this_thread::sleep_for(std::chrono::seconds(3));  // the board settles and is still
+    int width = 0, height = 0;
+    const std::vector<uint8_t> screen = screenPixels(home.dir.path / "Xvfb_screen0", width, height);
+    ASSERT_TRUE(game.wait(std::chrono::seconds(60)));
+    ASSERT_EQ(width, whole.width);
+    ASSERT_EQ(height, whole.height);
+    int differing = 0, firstX = -1, firstY = -1;
+    for (int i = 0; i < width * height; ++i)
+        for (int c = 0; c < 3; ++c)
+            if (std::abs(int(screen[size_t(i) * 3 + c]) - int(whole.rgba[size_t(i) * 4 + c])) > 1) {
+                if (differing++ == 0) firstX = i % width, firstY = i / width;
+                break;
+            }
+    EXPECT_EQ(differing, 0) << "pixels of the screen unlike the picture, the first at " << firstX << ", " << firstY
+                            << " from the top left";
 }
 
 // --- the grown-ups' gate ---------------------------------------------------------

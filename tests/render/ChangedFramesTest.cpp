@@ -146,6 +146,14 @@ TEST(ChangedFramesTour, EveryFrameOfTheTourMatchesTheWholeFrame)
     expectEveryFrameMatches("copy", tour());
 }
 
+// Into a back buffer that always holds the picture shown, as where only the
+// changed boxes are copied to the screen (a desktop window).
+TEST(ChangedFramesTour, EveryFrameDrawnIntoAKeptBackBufferMatchesTheWholeFrame)
+{
+    ASSERT_FALSE(tour().empty());
+    expectEveryFrameMatches("keep", tour());
+}
+
 // Into the back buffer, as with buffer age: the first screens are enough.
 TEST(ChangedFramesTour, EveryFrameDrawnIntoTheBackBufferMatchesTheWholeFrame)
 {

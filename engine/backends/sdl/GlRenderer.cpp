@@ -27,8 +27,10 @@
 // over the same texture contents is the same picture, so nothing is drawn and
 // nothing presented; otherwise only the boxes around the quads that differ
 // are drawn again, scissored, each by the quads that reach into it, in order.
-// The rest of the picture is in the back buffer where the platform says how
-// old it is (buffer age); elsewhere a copy of it is kept and put back first.
+// The rest of the picture is in the back buffer where the platform shows
+// boxes of it without a swap (X11's copy-sub-buffer: only the changed boxes
+// are then sent to the screen) or says how old it is (buffer age); elsewhere a
+// copy of it is kept and put back first.
 // Either way every pixel is drawn in the window's own buffer, so it blends
 // exactly as a whole frame there would.
 #include "engine/backends/sdl/GlRenderer.h"
@@ -293,7 +295,8 @@ public:
     RenderStats stats() const override { return stats_; }
     bool drawsPixels() const override { return true; }
 
-    // The held frame drawn where it changed; false when nothing is to be shown.
+    // The held frame drawn where it changed and, where the platform shows
+    // boxes itself, shown; true when the window is to swap.
     bool present();
     // The window was exposed: the next present shows the whole picture again.
     void exposed() { exposed_ = true; }
@@ -401,6 +404,7 @@ private:
     // and the textures they were drawn with.
     bool redrawChanges_;
     std::function<int()> bufferAge_;
+    ShowBoxes showBoxes_;
     bool checkFrames_;
     bool holding_ = false;
     std::vector<DrawnQuad> frame_, shown_;
@@ -409,9 +413,11 @@ private:
     Color4 shownClear_{};
     bool shownValid_ = false;
     bool exposed_ = false;
-    bool lastWhole_ = true;  // the last frame drawn: whole, or only `lastDamage_`
-    Damage lastDamage_;
-    bool unpresented_ = false;  // drawn into the back buffer since the last present
+    // Drawn into the back buffer since the last present: nothing, all of it
+    // (`unpresentedWhole_`), or `unpresentedDamage_`.
+    bool unpresented_ = false;
+    bool unpresentedWhole_ = false;
+    Damage unpresentedDamage_;
     DamageHistory history_;
     int keptWidth_ = 0, keptHeight_ = 0;  // the window size of the picture shown
     GLuint keptTexture_ = 0;              // its copy, when the back buffer keeps nothing
@@ -427,6 +433,7 @@ GlRenderer::GlRenderer(SDL_Window* w, const RendererOptions& o)
       skipBlank_(o.skipBlankTiles),
       redrawChanges_(o.redrawChangesOnly),
       bufferAge_(o.bufferAge),
+      showBoxes_(o.showBoxes),
       checkFrames_(o.checkFrames)
 {
     program_ = glCreateProgram();
@@ -1115,12 +1122,15 @@ bool GlRenderer::drawHeld(bool whole)
         keptValid_ = false;
     }
     for (size_t i = 0; i < frame_.size(); ++i) frame_[i].content = contentOf(frameTextures_[i]);
-    bool all = whole || !shownValid_ || !(clearColor_ == shownClear_) || (!bufferAge_ && !keptValid_);
+    // The back buffer keeps the picture shown, or tells how old its picture is,
+    // or a copy of the picture is kept aside.
+    const bool copied = !showBoxes_ && !bufferAge_;
+    bool all = whole || !shownValid_ || !(clearColor_ == shownClear_) || (copied && !keptValid_);
     Damage damage;
     if (!all) addChanges(shown_, frame_, {window_pass_.unitsX, window_pass_.unitsY}, w, h, damage);
     const bool changed = all || !damage.empty();
     Damage redraw = damage;
-    if (changed && !all && bufferAge_ && !unpresented_) {
+    if (changed && !all && !showBoxes_ && bufferAge_ && !unpresented_) {
         // The back buffer is older than the picture shown: what changed since then too.
         std::optional<Damage> since = history_.since(bufferAge_(), damage);
         if (since) redraw = *since;
@@ -1133,8 +1143,8 @@ bool GlRenderer::drawHeld(bool whole)
         if (all) {
             drawRecorded(frame_, frameTextures_, nullptr);
         } else {
-            // After a present the back buffer holds nothing known: the kept copy first.
-            if (!bufferAge_ && !unpresented_) restoreKept();
+            // After a swap the back buffer holds nothing known: the kept copy first.
+            if (copied && !unpresented_) restoreKept();
             glEnable(GL_SCISSOR_TEST);
             for (const PixelBox& b : redraw.boxes()) {
                 glScissor(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
@@ -1142,13 +1152,13 @@ bool GlRenderer::drawHeld(bool whole)
             }
             glDisable(GL_SCISSOR_TEST);
         }
-        if (!bufferAge_) keepCopy(all ? nullptr : &redraw);
+        if (copied) keepCopy(all ? nullptr : &redraw);
         stats_.drawCalls = drawCalls_;
         stats_.quads = quads_;
         drawCalls_ = quads_ = 0;
         unpresented_ = true;
-        lastWhole_ = all;
-        lastDamage_ = damage;
+        unpresentedWhole_ = unpresentedWhole_ || all;
+        unpresentedDamage_.add(damage);
     }
     shown_.swap(frame_);
     shownTextures_.swap(frameTextures_);
@@ -1168,7 +1178,9 @@ bool GlRenderer::present()
         if (!holding_) holdOnTopOfShown();
         whole = true;
     }
-    const bool changed = drawHeld(whole);
+    drawHeld(whole);
+    // A frame drawn early (read back, or for a texture let go) is shown now.
+    const bool changed = unpresented_;
     // A skipped frame is checked too: the buffer of an off-screen window still
     // shows the last picture.
     if (checkFrames_ && (changed || stats_.framesShown > 0)) checkAgainstWhole();
@@ -1176,10 +1188,13 @@ bool GlRenderer::present()
         ++stats_.framesSkipped;
         return false;
     }
-    if (bufferAge_) history_.presented(lastWhole_ ? std::nullopt : std::optional<Damage>(lastDamage_));
-    unpresented_ = false;
+    const int w = window_pass_.width, h = window_pass_.height;
+    if (showBoxes_) showBoxes_(unpresentedWhole_ ? std::vector<PixelBox>{{0, 0, w, h}} : unpresentedDamage_.boxes());
+    else if (bufferAge_) history_.presented(unpresentedWhole_ ? std::nullopt : std::optional(unpresentedDamage_));
+    unpresented_ = unpresentedWhole_ = false;
+    unpresentedDamage_.clear();
     ++stats_.framesShown;
-    return true;
+    return !showBoxes_;  // the window swaps
 }
 
 // The kept copy of the picture: the back buffer's pixels as they were drawn,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Backend.h"
+#include "engine/core/FrameDamage.h"
 #include "engine/event/Events.h"
 
 namespace lum::sdl {
@@ -22,6 +23,9 @@ struct WindowOptions {
     bool fullscreen = false;  // a phone: the whole screen, system bars hidden (immersive)
 };
 
+// Puts these boxes of the back buffer on screen (window pixels, origin bottom left).
+using ShowBoxes = std::function<void(const std::vector<PixelBox>&)>;
+
 struct RendererOptions {
     // Leave out the tiles of large images and render targets that hold nothing
     // to draw (the pixels stay the same; off only to compare against).
@@ -34,6 +38,11 @@ struct RendererOptions {
     // buffer itself; without, into a kept copy of the picture that each present
     // shows. The window asks EGL when it has the buffer-age extension.
     std::function<int()> bufferAge;
+    // Shows boxes of the back buffer on screen and leaves the back buffer as it
+    // is (X11's copy-sub-buffer), when the platform can: then nothing is
+    // swapped, the back buffer always holds the picture shown, and a frame
+    // sends only the pixels it changed. The window asks GLX for it.
+    ShowBoxes showBoxes;
     // Tests: every present also draws the whole frame aside and compares (stats).
     bool checkFrames = false;
 };

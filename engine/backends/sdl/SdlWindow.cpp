@@ -14,6 +14,7 @@
 #include "engine/Director.h"
 #include "engine/backends/sdl/GlRenderer.h"
 #include "engine/backends/sdl/SdlPlatform.h"
+#include "engine/backends/sdl/X11Present.h"
 #include "engine/platform/Application.h"
 
 namespace lum::sdl {
@@ -71,7 +72,10 @@ public:
     std::unique_ptr<Renderer> createRenderer(const RendererOptions& o) override
     {
         RendererOptions options = o;
-        if (options.redrawChangesOnly && !options.bufferAge) options.bufferAge = eglBufferAge();
+        if (options.redrawChangesOnly && !options.bufferAge && !options.showBoxes) {
+            options.showBoxes = x11ShowBoxes(window_);
+            if (!options.showBoxes) options.bufferAge = eglBufferAge();
+        }
         return createGlRenderer(window_, options);
     }
 
@@ -150,7 +154,7 @@ public:
 
     void present() override
     {
-        if (presentFrame(window_)) SDL_GL_SwapWindow(window_);
+        if (presentFrame(window_)) SDL_GL_SwapWindow(window_);  // false also when shown without a swap
     }
     void finish() override { glFinish(); }
     std::string describe() const override

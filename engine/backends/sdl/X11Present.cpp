@@ -1,0 +1,69 @@
+// Showing only the changed boxes of a GLX window: the copy-sub-buffer
+// extension puts a rectangle of the back buffer on screen and leaves the back
+// buffer as it is. A still picture with one wiggling button then costs the
+// button's pixels, where a swap would send the whole window (and leave a back
+// buffer whose pixels must be put back before the next partial frame).
+#include "engine/backends/sdl/X11Present.h"
+
+#include <SDL2/SDL.h>
+
+#if defined(SDL_VIDEO_DRIVER_X11) && !defined(__ANDROID__)
+#include <EGL/egl.h>
+#include <SDL2/SDL_syswm.h>
+
+#include <cstring>
+#include <sstream>
+#include <string>
+
+namespace lum::sdl {
+
+namespace {
+
+using QueryExtensionsString = const char* (*)(Display*, int);
+using GetCurrentContext = void* (*)();
+using CopySubBuffer = void (*)(Display*, ::Window, int, int, int, int);
+
+bool listed(const char* list, const char* name)
+{
+    std::istringstream names(list ? list : "");
+    std::string n;
+    while (names >> n)
+        if (n == name) return true;
+    return false;
+}
+
+}  // namespace
+
+ShowBoxes x11ShowBoxes(SDL_Window* window)
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return {};
+    // SDL may have made an EGL context on X11; the extension is GLX's.
+    if (eglGetCurrentContext() != EGL_NO_CONTEXT) return {};
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
+    auto current = reinterpret_cast<GetCurrentContext>(SDL_GL_GetProcAddress("glXGetCurrentContext"));
+    auto query = reinterpret_cast<QueryExtensionsString>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+    auto copy = reinterpret_cast<CopySubBuffer>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+    if (!current || !query || !copy || !current()) return {};
+    Display* display = info.info.x11.display;
+    if (!listed(query(display, DefaultScreen(display)), "GLX_MESA_copy_sub_buffer")) return {};
+    const ::Window drawable = info.info.x11.window;  // SDL's GLX drawable is the window itself
+    return [display, drawable, copy](const std::vector<PixelBox>& boxes) {
+        for (const PixelBox& b : boxes)
+            if (!b.empty()) copy(display, drawable, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+    };
+}
+
+}  // namespace lum::sdl
+
+#else
+
+namespace lum::sdl {
+
+ShowBoxes x11ShowBoxes(SDL_Window*) { return {}; }
+
+}  // namespace lum::sdl
+
+#endif
