@@ -12,6 +12,9 @@
 //    is drawn with blending off (its result is the source either way);
 //  - when a frame's first quad is such a quad covering the whole canvas (the
 //    usual full-screen background), the frame's clear is skipped;
+//  - a quad that blends to nothing (no opacity) is not drawn;
+//  - a quad whose pixel centres fall on texel centres is sampled nearest, not
+//    linearly (see onTexelCentres);
 //  - a large image with wide transparent areas (a frame around a window, an
 //    outline picture) is drawn, under normal blending, as the runs of its
 //    tiles that hold any alpha. A skipped tile, grown by the texel that linear
@@ -73,6 +76,7 @@ struct BlendState {
 struct Command {
     GLuint texture;
     BlendState blend;
+    bool nearest;  // sampled on texel centres: nearest filtering (see onTexelCentres)
     int firstQuad, quads;
 };
 
@@ -119,6 +123,15 @@ GLuint compileShader(GLenum kind, const char* src)
         SDL_Log("renderer: shader does not compile: %s", log);
     }
     return s;
+}
+
+// A quad of no opacity whose source counts by its alpha (or not at all) over
+// a destination its factor keeps whole there: every pixel, alpha too, stays
+// as it is (the word search's hidden squares, a sprite faded out).
+bool blendsToNothing(const Quad& q, BlendFunc blend)
+{
+    return q.color.a == 0 && (blend.src == blend::kSrcAlpha || blend.src == blend::kZero) &&
+           (blend.dst == blend::kOneMinusSrcAlpha || blend.dst == blend::kOne);
 }
 
 void setTextureParams()
@@ -340,8 +353,9 @@ private:
     bool isOpaque(GLuint t);
     const TileMask* maskOf(GLuint t);
     Target* targetOf(GLuint t);
-    bool drawMasked(const TileMask& m, const TextureInfo& t, const Quad& q, const BlendState& b);
-    void queueQuad(GLuint texture, const BlendState& b, const QuadVertex (&v)[4], Color4 c);
+    bool drawMasked(const TileMask& m, const TextureInfo& t, const Quad& q, const BlendState& b, bool nearest);
+    void queueQuad(GLuint texture, const BlendState& b, const QuadVertex (&v)[4], Color4 c, bool nearest = false);
+    void applyFilter(GLuint texture, bool nearest);
     Target* currentTarget() const { return passes_.empty() ? nullptr : passes_.back().target; }
     TextureInfo uploadStandalone(int w, int h, const uint8_t* rgba, bool opaque);
     TextureInfo atlasAllocate(int w, int h, const uint8_t* rgba);
@@ -361,6 +375,7 @@ private:
 
     SDL_Window* window_;
     bool skipBlank_;
+    bool nearestOnCentres_;
     GLuint program_ = 0, vbo_ = 0, ibo_ = 0;
     GLint scaleLoc_ = -1;
     std::vector<Vertex> verts_;
@@ -372,6 +387,7 @@ private:
     Color4 clearColor_{};
 
     GLuint boundTexture_ = 0;
+    std::unordered_set<GLuint> nearest_;  // textures set to nearest filtering (all others linear)
     BlendState blend_;
     bool blendKnown_ = false;
 
@@ -431,6 +447,7 @@ private:
 GlRenderer::GlRenderer(SDL_Window* w, const RendererOptions& o)
     : window_(w),
       skipBlank_(o.skipBlankTiles),
+      nearestOnCentres_(o.nearestOnTexelCentres),
       redrawChanges_(o.redrawChangesOnly),
       bufferAge_(o.bufferAge),
       showBoxes_(o.showBoxes),
@@ -577,6 +594,7 @@ TextureInfo GlRenderer::uploadStandalone(int w, int h, const uint8_t* rgba, bool
     glGenTextures(1, &t);
     bindTexture(t);
     setTextureParams();
+    nearest_.erase(t);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     standalone_.insert(t);
     content_[t] = ++contentSerial_;
@@ -620,6 +638,7 @@ TextureInfo GlRenderer::atlasAllocate(int w, int h, const uint8_t* rgba)
         glGenTextures(1, &p.texture);
         bindTexture(p.texture);
         setTextureParams();
+        nearest_.erase(p.texture);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kPageSize, kPageSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         pages_.push_back(std::move(p));
         page = &pages_.back();
@@ -735,6 +754,7 @@ TextureInfo GlRenderer::createRenderTarget(int width, int height)
     glGenTextures(1, &t.texture);
     bindTexture(t.texture);
     setTextureParams();
+    nearest_.erase(t.texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glGenFramebuffers(1, &t.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
@@ -838,7 +858,7 @@ void GlRenderer::beginFrame(Color4 clearColor)
 
 void GlRenderer::drawQuad(const TextureInfo& t, const Quad& q, BlendFunc blend)
 {
-    if (!t.id) return;
+    if (!t.id || blendsToNothing(q, blend)) return;
     if (redrawChanges_ && passes_.empty()) {
         if (!holding_) holdOnTopOfShown();
         frame_.push_back({t.id, 0, blend, q});
@@ -852,6 +872,9 @@ void GlRenderer::drawNow(const TextureInfo& t, const Quad& q, BlendFunc blend)
 {
     if (!t.id) return;  // a texture gone since the quad was held
     BlendState b{blend.src, blend.dst, false};
+    const Pass& pass = passes_.empty() ? window_pass_ : passes_.back();
+    const bool nearest = nearestOnCentres_ && onTexelCentres(t, q, static_cast<float>(pass.width) / pass.unitsX,
+                                                             static_cast<float>(pass.height) / pass.unitsY);
     if (blend == kBlendNormal && q.color.a == 255 && isOpaque(t.id)) {
         b.off = true;
         // A full-canvas opaque first quad paints every pixel: no clear needed.
@@ -870,24 +893,25 @@ void GlRenderer::drawNow(const TextureInfo& t, const Quad& q, BlendFunc blend)
     // texels keep any colour), for a target's blank tiles (all zero) always.
     if (skipBlank_ && !b.off && (b.dst == blend::kOneMinusSrcAlpha || b.dst == blend::kOne)) {
         if (b.src == blend::kSrcAlpha || b.src == blend::kZero)
-            if (const TileMask* m = maskOf(t.id); m && drawMasked(*m, t, q, b)) return;
+            if (const TileMask* m = maskOf(t.id); m && drawMasked(*m, t, q, b, nearest)) return;
         if (b.src == blend::kSrcAlpha || b.src == blend::kZero || b.src == blend::kOne)
             if (Target* target = targetOf(t.id); target && !target->whole && target != currentTarget()) {
-                if (drawMasked(target->runs(), t, q, b)) return;
+                if (drawMasked(target->runs(), t, q, b, nearest)) return;
             }
     }
-    queueQuad(t.id, b, q.v, q.color);
+    queueQuad(t.id, b, q.v, q.color, nearest);
 }
 
-void GlRenderer::queueQuad(GLuint texture, const BlendState& b, const QuadVertex (&v)[4], Color4 c)
+void GlRenderer::queueQuad(GLuint texture, const BlendState& b, const QuadVertex (&v)[4], Color4 c, bool nearest)
 {
     int quads = static_cast<int>(verts_.size() / 4);
     if (quads >= kMaxQuadsPerPass) {
         flushPass();
         quads = 0;
     }
-    if (!cmds_.empty() && cmds_.back().texture == texture && cmds_.back().blend == b) cmds_.back().quads++;
-    else cmds_.push_back({texture, b, quads, 1});
+    if (!cmds_.empty() && cmds_.back().texture == texture && cmds_.back().blend == b && cmds_.back().nearest == nearest)
+        cmds_.back().quads++;
+    else cmds_.push_back({texture, b, nearest, quads, 1});
     for (const QuadVertex& p : v) verts_.push_back({p.x, p.y, p.u, p.v, c.r, c.g, c.b, c.a});
     // A zero source factor only scales what is there: blank stays blank.
     if (Target* into = currentTarget(); into && (b.off || b.src != blend::kZero)) into->mark(v);
@@ -900,7 +924,7 @@ void GlRenderer::queueQuad(GLuint texture, const BlendState& b, const QuadVertex
 // tilted quad would split its edges at snapped points and shift a pixel here
 // and there; it is drawn whole. The texture must map u along the first edge
 // (corner 0 to 1) and v along the second (corner 0 to 2).
-bool GlRenderer::drawMasked(const TileMask& m, const TextureInfo& t, const Quad& q, const BlendState& b)
+bool GlRenderer::drawMasked(const TileMask& m, const TextureInfo& t, const Quad& q, const BlendState& b, bool nearest)
 {
     const QuadVertex &c0 = q.v[0], &c1 = q.v[1], &c2 = q.v[2], &c3 = q.v[3];
     if (c0.u != c2.u || c1.u != c3.u || c0.v != c1.v || c2.v != c3.v) return false;
@@ -926,7 +950,7 @@ bool GlRenderer::drawMasked(const TileMask& m, const TextureInfo& t, const Quad&
             const float a0 = alongU(first * kTile), a1 = alongU(std::min(last * kTile, m.width));
             if (a0 == a1) continue;
             QuadVertex v[4] = {at(a0, b0), at(a1, b0), at(a0, b1), at(a1, b1)};
-            queueQuad(t.id, b, v, q.color);
+            queueQuad(t.id, b, v, q.color, nearest);
         }
     }
     return true;
@@ -962,6 +986,16 @@ void GlRenderer::applyBlend(const BlendState& b)
     blendKnown_ = true;
 }
 
+void GlRenderer::applyFilter(GLuint texture, bool nearest)
+{
+    if (nearest_.count(texture) == (nearest ? 1u : 0u)) return;
+    const GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    if (nearest) nearest_.insert(texture);
+    else nearest_.erase(texture);
+}
+
 void GlRenderer::flushPass()
 {
     if (pendingClear_ && passes_.empty() && !cmds_.empty()) {
@@ -974,6 +1008,7 @@ void GlRenderer::flushPass()
                  GL_STREAM_DRAW);
     for (const Command& c : cmds_) {
         bindTexture(c.texture);
+        applyFilter(c.texture, c.nearest);
         applyBlend(c.blend);
         glDrawElements(GL_TRIANGLES, c.quads * 6, GL_UNSIGNED_SHORT,
                        reinterpret_cast<const void*>(static_cast<uintptr_t>(c.firstQuad) * 6 * sizeof(uint16_t)));
@@ -1208,6 +1243,7 @@ void GlRenderer::keepCopy(const Damage* only)
         bindTexture(keptTexture_);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        nearest_.insert(keptTexture_);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         GLint alphaBits = 0;
@@ -1236,7 +1272,7 @@ void GlRenderer::restoreKept()
     const QuadVertex v[4] = {{0, 0, 0, 0}, {w, 0, 1, 0}, {0, h, 0, 1}, {w, h, 1, 1}};
     BlendState off;
     off.off = true;
-    queueQuad(keptTexture_, off, v, {255, 255, 255, 255});
+    queueQuad(keptTexture_, off, v, {255, 255, 255, 255}, true);
     flushPass();
 }
 
@@ -1269,6 +1305,31 @@ void GlRenderer::checkAgainstWhole()
 }
 
 }  // namespace
+
+// An upright quad showing its texels one to a pixel (flipped or not) at
+// whole-texel offsets. Sampled nearest it costs less: on a software rasteriser
+// filtering is most of a pixel's cost, and most of the game's pixels
+// (backgrounds, panels, a child's canvas) are drawn so.
+bool onTexelCentres(const TextureInfo& t, const Quad& q, float pixelsPerUnitX, float pixelsPerUnitY)
+{
+    const QuadVertex &c0 = q.v[0], &c1 = q.v[1], &c2 = q.v[2], &c3 = q.v[3];
+    if (c0.y != c1.y || c2.y != c3.y || c0.x != c2.x || c1.x != c3.x) return false;
+    if (c0.u != c2.u || c1.u != c3.u || c0.v != c1.v || c2.v != c3.v) return false;
+    if (t.u1 == t.u0 || t.v1 == t.v0) return false;
+    // The whole texture's size in texels (an atlas page, or the picture itself).
+    const double texW = std::round(t.width / std::fabs(double(t.u1) - t.u0));
+    const double texH = std::round(t.height / std::fabs(double(t.v1) - t.v0));
+    constexpr double kSlack = 1.0 / 1024;  // of a texel, across the whole quad
+    auto axis = [](double t0, double t1, double p0, double p1) {
+        if (p1 == p0) return false;
+        const double step = (t1 - t0) / (p1 - p0);  // texels per pixel, +-1 when one to one
+        if (std::fabs(std::fabs(t1 - t0) - std::fabs(p1 - p0)) > kSlack) return false;
+        const double offset = t0 - p0 * (step > 0 ? 1 : -1);
+        return std::fabs(offset - std::round(offset)) <= kSlack;
+    };
+    return axis(c0.u * texW, c1.u * texW, c0.x * pixelsPerUnitX, c1.x * pixelsPerUnitX) &&
+           axis(c0.v * texH, c2.v * texH, c0.y * pixelsPerUnitY, c2.y * pixelsPerUnitY);
+}
 
 bool presentFrame(SDL_Window* window)
 {

@@ -30,6 +30,9 @@ struct RendererOptions {
     // Leave out the tiles of large images and render targets that hold nothing
     // to draw (the pixels stay the same; off only to compare against).
     bool skipBlankTiles = true;
+    // Sample nearest, not linearly, where pixel centres fall on texel centres
+    // (the same pixels; off only to compare against).
+    bool nearestOnTexelCentres = true;
     // Present only frames that differ from the picture shown, drawing only where
     // they differ (off: every frame drawn in full, as the frame workloads measure).
     bool redrawChangesOnly = true;
