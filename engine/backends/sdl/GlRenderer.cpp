@@ -909,9 +909,14 @@ void GlRenderer::queueQuad(GLuint texture, const BlendState& b, const QuadVertex
         flushPass();
         quads = 0;
     }
-    if (!cmds_.empty() && cmds_.back().texture == texture && cmds_.back().blend == b && cmds_.back().nearest == nearest)
+    // A run of one texture stays one draw call: linear filtering draws its
+    // quads on texel centres the same, so a run holding any other is linear.
+    if (!cmds_.empty() && cmds_.back().texture == texture && cmds_.back().blend == b) {
         cmds_.back().quads++;
-    else cmds_.push_back({texture, b, nearest, quads, 1});
+        cmds_.back().nearest = cmds_.back().nearest && nearest;
+    } else {
+        cmds_.push_back({texture, b, nearest, quads, 1});
+    }
     for (const QuadVertex& p : v) verts_.push_back({p.x, p.y, p.u, p.v, c.r, c.g, c.b, c.a});
     // A zero source factor only scales what is there: blank stays blank.
     if (Target* into = currentTarget(); into && (b.off || b.src != blend::kZero)) into->mark(v);
