@@ -1,5 +1,6 @@
 // Quads whose pixel centres fall on texel centres are sampled nearest: which
 // quads those are, and that a frame comes out as linear filtering draws it.
+// A background is drawn only where later opaque pixels leave it showing.
 // Quads that blend to nothing are left out, and only those.
 #include <cmath>
 
@@ -149,6 +150,60 @@ TEST_F(TexelCentres, AFrameSampledNearestOnTexelCentresIsTheFrameSampledLinearly
     for (size_t i = 0; i < frames[0].rgba.size(); ++i)
         worst = std::max(worst, std::abs(int(frames[0].rgba[i]) - int(frames[1].rgba[i])));
     EXPECT_LE(worst, 1);
+}
+
+// A frame whose background is partly covered: by an opaque picture, and by
+// a panel's opaque ring (its middle clear, its edge soft), with a faded sprite
+// between them and the background, and one on top.
+TEST_F(TexelCentres, ABackgroundDrawnAroundWhatCoversItIsTheFrameDrawnWhole)
+{
+    writeImage("bg.png", 768, 1024, [](int x, int y) -> Color4 {
+        return {static_cast<uint8_t>(x / 3), static_cast<uint8_t>(y / 4), static_cast<uint8_t>((x ^ y) & 255), 255};
+    });
+    writeImage("panel.png", 600, 640, [](int x, int y) -> Color4 {
+        const int edge = std::min({x, y, 599 - x, 639 - y});
+        if (edge < 3) return {250, 240, 200, static_cast<uint8_t>(60 + 80 * edge)};  // a soft rim
+        if (edge < 150) return {250, 240, 200, 255};
+        return {0, 0, 0, 0};
+    });
+    writeImage("photo.png", 120, 90, [](int x, int y) -> Color4 {
+        return {static_cast<uint8_t>(x * 2), 200, static_cast<uint8_t>(y * 2), 255};
+    });
+    writeImage("speckle.png", 60, 40, [](int x, int y) -> Color4 {
+        const unsigned h = (static_cast<unsigned>(x) * 73856093u) ^ (static_cast<unsigned>(y) * 19349663u);
+        return {static_cast<uint8_t>(h), static_cast<uint8_t>(h >> 8), static_cast<uint8_t>(h >> 16), 200};
+    });
+    struct Layer {
+        const char* file;
+        Vec2 at;
+        uint8_t opacity;
+    };
+    const Layer layers[] = {
+        {"bg.png", {384, 512}, 255},      {"speckle.png", {150.5f, 400.5f}, 160},  // under the panel's ring
+        {"panel.png", {380, 450}, 255},   {"photo.png", {600, 800}, 255},
+        {"photo.png", {100, 100}, 254},  // not fully opaque: covers nothing
+        {"speckle.png", {620, 780}, 255},
+    };
+    Image frames[2];
+    int quads[2] = {};
+    for (bool shortcuts : {false, true}) {
+        useRenderer(shortcuts);
+        Scene* scene = Scene::create();
+        for (const Layer& l : layers) {
+            Sprite* s = Sprite::create(l.file);
+            s->setPosition(l.at);
+            s->setOpacity(l.opacity);
+            scene->addChild(s);
+        }
+        frames[shortcuts] = frame(scene);
+        quads[shortcuts] = Director::get().renderer().stats().quads;
+        keep(frames[shortcuts], "covered-background.png");
+    }
+    int worst = 0;
+    for (size_t i = 0; i < frames[0].rgba.size(); ++i)
+        worst = std::max(worst, std::abs(int(frames[0].rgba[i]) - int(frames[1].rgba[i])));
+    EXPECT_LE(worst, 1);
+    EXPECT_GT(quads[1], quads[0]) << "the background went out whole: nothing was cut";
 }
 
 // Left out only where the blend keeps every pixel: a premultiplied picture

@@ -13,6 +13,8 @@
 //  - when a frame's first quad is such a quad covering the whole canvas (the
 //    usual full-screen background), the frame's clear is skipped;
 //  - a quad that blends to nothing (no opacity) is not drawn;
+//  - the pixels of a background that later opaque pixels cover are not drawn
+//    (see noteCover);
 //  - a quad whose pixel centres fall on texel centres is sampled nearest, not
 //    linearly (see onTexelCentres);
 //  - a large image with wide transparent areas (a frame around a window, an
@@ -277,6 +279,25 @@ bool buildTileMask(int w, int h, const uint8_t* rgba, TileMask& out)
     return true;
 }
 
+// The tiles of a large image whose every texel is opaque, as runs along each
+// row of tiles; none when it has no such tile.
+bool buildOpaqueTiles(int w, int h, const uint8_t* rgba, TileMask& out)
+{
+    if (w * h < kMinMaskedPixels) return false;
+    const int cols = (w + kTile - 1) / kTile, rows = (h + kTile - 1) / kTile;
+    std::vector<uint8_t> opaque(static_cast<size_t>(cols) * rows, 1);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = rgba + static_cast<size_t>(y) * w * 4;
+        for (int x = 0; x < w; ++x)
+            if (row[x * 4 + 3] != 255) opaque[static_cast<size_t>(y / kTile) * cols + x / kTile] = 0;
+    }
+    if (std::find(opaque.begin(), opaque.end(), 1) == opaque.end()) return false;
+    out.width = w;
+    out.height = h;
+    maskRuns(opaque, cols, rows, out);
+    return true;
+}
+
 // --- the renderer --------------------------------------------------------------
 
 class GlRenderer;
@@ -354,6 +375,8 @@ private:
     const TileMask* maskOf(GLuint t);
     Target* targetOf(GLuint t);
     bool drawMasked(const TileMask& m, const TextureInfo& t, const Quad& q, const BlendState& b, bool nearest);
+    void noteCover(const TextureInfo& t, const Quad& q, const BlendState& b, bool nearest);
+    void cutUnderlay();
     void queueQuad(GLuint texture, const BlendState& b, const QuadVertex (&v)[4], Color4 c, bool nearest = false);
     void applyFilter(GLuint texture, bool nearest);
     Target* currentTarget() const { return passes_.empty() ? nullptr : passes_.back().target; }
@@ -393,6 +416,15 @@ private:
 
     std::unordered_set<GLuint> opaque_;
     std::unordered_map<GLuint, TileMask> masks_;
+    std::unordered_map<GLuint, TileMask> opaqueTiles_;  // large images with fully opaque tiles
+    // The window pass's first quad when it is an opaque picture drawn one texel
+    // to a pixel (the background), and the boxes later opaque pixels of the same
+    // pass cover: the background is drawn only outside them.
+    struct Underlay {
+        bool valid = false;
+        Quad quad;
+    } underlay_;
+    std::vector<PixelBox> covered_;
     GLuint lastTex_ = 0;
     bool lastOpaque_ = false;
     const TileMask* lastMask_ = nullptr;
@@ -620,6 +652,8 @@ TextureInfo GlRenderer::loadTexture(const std::string& path, ImageFailure& failu
     TextureInfo info = uploadStandalone(w, h, px, opaque);
     TileMask mask;
     if (skipBlank_ && !opaque && buildTileMask(w, h, px, mask)) masks_[info.id] = std::move(mask);
+    TileMask cover;
+    if (!opaque && buildOpaqueTiles(w, h, px, cover)) opaqueTiles_[info.id] = std::move(cover);
     return info;
 }
 
@@ -711,6 +745,7 @@ void GlRenderer::destroyTexture(const TextureInfo& t)
         glDeleteTextures(1, &t.id);
         opaque_.erase(t.id);
         masks_.erase(t.id);
+        opaqueTiles_.erase(t.id);
         if (boundTexture_ == t.id) boundTexture_ = 0;
         lastTex_ = 0;
         return;
@@ -888,6 +923,7 @@ void GlRenderer::drawNow(const TextureInfo& t, const Quad& q, BlendFunc blend)
                 pendingClear_ = false;
         }
     }
+    noteCover(t, q, b, nearest);
     // Blending that leaves the destination as it is where the source is
     // transparent: for images only where the factor takes alpha (their clear
     // texels keep any colour), for a target's blank tiles (all zero) always.
@@ -961,6 +997,123 @@ bool GlRenderer::drawMasked(const TileMask& m, const TextureInfo& t, const Quad&
     return true;
 }
 
+// Hidden background: on the window, pixels that a later quad of the same pass
+// paints opaque (an opaque picture, or the opaque tiles of a large one, drawn
+// one texel to a pixel at full opacity) show nothing of the background beneath,
+// whatever was drawn between; the background is drawn around them. Both are
+// drawn on texel centres, so the covered boxes are whole pixels and the
+// background's pieces sample exactly as the whole quad would.
+void GlRenderer::noteCover(const TextureInfo& t, const Quad& q, const BlendState& b, bool nearest)
+{
+    if (!passes_.empty() || !nearest || window_pass_.width != window_pass_.unitsX ||
+        window_pass_.height != window_pass_.unitsY)
+        return;
+    if (cmds_.empty()) {
+        underlay_.valid = b.off;
+        underlay_.quad = q;
+        covered_.clear();
+        return;
+    }
+    if (!underlay_.valid || q.color.a != 255) return;
+    const float x0 = std::min(q.v[0].x, q.v[1].x), x1 = std::max(q.v[0].x, q.v[1].x);
+    const float y0 = std::min(q.v[0].y, q.v[2].y), y1 = std::max(q.v[0].y, q.v[2].y);
+    // The whole pixels inside [a, b].
+    auto inside = [](float a0, float a1, float b0, float b1) {
+        return PixelBox{static_cast<int>(std::ceil(a0)), static_cast<int>(std::ceil(b0)),
+                        static_cast<int>(std::floor(a1)), static_cast<int>(std::floor(b1))};
+    };
+    if (b.off) {
+        covered_.push_back(inside(x0, x1, y0, y1));
+        return;
+    }
+    // Over an opaque texel, straight or premultiplied blending gives the texel.
+    const bool keepsNothingBeneath =
+        b.dst == blend::kOneMinusSrcAlpha && (b.src == blend::kSrcAlpha || b.src == blend::kOne);
+    auto tiles = opaqueTiles_.find(t.id);
+    if (!keepsNothingBeneath || tiles == opaqueTiles_.end()) return;
+    const TileMask& m = tiles->second;
+    // Texel (tu, tv) of the image is at unit x(tu), y(tv) on the screen.
+    const QuadVertex &c0 = q.v[0], &c1 = q.v[1], &c2 = q.v[2];
+    auto xAt = [&](float tu) { return c0.x + (tu / m.width - c0.u) / (c1.u - c0.u) * (c1.x - c0.x); };
+    auto yAt = [&](float tv) { return c0.y + (tv / m.height - c0.v) / (c2.v - c0.v) * (c2.y - c0.y); };
+    for (int ty = 0; ty < m.rows; ++ty) {
+        const float ya = yAt(static_cast<float>(ty * kTile)),
+                    yb = yAt(static_cast<float>(std::min((ty + 1) * kTile, m.height)));
+        for (auto [first, last] : m.runs[static_cast<size_t>(ty)]) {
+            const float xa = xAt(static_cast<float>(first * kTile)),
+                        xb = xAt(static_cast<float>(std::min(last * kTile, m.width)));
+            PixelBox box = inside(std::max(std::min(xa, xb), x0), std::min(std::max(xa, xb), x1),
+                                  std::max(std::min(ya, yb), y0), std::min(std::max(ya, yb), y1));
+            if (!box.empty()) covered_.push_back(box);
+        }
+    }
+}
+
+// The background's quad, the pass's first, as the pieces of it outside the
+// covered boxes: band by band between the boxes' top and bottom edges.
+void GlRenderer::cutUnderlay()
+{
+    if (!underlay_.valid || covered_.empty() || cmds_.empty() || cmds_[0].quads != 1 || cmds_[0].firstQuad != 0) return;
+    const Quad& q = underlay_.quad;
+    const QuadVertex &c0 = q.v[0], &c1 = q.v[1], &c2 = q.v[2];
+    const float x0 = std::min(c0.x, c1.x), x1 = std::max(c0.x, c1.x);
+    const float y0 = std::min(c0.y, c2.y), y1 = std::max(c0.y, c2.y);
+    std::vector<float> edges = {y0, y1};
+    for (const PixelBox& b : covered_)
+        for (float e : {static_cast<float>(b.y0), static_cast<float>(b.y1)})
+            if (e > y0 && e < y1) edges.push_back(e);
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    struct Piece {
+        float x0, x1, y0, y1;
+    };
+    std::vector<Piece> pieces;
+    double shown = 0;
+    std::vector<std::pair<float, float>> spans;
+    for (size_t i = 0; i + 1 < edges.size(); ++i) {
+        const float ya = edges[i], yb = edges[i + 1];
+        spans.clear();
+        for (const PixelBox& b : covered_)
+            if (b.y0 <= ya && b.y1 >= yb && b.x1 > x0 && b.x0 < x1)
+                spans.emplace_back(std::max(static_cast<float>(b.x0), x0), std::min(static_cast<float>(b.x1), x1));
+        std::sort(spans.begin(), spans.end());
+        float at = x0;
+        auto open = [&](float from, float to) {
+            if (to <= from) return;
+            shown += double(to - from) * (yb - ya);
+            // The same span just below grows upward instead of starting a piece.
+            for (Piece& p : pieces)
+                if (p.y1 == ya && p.x0 == from && p.x1 == to) {
+                    p.y1 = yb;
+                    return;
+                }
+            pieces.push_back({from, to, ya, yb});
+        };
+        for (auto [from, to] : spans) {
+            open(at, from);
+            at = std::max(at, to);
+        }
+        open(at, x1);
+    }
+    // Not worth the pieces when little is hidden.
+    if (shown > 0.95 * double(x1 - x0) * (y1 - y0)) return;
+    const int first = static_cast<int>(verts_.size() / 4);
+    if (first + static_cast<int>(pieces.size()) > kMaxQuadsPerPass) return;
+    auto uAt = [&](float x) { return c0.u + (x - c0.x) / (c1.x - c0.x) * (c1.u - c0.u); };
+    auto vAt = [&](float y) { return c0.v + (y - c0.y) / (c2.y - c0.y) * (c2.v - c0.v); };
+    // The outer edges are the quad's own, so its rim covers the same pixels.
+    for (const Piece& p : pieces) {
+        const QuadVertex v[4] = {{p.x0, p.y0, uAt(p.x0), vAt(p.y0)},
+                                 {p.x1, p.y0, uAt(p.x1), vAt(p.y0)},
+                                 {p.x0, p.y1, uAt(p.x0), vAt(p.y1)},
+                                 {p.x1, p.y1, uAt(p.x1), vAt(p.y1)}};
+        for (const QuadVertex& c : v)
+            verts_.push_back({c.x, c.y, c.u, c.v, q.color.r, q.color.g, q.color.b, q.color.a});
+    }
+    cmds_[0].firstQuad = first;
+    cmds_[0].quads = static_cast<int>(pieces.size());
+}
+
 void GlRenderer::drawRect(const Rect& r, Color4 color)
 {
     Quad q;
@@ -1008,10 +1161,14 @@ void GlRenderer::flushPass()
         glClear(GL_COLOR_BUFFER_BIT);
         pendingClear_ = false;
     }
+    if (passes_.empty()) cutUnderlay();
+    underlay_.valid = false;
+    covered_.clear();
     if (cmds_.empty()) return;
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(Vertex)), verts_.data(),
                  GL_STREAM_DRAW);
     for (const Command& c : cmds_) {
+        if (c.quads == 0) continue;  // a background covered whole
         bindTexture(c.texture);
         applyFilter(c.texture, c.nearest);
         applyBlend(c.blend);
