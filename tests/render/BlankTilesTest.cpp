@@ -12,25 +12,14 @@ namespace {
 
 class BlankTiles : public rendertest::RenderTest {
 protected:
-    void useRenderer(bool skip)
-    {
-        Director& d = Director::get();
-        d.reset();
-        Backends b;
-        b.renderer = rendertest::offscreenWindow().createRenderer({.skipBlankTiles = skip});
-        b.text = sdl::createTextRasterizer();
-        d.setBackends(std::move(b));
-        d.setAssetRoot(dir_);
-    }
-
     // The same scene through both renderers; `build` makes it from the asset
     // folder. Returns the largest channel difference and keeps both quad counts.
     int compare(const std::function<Scene*()>& build, const std::string& shot)
     {
-        useRenderer(false);
+        useRenderer({.skipBlankTiles = false});
         Image whole = frame(build());
         quadsWhole_ = Director::get().renderer().stats().quads;
-        useRenderer(true);
+        useRenderer({.skipBlankTiles = true});
         Image tiled = frame(build());
         quadsTiled_ = Director::get().renderer().stats().quads;
         keep(tiled, shot);

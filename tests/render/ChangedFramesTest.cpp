@@ -15,13 +15,7 @@ protected:
     void SetUp() override
     {
         RenderTest::SetUp();
-        Director& d = Director::get();
-        d.reset();
-        Backends b;
-        b.renderer = rendertest::offscreenWindow().createRenderer({.checkFrames = true});
-        b.text = sdl::createTextRasterizer();
-        d.setBackends(std::move(b));
-        d.setAssetRoot(dir_);
+        useRenderer({.checkFrames = true});
     }
 
     // One frame of the loop as a window runs it: drawn, then presented.

@@ -80,6 +80,18 @@ protected:
         std::filesystem::remove_all(dir_);
     }
 
+    // The director draws through a fresh GL renderer of these options from here on.
+    void useRenderer(const lum::sdl::RendererOptions& o)
+    {
+        lum::Director& d = lum::Director::get();
+        d.reset();
+        lum::Backends b;
+        b.renderer = offscreenWindow().createRenderer(o);
+        b.text = lum::sdl::createTextRasterizer();
+        d.setBackends(std::move(b));
+        d.setAssetRoot(dir_);
+    }
+
     // A w x h picture in the asset folder; pixel(x, y) with y from the top row.
     void writeImage(const std::string& name, int w, int h, const std::function<lum::Color4(int, int)>& pixel)
     {

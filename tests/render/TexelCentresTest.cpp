@@ -40,19 +40,7 @@ TextureInfo atlasRegion()
     return t;
 }
 
-class TexelCentres : public rendertest::RenderTest {
-protected:
-    void useRenderer(bool nearest)
-    {
-        Director& d = Director::get();
-        d.reset();
-        Backends b;
-        b.renderer = rendertest::offscreenWindow().createRenderer({.nearestOnTexelCentres = nearest});
-        b.text = sdl::createTextRasterizer();
-        d.setBackends(std::move(b));
-        d.setAssetRoot(dir_);
-    }
-};
+class TexelCentres : public rendertest::RenderTest {};
 
 }  // namespace
 
@@ -119,7 +107,7 @@ TEST_F(TexelCentres, AFrameSampledNearestOnTexelCentresIsTheFrameSampledLinearly
     };
     Image frames[2];
     for (bool nearest : {false, true}) {
-        useRenderer(nearest);
+        useRenderer({.nearestOnTexelCentres = nearest});
         Scene* scene = Scene::create();
         Sprite* bg = Sprite::create("bg.png");
         bg->setPosition(384, 512);
@@ -187,7 +175,7 @@ TEST_F(TexelCentres, ABackgroundDrawnAroundWhatCoversItIsTheFrameDrawnWhole)
     Image frames[2];
     int quads[2] = {};
     for (bool shortcuts : {false, true}) {
-        useRenderer(shortcuts);
+        useRenderer({.nearestOnTexelCentres = shortcuts});
         Scene* scene = Scene::create();
         for (const Layer& l : layers) {
             Sprite* s = Sprite::create(l.file);

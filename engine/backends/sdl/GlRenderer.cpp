@@ -225,8 +225,8 @@ uint64_t regionKey(GLuint tex, int x, int y)
     return (static_cast<uint64_t>(tex) << 32) | (static_cast<uint64_t>(y) << 16) | static_cast<uint64_t>(x);
 }
 
-// The tiles of a large image that hold any alpha, as runs along each row of
-// tiles. Images with nothing to skip get no mask.
+// Tiles of a large image, as runs along each row of tiles: those holding any
+// alpha (only they are drawn), or those wholly opaque (they hide what is beneath).
 constexpr int kTile = 32;
 constexpr int kMinMaskedPixels = 256 * 256;
 
@@ -254,48 +254,34 @@ void maskRuns(const std::vector<uint8_t>& inked, int cols, int rows, TileMask& o
     }
 }
 
-bool buildTileMask(int w, int h, const uint8_t* rgba, TileMask& out)
+// Both masks of a large image in one pass over its texels: the tiles holding
+// any alpha in them or a texel around (`inked`, none when every tile does),
+// and the tiles whose every texel is opaque (`opaque`, none when no tile is).
+void buildTileMasks(int w, int h, const uint8_t* rgba, TileMask* inkedOut, TileMask* opaqueOut)
 {
-    if (w * h < kMinMaskedPixels) return false;
+    if (w * h < kMinMaskedPixels) return;
     const int cols = (w + kTile - 1) / kTile, rows = (h + kTile - 1) / kTile;
-    // Per tile: any alpha in the tile or one texel around it.
-    std::vector<uint8_t> inked(static_cast<size_t>(cols) * rows, 0);
+    std::vector<uint8_t> inked(static_cast<size_t>(cols) * rows, 0), opaque(inked.size(), 1);
     for (int y = 0; y < h; ++y) {
         const uint8_t* row = rgba + static_cast<size_t>(y) * w * 4;
         for (int x = 0; x < w; ++x) {
-            if (!row[x * 4 + 3]) continue;
+            const uint8_t alpha = row[x * 4 + 3];
+            if (alpha != 255) opaque[static_cast<size_t>(y / kTile) * cols + x / kTile] = 0;
+            if (!alpha) continue;
             const int ty0 = std::max(y - 1, 0) / kTile, ty1 = std::min(y + 1, h - 1) / kTile;
             const int tx0 = std::max(x - 1, 0) / kTile, tx1 = std::min(x + 1, w - 1) / kTile;
             for (int ty = ty0; ty <= ty1; ++ty)
                 for (int tx = tx0; tx <= tx1; ++tx) inked[static_cast<size_t>(ty) * cols + tx] = 1;
         }
     }
-    bool anyEmpty = false;
-    for (uint8_t v : inked) anyEmpty = anyEmpty || !v;
-    if (!anyEmpty) return false;
-    out.width = w;
-    out.height = h;
-    maskRuns(inked, cols, rows, out);
-    return true;
-}
-
-// The tiles of a large image whose every texel is opaque, as runs along each
-// row of tiles; none when it has no such tile.
-bool buildOpaqueTiles(int w, int h, const uint8_t* rgba, TileMask& out)
-{
-    if (w * h < kMinMaskedPixels) return false;
-    const int cols = (w + kTile - 1) / kTile, rows = (h + kTile - 1) / kTile;
-    std::vector<uint8_t> opaque(static_cast<size_t>(cols) * rows, 1);
-    for (int y = 0; y < h; ++y) {
-        const uint8_t* row = rgba + static_cast<size_t>(y) * w * 4;
-        for (int x = 0; x < w; ++x)
-            if (row[x * 4 + 3] != 255) opaque[static_cast<size_t>(y / kTile) * cols + x / kTile] = 0;
-    }
-    if (std::find(opaque.begin(), opaque.end(), 1) == opaque.end()) return false;
-    out.width = w;
-    out.height = h;
-    maskRuns(opaque, cols, rows, out);
-    return true;
+    auto keep = [&](const std::vector<uint8_t>& tiles, uint8_t missing, TileMask* out) {
+        if (!out || std::find(tiles.begin(), tiles.end(), missing) == tiles.end()) return;
+        out->width = w;
+        out->height = h;
+        maskRuns(tiles, cols, rows, *out);
+    };
+    keep(inked, 0, inkedOut);
+    keep(opaque, 1, opaqueOut);
 }
 
 // --- the renderer --------------------------------------------------------------
@@ -650,10 +636,12 @@ TextureInfo GlRenderer::loadTexture(const std::string& path, ImageFailure& failu
     size_t n = static_cast<size_t>(w) * h;
     for (size_t i = 0; i < n && opaque; ++i) opaque = px[i * 4 + 3] == 255;
     TextureInfo info = uploadStandalone(w, h, px, opaque);
-    TileMask mask;
-    if (skipBlank_ && !opaque && buildTileMask(w, h, px, mask)) masks_[info.id] = std::move(mask);
-    TileMask cover;
-    if (!opaque && buildOpaqueTiles(w, h, px, cover)) opaqueTiles_[info.id] = std::move(cover);
+    if (!opaque) {
+        TileMask inked, cover;
+        buildTileMasks(w, h, px, skipBlank_ ? &inked : nullptr, &cover);
+        if (inked.rows) masks_[info.id] = std::move(inked);
+        if (cover.rows) opaqueTiles_[info.id] = std::move(cover);
+    }
     return info;
 }
 
