@@ -9,9 +9,9 @@
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
-#include <sstream>
 
 #include "engine/Director.h"
+#include "engine/backends/sdl/Extensions.h"
 #include "engine/backends/sdl/GlRenderer.h"
 #include "engine/backends/sdl/SdlPlatform.h"
 #include "engine/backends/sdl/X11Present.h"
@@ -46,11 +46,7 @@ std::function<int()> eglBufferAge()
 {
     EGLDisplay display = eglGetCurrentDisplay();
     if (display == EGL_NO_DISPLAY) return {};
-    const char* extensions = eglQueryString(display, EGL_EXTENSIONS);
-    std::istringstream names(extensions ? extensions : "");
-    std::string name;
-    while (names >> name && name != "EGL_EXT_buffer_age") {}
-    if (name != "EGL_EXT_buffer_age") return {};
+    if (!extensionListed(eglQueryString(display, EGL_EXTENSIONS), "EGL_EXT_buffer_age")) return {};
     return [display] {
         EGLint age = 0;
         EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);

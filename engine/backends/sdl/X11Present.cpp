@@ -12,8 +12,8 @@
 #include <SDL2/SDL_syswm.h>
 
 #include <cstring>
-#include <sstream>
-#include <string>
+
+#include "engine/backends/sdl/Extensions.h"
 
 namespace lum::sdl {
 
@@ -22,15 +22,6 @@ namespace {
 using QueryExtensionsString = const char* (*)(Display*, int);
 using GetCurrentContext = void* (*)();
 using CopySubBuffer = void (*)(Display*, ::Window, int, int, int, int);
-
-bool listed(const char* list, const char* name)
-{
-    std::istringstream names(list ? list : "");
-    std::string n;
-    while (names >> n)
-        if (n == name) return true;
-    return false;
-}
 
 }  // namespace
 
@@ -48,7 +39,7 @@ ShowBoxes x11ShowBoxes(SDL_Window* window)
     auto copy = reinterpret_cast<CopySubBuffer>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
     if (!current || !query || !copy || !current()) return {};
     Display* display = info.info.x11.display;
-    if (!listed(query(display, DefaultScreen(display)), "GLX_MESA_copy_sub_buffer")) return {};
+    if (!extensionListed(query(display, DefaultScreen(display)), "GLX_MESA_copy_sub_buffer")) return {};
     const ::Window drawable = info.info.x11.window;  // SDL's GLX drawable is the window itself
     return [display, drawable, copy](const std::vector<PixelBox>& boxes) {
         for (const PixelBox& b : boxes)
