@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <variant>
 
 #include "engine/backends/sdl/SdlPlatform.h"
 
@@ -22,10 +23,21 @@ constexpr lum::Color4 kMutedInk{235, 70, 60, 255};
 
 SoundControl::SoundControl(const std::string& path)
 {
-    store_.open(path);
-    if (store_.values().count(kVolumeKey))
-        level_ = std::clamp(static_cast<int>(std::lround(store_.getFloat(kVolumeKey) * kSteps)), 0, kSteps);
-    muted_ = store_.getBool(kMutedKey);
+    // A file that cannot be the store (a folder, a symlink loop) is said, and
+    // the sound starts at its defaults, kept in memory.
+    if (std::string error; !store_.open(path, &error)) lum::logPrint(lum::kGameLogTag, "%s", error.c_str());
+    // A value of the wrong type or out of range is said and the default kept:
+    // reading it as 0 would silence the game.
+    const auto& values = store_.values();
+    if (auto it = values.find(kVolumeKey); it != values.end()) {
+        const double* v = std::get_if<double>(&it->second);
+        if (v && *v >= 0 && *v <= 1) level_ = static_cast<int>(std::lround(*v * kSteps));
+        else lum::logPrint(lum::kGameLogTag, "settings: desktop.json: volume is not a number from 0 to 1; full volume");
+    }
+    if (auto it = values.find(kMutedKey); it != values.end()) {
+        if (const bool* v = std::get_if<bool>(&it->second)) muted_ = *v;
+        else lum::logPrint(lum::kGameLogTag, "settings: desktop.json: muted is not true or false; not muted");
+    }
     lum::sdl::setMasterGain(gain());
 }
 

@@ -194,3 +194,51 @@ TEST(SoundControl, KeysStepMuteAndAreKeptInTheDesktopsOwnFile)
     EXPECT_NE(file.find("\"volume\""), std::string::npos) << file;
     EXPECT_NE(file.find("\"muted\": false"), std::string::npos) << file;
 }
+
+// What another program or a hand edit can leave in desktop.json: each bad value
+// is one line and its default, never a silent game.
+TEST(SoundControl, ABadFileOrValueIsOneLineAndTheDefault)
+{
+    using lumora::desktop::SoundControl;
+    struct Case {
+        const char* what;
+        std::string json;  // "" makes desktop.json a symlink to itself
+        int level;
+        bool muted;
+        std::string line;  // "" for none
+    };
+    const std::vector<Case> cases = {
+        {"a good file", R"({"volume": 0.3, "muted": true})", 3, true, ""},
+        {"a volume that is a string", R"({"volume": "loud"})", SoundControl::kSteps, false,
+         "lumora: settings: desktop.json: volume is not a number from 0 to 1; full volume"},
+        {"a volume of 1e308", R"({"volume": 1e308, "muted": false})", SoundControl::kSteps, false,
+         "lumora: settings: desktop.json: volume is not a number from 0 to 1; full volume"},
+        {"a volume below 0", R"({"volume": -0.5})", SoundControl::kSteps, false,
+         "lumora: settings: desktop.json: volume is not a number from 0 to 1; full volume"},
+        {"muted as a number", R"({"volume": 0.5, "muted": 1})", 5, false,
+         "lumora: settings: desktop.json: muted is not true or false; not muted"},
+        {"a symlink loop", "", SoundControl::kSteps, false, ": a symlink to nothing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scenario::TempDir dir;
+        const std::filesystem::path path = dir.path / "desktop.json";
+        if (c.json.empty()) std::filesystem::create_symlink(path, path);
+        else scenario::writeFile(path.string(), c.json);
+        struct : lum::LogSink {
+            std::vector<std::string> lines;
+            void write(const char* tag, const char* text) override { lines.push_back(std::string(tag) + ": " + text); }
+        } log;
+        lum::setLogSink(&log);
+        SoundControl s(path.string());
+        lum::setLogSink(nullptr);
+        EXPECT_EQ(s.level(), c.level);
+        EXPECT_EQ(s.muted(), c.muted);
+        if (c.line.empty()) {
+            EXPECT_TRUE(log.lines.empty()) << log.lines[0];
+        } else {
+            ASSERT_EQ(log.lines.size(), 1u);
+            EXPECT_NE(log.lines[0].find(c.line), std::string::npos) << log.lines[0];
+        }
+    }
+}
