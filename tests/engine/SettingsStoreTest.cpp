@@ -1,9 +1,7 @@
 // The settings store: values and types, what a file may hold, corrupt files,
-// failed writes (read-only folder, full disk) and the game's trace lines.
+// failed writes (refused, full disk) and the game's trace lines.
 #include <fcntl.h>
-#include <sched.h>
 #include <signal.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -432,16 +430,41 @@ TEST(SettingsStore, GameWritesAreTracedPlatformWritesAreNot)
     s.open("");
 }
 
-// A write that cannot happen (read-only folder, full disk) keeps the old file,
-// leaves no temporary file behind, returns false and logs once. Run in a child
-// process: the failure is set up with process-wide means (a mount namespace,
-// a file-size limit).
+// Local files whose every write is refused, as a read-only folder refuses
+// them: the failure reaches the store through its file system, whoever runs
+// the test (root writes into a read-only folder).
+class RefusedWrites : public lum::FileSystem {
+public:
+    lum::ReadResult read(const std::string& path, std::string& out, size_t maxBytes) override
+    {
+        return local_->read(path, out, maxBytes);
+    }
+    lum::FileInfo info(const std::string& path) override { return local_->info(path); }
+    bool writeAtomically(const std::string&, std::string_view, lum::FileError& error) override
+    {
+        error = {"create", "Read-only file system"};
+        return false;
+    }
+    bool rename(const std::string&, const std::string&, lum::FileError& error) override
+    {
+        error = {"rename", "Read-only file system"};
+        return false;
+    }
+    std::string resolve(const std::string& path) override { return local_->resolve(path); }
+
+private:
+    std::shared_ptr<lum::FileSystem> local_ = lum::localFiles();
+};
+
+// A write that cannot happen (refused, full disk) keeps the old file, leaves
+// no temporary file behind, returns false and logs once. Run in a child
+// process: the full disk is a process-wide file-size limit, which binds root
+// too.
 TEST(SettingsStore, FailedWriteKeepsTheOldFileAndLogsOnce)
 {
-    enum class Failure { ReadOnlyFolder, DiskFull };
-    constexpr int kCannotSetUp = 77;
-    for (Failure failure : {Failure::ReadOnlyFolder, Failure::DiskFull}) {
-        SCOPED_TRACE(failure == Failure::ReadOnlyFolder ? "read-only folder" : "disk full");
+    enum class Failure { Refused, DiskFull };
+    for (Failure failure : {Failure::Refused, Failure::DiskFull}) {
+        SCOPED_TRACE(failure == Failure::Refused ? "write refused" : "disk full");
         TempDir dir;
         fs::create_directory(dir.path / "store");
         fs::path path = dir.path / "store" / "settings.json";
@@ -454,22 +477,14 @@ TEST(SettingsStore, FailedWriteKeepsTheOldFileAndLogsOnce)
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             close(pipeFds[0]);
-            if (failure == Failure::ReadOnlyFolder) {
-                std::string folder = (dir.path / "store").string();
-                if (geteuid() == 0) {
-                    // Root ignores permissions: make the folder read-only in a
-                    // private mount namespace of this child alone.
-                    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-                        mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
-                        mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
-                        _exit(kCannotSetUp);
-                } else if (chmod(folder.c_str(), 0555) != 0) {
-                    _exit(kCannotSetUp);
-                }
+            if (failure == Failure::Refused) {
+                lum::Backends b;
+                b.files = std::make_shared<RefusedWrites>();
+                lum::Director::get().setBackends(std::move(b));
             } else {
                 signal(SIGXFSZ, SIG_IGN);
                 rlimit lim{16, 16};
-                if (setrlimit(RLIMIT_FSIZE, &lim) != 0) _exit(kCannotSetUp);
+                if (setrlimit(RLIMIT_FSIZE, &lim) != 0) _exit(3);
             }
             FILE* f = fdopen(pipeFds[1], "w");
             lum::Trace::get().setSink(f);
@@ -489,13 +504,8 @@ TEST(SettingsStore, FailedWriteKeepsTheOldFileAndLogsOnce)
         close(pipeFds[0]);
         int status = 0;
         waitpid(pid, &status, 0);
-        if (geteuid() != 0) chmod((dir.path / "store").c_str(), 0755);
         ASSERT_TRUE(WIFEXITED(status));
-        if (WEXITSTATUS(status) == kCannotSetUp) {
-            ADD_FAILURE() << "could not make the write fail on this machine";
-            continue;
-        }
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the first flush succeeded, 2: the second did";
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the first flush succeeded, 2: the second did, 3: no size limit";
         EXPECT_EQ(readFile(path), old);
         std::vector<std::string> left;
         for (auto& e : fs::directory_iterator(dir.path / "store")) left.push_back(e.path().filename().string());
