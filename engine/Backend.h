@@ -223,6 +223,9 @@ public:
     virtual ~AudioDevice() = default;
     // Returns an id >= 0, or -1 when the file cannot be played (the core logs).
     virtual int playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) = 0;
+    // Stops the one effect that playEffect returned `id` for; nothing when it has
+    // ended already (its channel may play another effect by now).
+    virtual void stopEffect(int id) = 0;
     virtual void stopAllEffects() = 0;
     virtual void pauseAllEffects() = 0;
     virtual void resumeAllEffects() = 0;

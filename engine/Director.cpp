@@ -52,6 +52,7 @@ public:
 class NoAudio : public AudioDevice {
 public:
     int playEffect(const std::string&, bool, float, float, float) override { return -1; }
+    void stopEffect(int) override {}
     void stopAllEffects() override {}
     void pauseAllEffects() override {}
     void resumeAllEffects() override {}

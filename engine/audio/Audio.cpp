@@ -11,6 +11,8 @@ namespace lum {
 
 namespace {
 
+constexpr size_t kRememberedPlays = 256;
+
 void logUnplayable(const std::string& file, const std::string& path)
 {
     bool exists = !path.empty() && Director::get().files().info(path).exists;
@@ -31,12 +33,29 @@ int Audio::playEffect(const std::string& file, bool loop, float pitch, float pan
     Director& d = Director::get();
     std::string path = d.assetPath(file);
     int id = path.empty() ? -1 : d.audioDevice().playEffect(path, loop, pitch, pan, gain);
-    if (id < 0) logUnplayable(file, path);
+    if (id < 0) {
+        logUnplayable(file, path);
+        return id;
+    }
+    files_[id] = file;
+    if (files_.size() > kRememberedPlays) files_.erase(files_.begin());
     return id;
+}
+
+void Audio::stopEffect(int id)
+{
+    if (id < 0) return;
+    // Forgotten only after hundreds of later plays: stopped all the same, untraced.
+    if (auto it = files_.find(id); it != files_.end()) {
+        Trace::get().emit(TraceKind::Sfx, "stop " + it->second);
+        files_.erase(it);
+    }
+    Director::get().audioDevice().stopEffect(id);
 }
 
 void Audio::stopAllEffects()
 {
+    files_.clear();
     Trace::get().emit(TraceKind::Sfx, "stop-all");
     Director::get().audioDevice().stopAllEffects();
 }

@@ -222,6 +222,36 @@ TEST(RunnerBackends, SoundsAreTracedAndUnplayableOnesLoggedOnce)
               "[0.000] music resume\n");
 }
 
+TEST(RunnerBackends, StoppingOneSoundTracesThatSoundOnly)
+{
+    TempDir dir;
+    dir.file("click.mp3", "ID3 pretend mp3 bytes");
+    dir.file("words.mp3", "ID3 pretend mp3 bytes");
+    Headless h(dir.path.string());
+    lum::Audio& a = lum::Audio::get();
+    const int click = a.playEffect("click.mp3");
+    const int words = a.playEffect("words.mp3");
+    ASSERT_GE(click, 0);
+    ASSERT_GE(words, 0);
+    EXPECT_NE(click, words);
+    a.stopEffect(words);
+    a.stopEffect(words);                         // already stopped: nothing more
+    a.stopEffect(a.playEffect("missing.mp3"));   // never played: nothing to stop
+    const int again = a.playEffect("words.mp3");
+    a.stopAllEffects();
+    a.stopEffect(again);                         // stopped with all the others
+    a.stopEffect(click);
+    a.reset();
+    EXPECT_EQ(h.trace(),
+              "[0.000] sfx play click.mp3\n"
+              "[0.000] sfx play words.mp3\n"
+              "[0.000] sfx stop words.mp3\n"
+              "[0.000] sfx play missing.mp3\n"
+              "[0.000] log lumora: asset: missing missing.mp3\n"
+              "[0.000] sfx play words.mp3\n"
+              "[0.000] sfx stop-all\n");
+}
+
 TEST(RunnerBackends, PlatformCallsFindRegisteredMethodsOnly)
 {
     Headless h(".");

@@ -13,6 +13,7 @@ public:
     {
         return playable(path) ? nextId_++ : -1;
     }
+    void stopEffect(int) override {}
     void stopAllEffects() override {}
     void pauseAllEffects() override {}
     void resumeAllEffects() override {}

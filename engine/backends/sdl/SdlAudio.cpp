@@ -1,5 +1,6 @@
-// Sound through SDL_mixer: effects on mixing channels (the channel is the id a
-// play returns), one music track. Decoded effects are kept by path, so a sound
+// Sound through SDL_mixer: effects on mixing channels, one music track. A play
+// returns a serial id, not its channel: a channel is reused once its effect ends,
+// and stopping an effect that has ended must not cut the one playing there now. Decoded effects are kept by path, so a sound
 // tapped again starts at once. SDL_mixer has no pitch control: effects play at
 // their own pitch whatever is asked. With no sound device (a machine without a
 // sound card) it falls back to SDL's dummy driver, says so once, and everything
@@ -57,6 +58,7 @@ public:
         if (open_) {
             Mix_AllocateChannels(kChannels);
             gains_.assign(kChannels, 1.0f);
+            playing_.assign(kChannels, -1);
             Mix_SetPostMix(applyMasterGain, nullptr);
         }
     }
@@ -92,15 +94,28 @@ public:
             ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
             if (ch < 0) return -1;
         }
-        if (static_cast<size_t>(ch) >= gains_.size()) gains_.resize(static_cast<size_t>(ch) + 1, 1.0f);
-        gains_[static_cast<size_t>(ch)] = std::clamp(gain, 0.0f, 1.0f);
+        const auto c = static_cast<size_t>(ch);
+        if (c >= gains_.size()) gains_.resize(c + 1, 1.0f);
+        if (c >= playing_.size()) playing_.resize(c + 1, -1);
+        gains_[c] = std::clamp(gain, 0.0f, 1.0f);
+        playing_[c] = nextId_;
         applyVolume(ch);
         float p = std::clamp(std::isfinite(pan) ? pan : 0.0f, -1.0f, 1.0f);
         auto left = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1.0f - p)));
         auto right = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1.0f + p)));
         Mix_SetPanning(ch, left, right);  // 255, 255 removes the effect left by an earlier sound
         (void)pitch;
-        return ch;
+        return nextId_++;
+    }
+
+    void stopEffect(int id) override
+    {
+        if (!open_ || id < 0) return;
+        for (size_t c = 0; c < playing_.size(); ++c) {
+            if (playing_[c] != id) continue;
+            if (Mix_Playing(static_cast<int>(c))) Mix_HaltChannel(static_cast<int>(c));
+            playing_[c] = -1;
+        }
     }
 
     void stopAllEffects() override
@@ -213,6 +228,8 @@ private:
     std::string notice_;
     float volume_ = 1.0f;
     std::vector<float> gains_;
+    std::vector<int> playing_;  // per channel: the id of its last effect
+    int nextId_ = 0;
     std::unordered_map<std::string, Mix_Chunk*> chunks_;  // failures stay as null
     Mix_Music* music_ = nullptr;
     std::unique_ptr<std::string> musicFile_;
