@@ -112,14 +112,23 @@ void CardPager::turnPage(int step)
     if (pageIndex_ == endPage) pressed->setOpacity(kInactive);
 }
 
+// Only the words are cut short: a second tap's click may still ring over the first.
 void CardPager::tapCard(int c)
 {
+    if (def_.cardWords) {
+        unschedule(kWordsTimer);
+        lum::Audio::get().stopEffect(words_);
+        words_ = -1;
+        scheduleOnce([this, c](float) { sayWords(c); }, kWordsAfterSound, kWordsTimer);
+    }
     lum::Audio::get().playEffect(lum::formatString(def_.cardSound, c));
     cards_[c]->runAction(lum::Sequence::create({
         lum::ScaleTo::create(0.2f, 0.8f),
         lum::EaseBackOut::create(lum::ScaleTo::create(0.2f, 1.0f)),
     }));
 }
+
+void CardPager::sayWords(int c) { words_ = lum::Audio::get().playEffect(lum::formatString(def_.cardWords, c)); }
 
 void CardPager::pulseButton(lum::Node* button)
 {

@@ -1,7 +1,7 @@
 // CardPager: a strip of picture cards laid out in pages one screen wide, two
 // arrows that slide the whole strip by a page, and a tap on a card that pulses
-// it and plays its sound. Level4, Level7 and Level10 are this screen with their
-// own PagerDef.
+// it and plays its sound, then (learning cards) says its words. Level4, Level7
+// and Level10 are this screen with their own PagerDef.
 #pragma once
 #include <vector>
 
@@ -32,6 +32,7 @@ private:
     void addCards();
     void turnPage(int step);
     void tapCard(int c);
+    void sayWords(int c);
     static void pulseButton(lum::Node* button);
 
     const PagerDef& def_;
@@ -42,6 +43,7 @@ private:
     lum::Sprite* next_ = nullptr;
     lum::Sprite* prev_ = nullptr;
     int pageIndex_ = 0;
+    int words_ = -1;  // the effect id of the words last said
 };
 
 }  // namespace lumora

@@ -19,6 +19,7 @@ struct PagerDef {
     std::span<const DesignPos> slots;  // card places on one page
     float buttonY;                     // points, not scaled
     const char* cardSound;             // "%d", where present: the card number
+    const char* cardWords = nullptr;   // "%d": the card number; said after the sound (nullptr: none)
 };
 
 namespace pager {
@@ -35,6 +36,11 @@ inline constexpr int kInactive = 150;
 // Pages lie one screen width apart; the strip moves by whole points.
 inline constexpr float kPageWidth = 768;
 inline constexpr float kPageMoveSeconds = 0.5f;
+
+// A card's words start as its sound fades (their file opens with a breath of
+// silence), and one card's words are never heard over another's.
+inline constexpr float kWordsAfterSound = 0.3f;
+inline constexpr const char* kWordsTimer = "cardWords";
 
 inline constexpr const char* kLogFormat = "Img_AlphaBat[%d]->setPosition(Vec2(POSX*%2.0f,POSY*%2.0f));";
 

@@ -19,6 +19,7 @@ inline constexpr PagerDef kPager{
     .slots = kSlots,
     .buttonY = 425,
     .cardSound = "playful_navigation_09.mp3",
+    .cardWords = "Level10_Words_%d.mp3",
 };
 
 }  // namespace lumora::level10

@@ -18,6 +18,7 @@ inline constexpr PagerDef kPager{
     .slots = kSlots,
     .buttonY = 425,
     .cardSound = "playful_navigation_09.mp3",
+    .cardWords = "Level7_Words_%d.mp3",
 };
 
 }  // namespace lumora::level7

@@ -38,6 +38,8 @@ RANGES = {
     "AlphaBatSounds_%d.mp3": range(1, 31),
     "Level7_Learn_%d.png": range(1, 27),
     "Level10_Learn_%d.png": range(1, 14),
+    "Level7_Words_%d.mp3": range(1, 27),
+    "Level10_Words_%d.mp3": range(1, 14),
     "Level5_Pillar_%d.png": range(1, 6),
     "Level5_Pillar_%d.mp3": range(1, 6),
     "Story_%d.mp3": range(1, 5),
@@ -66,6 +68,7 @@ Level3_Bg.png Level3_Bg1.png PA_panel_%d.png PA_Age3_title_%d.png PA_Img_Age3_%d
 PA_Age3_eng_%d.png PA_Age3_trans_%d.png English_Translate.png NextBtn.png pop_08.mp3 Duas_Sound_%d.mp3
 Level4_Bg.png Level7_Bg.png Level10_Bg.png Level4_Title.png Level4_Next.png Level4_Prev.png
 Level4_Letters_%d.png Level7_Learn_%d.png Level10_Learn_%d.png AlphaBatSounds_%d.mp3
+Level7_Words_%d.mp3 Level10_Words_%d.mp3
 Level5_Bg.png Level5_Bg_1.png Level5_Title.png Level5_Quotes.png Level5_Pillar_%d.png Level5_Pillar_%d.mp3
 Level2_Bg.png Level2_panel.png Level2_AnsPanel.png square.png GOTHICB.TTF put.mp3 success_elegant_01.mp3
 successStarsParticles.plist

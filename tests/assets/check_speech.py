@@ -83,6 +83,14 @@ def main():
         print("%-24s %6d %6.2f  %s" % (name, len(ref), rate, BOUND if bounded else "-"))
         if bounded and rate > BOUND:
             fails.append("%s: word error rate %.2f is above %.2f; heard: %s" % (name, rate, BOUND, " ".join(hyp)))
+    # A card says two to six words, too few for a rate of its own: each set is
+    # figured as one text.
+    for card_set in ("Level7_Words_", "Level10_Words_"):
+        pairs = [(words(text), hyp) for (name, text, _), hyp in zip(items, heard) if name.startswith(card_set)]
+        if pairs:
+            errors = sum(wer(ref, hyp) * len(ref) for ref, hyp in pairs)
+            print("%-24s %6d %6.2f  %s" % (card_set + "*", sum(len(r) for r, _ in pairs),
+                                           errors / sum(len(r) for r, _ in pairs), "-"))
     for f in fails:
         print("FAIL " + f)
     print("%d passed, %d failed" % (sum(1 for it in items if it[2]) - len(fails), len(fails)))

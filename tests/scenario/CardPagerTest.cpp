@@ -133,6 +133,70 @@ TEST(CardPager, TappedCardsSpeakWithoutStoppingEachOtherAndSettleAtFullSize)
     EXPECT_EQ(letters.count("log lumora: Img_AlphaBat[2]->setPosition(Vec2(POSX*583,POSY*140));"), 1);
 }
 
+// A sound line with its time, for comparing a run's sounds with what is expected.
+struct Heard {
+    double at;
+    std::string sound;
+};
+
+std::vector<Heard> soundsOf(const RunResult& r)
+{
+    std::vector<Heard> out;
+    for (const auto& l : r.lines)
+        if (l.kind == "sfx") out.push_back({l.time, l.payload});
+    return out;
+}
+
+TEST(CardPager, LearningCardsSayTheirWordsAfterTheirSoundAndASecondTapCutsTheWordsShort)
+{
+    // Both sets: the upper card, then (its words playing) the lower one, then the
+    // upper again before the lower's words have begun.
+    struct Set {
+        const char* scene;
+        const char* words;  // prefix before the number
+    };
+    for (Set set : {Set{"Level7", "Level7_Words_"}, Set{"Level10", "Level10_Words_"}}) {
+        SCOPED_TRACE(set.scene);
+        const std::string script = "wait 0.2\n" + tapAt(375, 624) + "wait 1.0\n" + tapAt(375, 230) +
+                                   "wait 0.1\n" + tapAt(375, 624) + "wait 2\n";
+        auto r = runScript(script, {.scene = set.scene});
+        ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+        const std::string w = set.words;
+        const std::string click = "play playful_navigation_09.mp3";
+        // Taps land a frame after the script's time (down, then up a frame later).
+        const std::vector<Heard> expected = {
+            {0.217, click}, {0.517, "play " + w + "1.mp3"},
+            {1.233, "stop " + w + "1.mp3"}, {1.233, click},  // the words stop before the next sound
+            {1.350, click},                                  // the lower card's words never start
+            {1.650, "play " + w + "1.mp3"},
+        };
+        auto heard = soundsOf(r);
+        ASSERT_EQ(heard.size(), expected.size()) << r.trace;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(heard[i].sound, expected[i].sound);
+            EXPECT_NEAR(heard[i].at, expected[i].at, 0.02);
+        }
+        EXPECT_FALSE(r.has("asset:")) << r.trace;  // every card has its words
+    }
+}
+
+TEST(CardPager, CardWordsAreCutByTheBackKeyAndTheLettersHaveNone)
+{
+    // The back key silences everything and cancels words not yet begun.
+    auto r = runScript("wait 0.2\n" + tapAt(375, 624) + "wait 0.1\nkey 6\nwait 1\n", {.scene = "Level10"});
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    EXPECT_TRUE(r.has("sfx stop-all"));
+    EXPECT_FALSE(r.has("Level10_Words_"));
+
+    // A letter speaks its own sound, and nothing after it.
+    auto letters = runScript("wait 0.2\n" + tapAt(187, 667) + "wait 1\n" + tapAt(386, 667) + "wait 1\n",
+                             {.scene = "Level4"});
+    ASSERT_EQ(letters.exitCode, 0) << letters.stderrText;
+    EXPECT_EQ(letters.linesOf("sfx"),
+              (std::vector<std::string>{"sfx play AlphaBatSounds_1.mp3", "sfx play AlphaBatSounds_2.mp3"}));
+}
+
 TEST(CardPager, LettersFlipPulseAndFlipByPage)
 {
     // Several seconds on each page, sampled often; a letter's scale shows what

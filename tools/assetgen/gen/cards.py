@@ -78,7 +78,7 @@ def big_card(c, color):
     D.starry_card(c, 10, 8, 500, 336, color, (0.55, 0.2), (0, 8, 9, 0.3))
 
 def abc_card(out, n):
-    letter, word, picture = C.ABC[n - 1]
+    letter, _, picture = C.ABC[n - 1]
     color = P.ACCENTS[(n - 1) % 10]
     c = D.Canvas(520, 360)
     big_card(c, color)
@@ -92,12 +92,12 @@ def abc_card(out, n):
     D.rrect(ctx, 40, 268, 440, 54, 27)
     D.src(ctx, P.alpha(P.WHITE, 0.92))
     ctx.fill()
-    D.text(ctx, "%s is for %s" % (letter, word), 260, 295, 36, P.darker(color, 0.45), weight=800, max_w=410)
+    D.text(ctx, C.abc_words(n), 260, 295, 36, P.darker(color, 0.45), weight=800, max_w=410)
     c.save(_out(out, "Level7_Learn_%d.png" % n))
 
 
 def manners_card(out, n):
-    words, picture = C.MANNERS[n - 1]
+    picture = C.MANNERS[n - 1][1]
     color = P.ACCENTS[(n + 3) % 10]
     c = D.Canvas(520, 360)
     big_card(c, color)
@@ -109,5 +109,5 @@ def manners_card(out, n):
     D.rrect(ctx, 40, 268, 440, 54, 27)
     D.src(ctx, P.alpha(P.WHITE, 0.92))
     ctx.fill()
-    D.text(ctx, words, 260, 295, 38, P.darker(color, 0.45), weight=800, max_w=410)
+    D.text(ctx, C.manners_words(n), 260, 295, 38, P.darker(color, 0.45), weight=800, max_w=410)
     c.save(_out(out, "Level10_Learn_%d.png" % n))

@@ -117,6 +117,17 @@ MANNERS = [
     ("Say Alhamdulillah", "heart"),
 ]
 
+
+# What a learning card says: the words on its picture are the words its voice
+# speaks (Level7_Words_%d.mp3, Level10_Words_%d.mp3), both made from here.
+def abc_words(n):
+    letter, word, _ = ABC[n - 1]
+    return "%s is for %s" % (letter, word)
+
+
+def manners_words(n):
+    return MANNERS[n - 1][0]
+
 # The five pillars: name, short line on the card, picture, spoken explanation.
 PILLARS = [
     ("Shahadah", "Allah is One", "shahadah",

@@ -175,6 +175,11 @@ def all_jobs():
     for n in range(1, 6):
         j.append(Job("speech:Level5_Pillar_%d.mp3" % n, ["Level5_Pillar_%d.mp3" % n], "speech", "pillar", (n,),
                      inputs=[HTS_VOICE], tools=SPEECH_TOOLS))
+    for level, cards in ((7, len(content.ABC)), (10, len(content.MANNERS))):
+        for n in range(1, cards + 1):
+            name = "Level%d_Words_%d.mp3" % (level, n)
+            j.append(Job("speech:" + name, [name], "speech", "card_words", (level, n), inputs=[HTS_VOICE],
+                         tools=SPEECH_TOOLS))
 
     # Review sheet of every picture; its key follows the pictures' hashes.
     j.append(Job("contact-sheet", ["contact-sheet.png"], "contact", "build", inputs=[screens.TABLE], late=True))

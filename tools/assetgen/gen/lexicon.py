@@ -1,6 +1,6 @@
 """How the game says what it writes: the one pronunciation table for every English
 line the voice reads (stories, pillars, the selection voice-over, the prayers'
-English lines).
+English lines, the learning cards).
 
 NAMES holds the words the voice's dictionary lacks or says wrong, the names of the
 faith first, as Muslim families say them. Each is given in the voice's phones,
@@ -16,6 +16,9 @@ SPOKEN_AS = [
     ("(AS)", ", peace be upon him,"),
     ("&", "and"),
 ]
+
+# A card's letter is said by its name; the voice takes a lone "A" for the article.
+LETTER_NAMES = [(re.compile(r"^A(?= is for )"), "Ay")]
 
 NAMES = [
     ("Allah", "ax l | L AA"),                # al-LAAH, never AL-uh
@@ -60,6 +63,24 @@ NAMES = [
     ("Isha", "ih | SH AA"),
     ("Assalamu", "ax s | s ax | L AA | m uw"),
     ("alaikum", "ax | L AY | k uw m"),
+    # the learning cards
+    ("Bismillah", "b ih s | m ih l | L AA"),
+    ("Du'a", "d uh | AA"),
+    ("Eid", "IY D"),
+    ("Iftar", "ih f | T AA R"),
+    ("Jannah", "JH AE N | n aa"),
+    ("Laylat", "L AY | l ax t"),
+    ("al-Qadr", "ax l | K AA | d er"),
+    ("Masjid", "M AA S | jh ih d"),
+    ("Nur", "N UW R"),
+    ("Sadaqah", "S AA | d ax | k aa"),
+    ("Tasbih", "t ae s | B IY"),
+    ("Ummah", "UH M | m aa"),
+    ("Wudu", "w uh | D UW"),
+    ("Yawm", "Y AW M"),
+    ("al-Jumu'ah", "ax l | JH UH | m uw | aa"),
+    ("Salam", "s ax | L AA M"),
+    ("Alhamdulillah", "ae l | hh ae m | d uh | l ih l | L AA"),
 ]
 
 APOSTROPHES = "'\u2019\u2018"
@@ -100,6 +121,8 @@ def prepare(text):
     words said as written, plain ASCII punctuation, one line."""
     for written, said in SPOKEN_AS:
         text = re.sub(re.escape(written), said, text, flags=re.IGNORECASE)
+    for pattern, said in LETTER_NAMES:
+        text = pattern.sub(said, text)
     for pattern, k in _PATTERNS:
         text = pattern.sub(lambda m, k=k: k + ("s" if m.group(1) else ""), text)
     for a, b in (("\u2019", "'"), ("\u2018", "'"), ("\u201c", '"'), ("\u201d", '"'), ("\u2014", ", "),

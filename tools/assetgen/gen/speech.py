@@ -124,6 +124,14 @@ def pillar_parts(n):
     return [(EN, C.PILLARS[n - 1][3])]
 
 
+# The two sets of learning cards, by screen: how many cards, and what card n says.
+CARD_WORDS = {7: (len(C.ABC), C.abc_words), 10: (len(C.MANNERS), C.manners_words)}
+
+
+def card_parts(level, n):
+    return [(EN, CARD_WORDS[level][1](n))]
+
+
 def every_file():
     """(file name, parts) of every voice file."""
     out = [("levelScreenVocal.mp3", vocal_parts())]
@@ -131,6 +139,8 @@ def every_file():
     out += [("Duas_Sound_%d.mp3" % n, prayer_parts(n)) for n in range(1, len(C.PRAYERS) + 1)]
     out += [("AlphaBatSounds_%d.mp3" % n, letter_parts(n)) for n in range(1, len(C.LETTERS) + 1)]
     out += [("Level5_Pillar_%d.mp3" % n, pillar_parts(n)) for n in range(1, len(C.PILLARS) + 1)]
+    for level, (cards, _) in sorted(CARD_WORDS.items()):
+        out += [("Level%d_Words_%d.mp3" % (level, n), card_parts(level, n)) for n in range(1, cards + 1)]
     return out
 
 
@@ -152,3 +162,7 @@ def letter(out, n):
 
 def pillar(out, n):
     write(out, "Level5_Pillar_%d.mp3" % n, pillar_parts(n))
+
+
+def card_words(out, level, n):
+    write(out, "Level%d_Words_%d.mp3" % (level, n), card_parts(level, n))
