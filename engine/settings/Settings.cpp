@@ -265,6 +265,8 @@ bool Settings::flush()
     return writeFile();
 }
 
+Settings::Value Settings::floatValue(float v) { return floatAsDecimal(v); }
+
 void Settings::platformSetBool(const std::string& key, bool v)
 {
     if (put(key, v)) writeFile();

@@ -21,6 +21,8 @@ namespace lum {
 
 class Settings {
 public:
+    using Value = std::variant<bool, double, std::string>;
+
     static Settings& get();
 
     // Opens (reads) the store at `path`; "" keeps it in memory only. False,
@@ -46,8 +48,12 @@ public:
     void platformSetString(const std::string& key, const std::string& v);
     // The platform side's flush: not traced. False when the write failed.
     bool platformFlush() { return writeFile(); }
+    // A write of the platform side into the store only, for the file to be
+    // written once for a batch of them (PlatformWrites). False when refused.
+    bool platformPut(const std::string& key, Value v) { return put(key, std::move(v)); }
+    // A float as the store keeps it: its shortest decimal.
+    static Value floatValue(float v);
 
-    using Value = std::variant<bool, double, std::string>;
     const std::map<std::string, Value>& values() const { return values_; }
     void clear() { values_.clear(); }
 

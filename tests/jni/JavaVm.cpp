@@ -44,6 +44,35 @@ public class AppActivity {
         t.start();
         t.join();
     }
+    // Threads that each write their own key `writes` times (the last value
+    // writes - 1), with a refused NaN and a flush among them; left running.
+    static Thread[] flood = new Thread[0];
+    public static void startFlood(int threads, int writes) {
+        flood = new Thread[threads];
+        for (int i = 0; i < threads; ++i) {
+            final String key = "flood" + i;
+            flood[i] = new Thread(() -> {
+                for (int n = 0; n < writes; ++n) {
+                    nativeSetString(key, Integer.toString(n));
+                    if (n % 64 == 0) nativeSetFloat("scaleRate", Float.NaN);
+                    if (n % 100 == 0) nativeFlush();
+                }
+            });
+            flood[i].start();
+        }
+    }
+    public static boolean floodRunning() {
+        for (Thread t : flood) if (t.isAlive()) return true;
+        return false;
+    }
+    // One thread writing `keys` keys, many0 .. many(keys - 1), joined.
+    public static void writeManyKeys(int keys) throws InterruptedException {
+        Thread t = new Thread(() -> {
+            for (int i = 0; i < keys; ++i) nativeSetBool("many" + i, true);
+        });
+        t.start();
+        t.join();
+    }
 }
 class Plain {}
 )";
@@ -98,9 +127,10 @@ JavaVM* vm() { return state().vm; }
 JNIEnv* env() { return state().env; }
 CapturingLog& log() { return *state().log; }
 
-void useBackends(std::unique_ptr<lum::PlatformCalls> platform)
+void useBackends(std::unique_ptr<lum::PlatformCalls> platform, std::shared_ptr<lum::FileSystem> files)
 {
     lum::Backends b;
+    b.files = std::move(files);
     b.renderer = lum::headless::createNullRenderer();
     b.audio = lum::headless::createSilentAudio();
     b.platform = std::move(platform);

@@ -5,7 +5,7 @@
 //
 // Its class path: a probe class compiled by the environment
 // (org/lumora/probe/AppActivity: counters, a method that throws, the settings
-// natives and a way to call them from a thread of its own; and a class without
+// natives and ways to call them from threads of its own; and a class without
 // natives, org/lumora/probe/Plain) and the desktop's
 // Java stand-in (org/lumora/app/AppActivity), whose rewarded video pays out
 // after lumora.videoSeconds = 0.05.
@@ -35,8 +35,9 @@ JNIEnv* env();  // the test thread's, which is the game's thread
 // The log of the backends installed last.
 CapturingLog& log();
 
-// Hands the director headless backends with these platform calls and a fresh log.
-void useBackends(std::unique_ptr<lum::PlatformCalls> platform);
+// Hands the director headless backends with these platform calls (and files,
+// else the local ones) and a fresh log.
+void useBackends(std::unique_ptr<lum::PlatformCalls> platform, std::shared_ptr<lum::FileSystem> files = nullptr);
 
 // Standard error printed since `offset`.
 std::streamoff stderrSize();

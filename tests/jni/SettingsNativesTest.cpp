@@ -2,6 +2,7 @@
 // reaches the store the game reads, on the game's thread, and nothing else does.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -21,6 +22,8 @@
 #include "engine/backends/headless/Headless.h"
 #include "engine/backends/jni/JniPlatform.h"
 #include "engine/backends/jni/SettingsNatives.h"
+#include "engine/platform/GameThread.h"
+#include "engine/settings/PlatformWrites.h"
 #include "jni/JavaVm.h"
 #include "support/Scenario.h"
 
@@ -162,6 +165,96 @@ TEST_F(SettingsNatives, WritesFromAnotherThreadWaitForTheGameThread)
     EXPECT_NE(scenario::readFile(path_).find("\"fromThread\": \"yes\""), std::string::npos);
     EXPECT_EQ(jnitest::log().lines,
               std::vector<std::string>{"lumora: settings: refused nativeSetFloat(scaleRate): not a number"});
+}
+
+// The local files, counting the store's writes.
+struct CountingFiles : lum::FileSystem {
+    std::shared_ptr<lum::FileSystem> disk = lum::localFiles();
+    std::atomic<int> writes{0};
+    lum::ReadResult read(const std::string& p, std::string& out, size_t max) override { return disk->read(p, out, max); }
+    lum::FileInfo info(const std::string& p) override { return disk->info(p); }
+    bool writeAtomically(const std::string& p, std::string_view data, lum::FileError& e) override
+    {
+        ++writes;
+        return disk->writeAtomically(p, data, e);
+    }
+    bool rename(const std::string& f, const std::string& t, lum::FileError& e) override { return disk->rename(f, t, e); }
+};
+
+// The same fixture, the store's writes counted.
+class SettingsFlood : public SettingsNatives {
+protected:
+    void SetUp() override
+    {
+        jnitest::useBackends(std::make_unique<lum::headless::PlatformRegistry>(), files_);
+        SettingsNatives::SetUp();
+        files_->writes = 0;
+    }
+    void TearDown() override
+    {
+        SettingsNatives::TearDown();
+        jnitest::useBackends(std::make_unique<lum::headless::PlatformRegistry>());
+    }
+    bool floodRunning()
+    {
+        jclass cls = env()->FindClass(kProbe);
+        jmethodID id = env()->GetStaticMethodID(cls, "floodRunning", "()Z");
+        bool running = env()->CallStaticBooleanMethod(cls, id) == JNI_TRUE;
+        EXPECT_FALSE(env()->ExceptionCheck());
+        env()->DeleteLocalRef(cls);
+        return running;
+    }
+    std::shared_ptr<CountingFiles> files_ = std::make_shared<CountingFiles>();
+};
+
+TEST_F(SettingsFlood, ManyThreadsLeaveTheLastValueOfEachKeyAndOneWriteAFrame)
+{
+    constexpr int kThreads = 16, kWrites = 5000;
+    callNative("startFlood", "(II)V", static_cast<jint>(kThreads), static_cast<jint>(kWrites));
+    int frames = 0;
+    size_t mostWaiting = 0;
+    bool running = true;
+    auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);  // only stops a runaway
+    while (running && std::chrono::steady_clock::now() < giveUp) {
+        running = floodRunning();  // before the frame: nothing written after it is missed
+        mostWaiting = std::max(mostWaiting, lum::PlatformWrites::get().waitingKeys());
+        // The next frame: one piece of posted work, however many writes came.
+        EXPECT_LE(lum::runPostedWork(), 1u);
+        ++frames;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(running);
+    EXPECT_LE(files_->writes.load(), frames);
+    EXPECT_LE(mostWaiting, static_cast<size_t>(kThreads));
+    auto& store = lum::Settings::get();
+    std::map<std::string, lum::Settings::Value> onDisk;
+    ASSERT_TRUE(lum::Settings::parse(scenario::readFile(path_), onDisk));
+    for (int i = 0; i < kThreads; ++i) {
+        SCOPED_TRACE(i);
+        const std::string key = "flood" + std::to_string(i);
+        EXPECT_EQ(store.getString(key), std::to_string(kWrites - 1));
+        EXPECT_EQ(onDisk[key], lum::Settings::Value(std::to_string(kWrites - 1)));
+    }
+    EXPECT_EQ(store.getFloat(platform::kBannerScaleKey), 0.9f);  // every NaN refused
+    // A few refusal lines a frame, the rest counted.
+    EXPECT_FALSE(jnitest::log().lines.empty());
+    EXPECT_LE(jnitest::log().lines.size(), static_cast<size_t>(frames) * (lum::PlatformWrites::kMaxLines + 1));
+}
+
+TEST_F(SettingsFlood, PastTheBoundTheOldestKeysGoInOneLine)
+{
+    constexpr int kKeys = 1000;
+    callNative("writeManyKeys", "(I)V", static_cast<jint>(kKeys));
+    EXPECT_EQ(lum::PlatformWrites::get().waitingKeys(), lum::PlatformWrites::kMaxKeys);
+    EXPECT_EQ(lum::runPostedWork(), 1u);
+    EXPECT_EQ(files_->writes.load(), 1);
+    const int firstKept = kKeys - static_cast<int>(lum::PlatformWrites::kMaxKeys);
+    auto& store = lum::Settings::get();
+    EXPECT_FALSE(store.getBool("many" + std::to_string(firstKept - 1)));
+    for (int i = firstKept; i < kKeys; ++i) EXPECT_TRUE(store.getBool("many" + std::to_string(i))) << i;
+    EXPECT_EQ(jnitest::log().lines,
+              std::vector<std::string>{"lumora: settings: more than 256 keys written in one frame: the oldest " +
+                                       std::to_string(firstKept) + " dropped"});
 }
 
 TEST(SettingsNativesRegistration, AClassWithoutTheNativesIsRefused)

@@ -11,6 +11,7 @@
 #include "engine/backends/jni/JniPlatform.h"
 #include "engine/core/Log.h"
 #include "engine/platform/GameThread.h"
+#include "engine/settings/PlatformWrites.h"
 #include "engine/settings/Settings.h"
 
 namespace lum::jni {
@@ -73,7 +74,20 @@ std::optional<std::string> readString(JNIEnv* env, jstring s, int maxChars, cons
 void refuse(const char* native, const std::string& key, const std::string& why)
 {
     std::string line = std::string("settings: refused ") + native + "(" + key + "): " + why;
-    runOnGameThread([line] { logPrint(kGameLogTag, "%s", line.c_str()); });
+    if (onGameThread()) logPrint(kGameLogTag, "%s", line.c_str());
+    else PlatformWrites::get().note(std::move(line));
+}
+
+// On the game's thread a write lands at once, as its own file write; from any
+// other it waits in the bounded table for the next frame.
+void store(std::string key, Settings::Value v)
+{
+    if (onGameThread()) {
+        Settings& s = Settings::get();
+        if (s.platformPut(key, std::move(v))) s.platformFlush();
+    } else {
+        PlatformWrites::get().set(std::move(key), std::move(v));
+    }
 }
 
 // The key, or nullopt after the refusal is logged.
@@ -93,7 +107,7 @@ void JNICALL setBool(JNIEnv* env, jclass, jstring key, jboolean value)
 {
     auto k = readKey(env, key, "nativeSetBool");
     if (!k) return;
-    runOnGameThread([k = *k, v = value == JNI_TRUE] { Settings::get().platformSetBool(k, v); });
+    store(std::move(*k), value == JNI_TRUE);
 }
 
 void JNICALL setFloat(JNIEnv* env, jclass, jstring key, jfloat value)
@@ -104,7 +118,7 @@ void JNICALL setFloat(JNIEnv* env, jclass, jstring key, jfloat value)
         refuse("nativeSetFloat", *k, std::isnan(value) ? "not a number" : "an infinite number");
         return;
     }
-    runOnGameThread([k = *k, value] { Settings::get().platformSetFloat(k, value); });
+    store(std::move(*k), Settings::floatValue(value));
 }
 
 void JNICALL setString(JNIEnv* env, jclass, jstring key, jstring value)
@@ -117,12 +131,13 @@ void JNICALL setString(JNIEnv* env, jclass, jstring key, jstring value)
         refuse("nativeSetString", *k, why);
         return;
     }
-    runOnGameThread([k = *k, v = *v] { Settings::get().platformSetString(k, v); });
+    store(std::move(*k), std::move(*v));
 }
 
 void JNICALL flush(JNIEnv*, jclass)
 {
-    runOnGameThread([] { Settings::get().platformFlush(); });
+    if (onGameThread()) Settings::get().platformFlush();
+    else PlatformWrites::get().flush();
 }
 
 }  // namespace

@@ -8,8 +8,9 @@
 //   static native void nativeFlush();
 //
 // A write lands on the game's thread: at once when made there, at the start of
-// the next frame when made on another (lum::runOnGameThread). It is not traced,
-// as no write of the platform side is. A bad value changes nothing and is
+// the next frame when made on another (lum::PlatformWrites: the last value of
+// a key wins, one write of the file a frame, a bounded table whatever the
+// number of calls). It is not traced, as no write of the platform side is. A bad value changes nothing and is
 // logged in one line: a null or empty key, a key over kMaxKeyChars, a null
 // string, a string over kMaxValueChars, text with a lone UTF-16 surrogate
 // (it has no UTF-8 form), a float that is NaN or infinite.
