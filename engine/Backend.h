@@ -41,6 +41,13 @@ struct FileError {
     std::string reason;
 };
 
+// Held while it lives: other processes' writers of the files in one folder
+// wait for it (an advisory lock, so only writers that ask for it are held).
+class FileLock {
+public:
+    virtual ~FileLock() = default;
+};
+
 // Every file the engine reads or writes: the settings store, particle
 // descriptions and each asset load (pictures, fonts, sounds) in the backends.
 // The desktop reads the disk; a phone serves its assets from the package.
@@ -62,6 +69,10 @@ public:
     // the temporary file and the rename): only regular files named as this
     // file system names its own temporaries.
     virtual void removeLeftovers(const std::string& /*path*/) {}
+    // Waits until no other process writes beside `path`, and keeps them
+    // waiting until the lock goes: a read, merge and write under it sees
+    // every write made before it. Null where the file system has no such lock.
+    virtual std::unique_ptr<FileLock> lockWriters(const std::string& /*path*/) { return nullptr; }
 };
 
 // The device's own files (POSIX): the default of every Backends.

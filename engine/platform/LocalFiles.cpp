@@ -3,6 +3,7 @@
 // fsynced: a kill at any moment leaves the old or the new file.
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,6 +44,17 @@ bool writeAll(int fd, std::string_view data)
     }
     return true;
 }
+
+// flock on the folder: every store in it shares one lock, and it goes with
+// the process however that ends, so no file is left behind to be cleaned up.
+class FolderLock final : public FileLock {
+public:
+    explicit FolderLock(int fd) : fd_(fd) {}
+    ~FolderLock() override { ::close(fd_); }
+
+private:
+    int fd_;
+};
 
 class LocalFiles final : public FileSystem {
 public:
@@ -129,6 +141,22 @@ public:
         std::string out = real;
         std::free(real);
         return out;
+    }
+
+    std::unique_ptr<FileLock> lockWriters(const std::string& path) override
+    {
+        int fd = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return nullptr;
+        // Blocking: another writer holds it for one small write (about a
+        // millisecond), and a waiter is woken in turn where polling would starve.
+        int r;
+        do r = ::flock(fd, LOCK_EX);
+        while (r != 0 && errno == EINTR);
+        if (r != 0) {
+            ::close(fd);
+            return nullptr;
+        }
+        return std::make_unique<FolderLock>(fd);
     }
 
     void removeLeftovers(const std::string& path) override

@@ -6,6 +6,7 @@
 #include "engine/settings/Settings.h"
 
 #include <charconv>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -154,6 +155,7 @@ bool Settings::open(const std::string& path, std::string* error)
     path_.clear();
     file_.clear();
     values_.clear();
+    changed_.clear();
     writeFailureLogged_ = false;
     wrongTypeLogged_ = false;
     if (path.empty()) return true;
@@ -177,12 +179,21 @@ bool Settings::open(const std::string& path, std::string* error)
     if (read == ReadResult::Failed) return refuse("cannot be read");
     path_ = path;
     file_ = file;
-    files.removeLeftovers(file_);
+    {
+        // Under the writers' lock a temporary file left beside the store has
+        // no live writer: one that is still being written is never removed.
+        auto held = files.lockWriters(file_);
+        if (held) files.removeLeftovers(file_);
+    }
     if (read == ReadResult::Missing) return true;
-    if (read == ReadResult::Ok && parse(text, values_)) return true;
+    bool parsed = read == ReadResult::Ok && parse(text, values_);
+    // One size rule for reading and writing: what is kept must fit as the
+    // store lays it out, or its first write would make a file the next open
+    // sets aside.
+    if (parsed && fits(values_)) return true;
 
     values_.clear();
-    const char* why = read == ReadResult::TooLarge ? "too large" : "corrupt";
+    const char* why = read == ReadResult::TooLarge || parsed ? "too large" : "corrupt";
     FileError failed;
     if (moveAside(files, file_, failed))
         logPrint(kGameLogTag, "settings: %s %s moved aside", why, baseName(path_).c_str());
@@ -227,14 +238,24 @@ std::string Settings::getString(const std::string& key) const
     return v ? *v : std::string();
 }
 
+bool Settings::fits(const std::map<std::string, Value>& values) { return serialize(values).size() <= kMaxFileBytes; }
+
 // Stores the value unless the file would pass what open() reads back.
 bool Settings::put(const std::string& key, Value v)
 {
+    // JSON has no infinity or NaN: it would be written as null and read back as absent.
+    if (const double* d = std::get_if<double>(&v); d && !std::isfinite(*d)) {
+        logPrint(kGameLogTag, "settings: %s not stored: not a finite number", key.c_str());
+        return false;
+    }
     auto it = values_.find(key);
     std::optional<Value> old;
     if (it != values_.end()) old = std::move(it->second);
     values_[key] = std::move(v);
-    if (serialize(values_).size() <= kMaxFileBytes) return true;
+    if (fits(values_)) {
+        changed_.insert(key);
+        return true;
+    }
     if (old) values_[key] = std::move(*old);
     else values_.erase(key);
     logPrint(kGameLogTag, "settings: %s not stored: the store would pass 1 MiB", key.c_str());
@@ -282,11 +303,29 @@ void Settings::platformSetString(const std::string& key, const std::string& v)
     if (put(key, v)) writeFile();
 }
 
+// Another process may share the file (a second window, a tool): under the
+// writers' lock the file is read again and only the keys set here since the
+// last write replace its values, so a value another process wrote after this
+// one read the file is kept, and is seen here from then on.
+std::optional<std::map<std::string, Settings::Value>> Settings::mergedWithFile(FileSystem& files) const
+{
+    std::string text;
+    std::map<std::string, Value> merged;
+    if (files.read(file_, text, kMaxFileBytes) != ReadResult::Ok || !parse(text, merged)) return values_;
+    for (const std::string& key : changed_)
+        if (auto it = values_.find(key); it != values_.end()) merged[key] = it->second;
+    if (!fits(merged)) return std::nullopt;
+    return merged;
+}
+
 bool Settings::writeFile()
 {
     if (path_.empty()) return true;
-    FileError error;
-    if (!Director::get().files().writeAtomically(file_, serialize(values_), error)) {
+    FileSystem& files = Director::get().files();
+    auto held = files.lockWriters(file_);
+    FileError error{"write", "the store would pass 1 MiB"};
+    std::optional<std::map<std::string, Value>> merged = held ? mergedWithFile(files) : values_;
+    if (!merged || !files.writeAtomically(file_, serialize(*merged), error)) {
         if (!writeFailureLogged_) {
             writeFailureLogged_ = true;
             logPrint(kGameLogTag, "settings: cannot %s %s: %s", error.step.c_str(), baseName(path_).c_str(),
@@ -294,6 +333,8 @@ bool Settings::writeFile()
         }
         return false;
     }
+    values_ = std::move(*merged);
+    changed_.clear();
     writeFailureLogged_ = false;
     return true;
 }

@@ -6,18 +6,26 @@
 // file, fsync, rename, fsync of the folder): a crash leaves the old or the new
 // file, never a torn one, and the temporary files a crash leaves are removed at
 // the next open. The path must name a regular file or nothing yet; a symlink is
-// followed and its target replaced. A corrupt file (or one over 1 MiB) is moved
-// aside as NAME.corrupt (older ones shift to NAME.corrupt.1 ... .4), logged in
-// one line, and the store starts empty. A value that would take the file past
-// 1 MiB is refused (logged, the old value kept), so the store always reads back
-// what it wrote. A failed write keeps the old file and is logged once; the game
-// goes on.
+// followed and its target replaced. A corrupt file (or one over 1 MiB, on disk
+// or as the store would write it back) is moved aside as NAME.corrupt (older
+// ones shift to NAME.corrupt.1 ... .4), logged in one line, and the store
+// starts empty. A value that would take the file past 1 MiB (or a number that
+// is not finite) is refused (logged, the old value kept), so the store always
+// reads back what it wrote. A failed write keeps the old file and is logged
+// once; the game goes on.
+// Several processes may share the file: each write, under a lock of the
+// folder's writers, replaces only the keys set in this process since its last
+// write and keeps what the others wrote meanwhile.
 #pragma once
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <variant>
 
 namespace lum {
+
+class FileSystem;
 
 class Settings {
 public:
@@ -55,19 +63,27 @@ public:
     static Value floatValue(float v);
 
     const std::map<std::string, Value>& values() const { return values_; }
-    void clear() { values_.clear(); }
+    void clear()
+    {
+        values_.clear();
+        changed_.clear();
+    }
 
     // Parses a JSON object of flat values; false for anything else (fuzzed).
     static bool parse(const std::string& text, std::map<std::string, Value>& out);
     static std::string serialize(const std::map<std::string, Value>& values);
 
 private:
+    // Within what the file may hold, as the store lays it out.
+    static bool fits(const std::map<std::string, Value>& values);
     bool put(const std::string& key, Value v);
     bool writeFile();
+    std::optional<std::map<std::string, Value>> mergedWithFile(FileSystem& files) const;
     void logWrongType(const std::string& key, const char* type) const;
     std::string path_;
     std::string file_;  // path_ with its symlinks resolved: what is read and replaced
     std::map<std::string, Value> values_;
+    std::set<std::string> changed_;  // set here since the file was last written
     bool writeFailureLogged_ = false;
     mutable bool wrongTypeLogged_ = false;
 };
