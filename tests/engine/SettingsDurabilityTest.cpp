@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -100,6 +101,68 @@ TEST(SettingsDurability, KilledWhileWritingLeavesTheOldOrTheNewFile)
     }
     ASSERT_TRUE(Settings::get().open(path.string()));
     Settings::get().open("");
+    std::vector<std::string> left;
+    for (auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"settings.json"});
+    fs::remove_all(dir);
+}
+
+// Writes `count` keys PREFIX0 ... one write of the file each, opening the store
+// anew before each write when `reopen` (a process started again and again);
+// exits with the number of writes that failed.
+[[noreturn]] void writeKeys(const std::string& path, const std::string& prefix, int count, bool reopen, int go)
+{
+    char c;
+    (void)!::read(go, &c, 1);  // both start together
+    Settings& s = Settings::get();
+    s.open(path);
+    int failed = 0;
+    for (int i = 0; i < count; ++i) {
+        if (reopen) s.open(path);
+        s.platformPut(prefix + std::to_string(i), true);
+        if (!s.platformFlush()) ++failed;
+    }
+    ::_exit(std::min(failed, 100));
+}
+
+// Two processes on one file: a writer, and a process started beside it again
+// and again. Neither removes the other's temporary file, and no write replaces
+// a value the other wrote after it read the file: every key of both is kept.
+TEST(SettingsDurability, TwoProcessesOnOneFileKeepEveryWrite)
+{
+    // On a memory file system where there is one: what counts here is the
+    // lock and the merge, not the disk's fsync, and thousands of writes stay quick.
+    fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    std::string t = (base / "lumora-shared-XXXXXX").string();
+    fs::path dir = ::mkdtemp(t.data());
+    fs::path path = dir / "settings.json";
+    constexpr int kWrites = 3000, kStarts = 300;
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    pid_t writer = fork();
+    if (writer == 0) writeKeys(path.string(), "w", kWrites, false, go[0]);
+    pid_t starter = fork();
+    if (starter == 0) writeKeys(path.string(), "s", kStarts, true, go[0]);
+    ASSERT_GT(writer, 0);
+    ASSERT_GT(starter, 0);
+    ASSERT_EQ(::write(go[1], "gg", 2), 2);
+    for (pid_t pid : {writer, starter}) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << (pid == writer ? "the writer" : "the starter") << "'s failed writes";
+    }
+    ::close(go[0]);
+    ::close(go[1]);
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::map<std::string, Settings::Value> values;
+    ASSERT_TRUE(Settings::parse(ss.str(), values));
+    int missing = 0;
+    for (int i = 0; i < kWrites; ++i) missing += !values.count("w" + std::to_string(i));
+    for (int i = 0; i < kStarts; ++i) missing += !values.count("s" + std::to_string(i));
+    EXPECT_EQ(missing, 0) << "of " << kWrites + kStarts << " keys";
     std::vector<std::string> left;
     for (auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{"settings.json"});

@@ -381,6 +381,47 @@ TEST(SettingsStore, AValueTooLargeToReadBackIsRefusedAndTheOldOneKept)
     s.open("");
 }
 
+// One size rule for open and write: whatever open keeps is written back and
+// read again whole, so no file is accepted once and set aside at the next start.
+TEST(SettingsStore, WhatOpenKeepsAtTheBoundaryIsWrittenBackAndReadAgain)
+{
+    constexpr size_t kMiB = 1 << 20;
+    const std::string laidOutEmpty = Settings::serialize({{"big", std::string()}});
+    auto compact = [](size_t total) {  // {"big":"YYY..."} of `total` bytes
+        return "{\"big\":\"" + std::string(total - 10, 'Y') + "\"}";
+    };
+    struct Case {
+        const char* what;
+        std::string file;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"the store's own layout, exactly 1 MiB",
+         Settings::serialize({{"big", std::string(kMiB - laidOutEmpty.size(), 'Y')}}), true},
+        {"compact, 1 MiB once laid out", compact(kMiB - (laidOutEmpty.size() - compact(10).size())), true},
+        {"compact, exactly 1 MiB, larger once laid out", compact(kMiB), false},
+        {"1 MiB and a byte", Settings::serialize({{"big", std::string(kMiB - laidOutEmpty.size() + 1, 'Y')}}), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        std::string path = (dir.path / "settings.json").string();
+        writeFile(path, c.file);
+        TraceCapture trace;
+        Settings& s = Settings::get();
+        ASSERT_TRUE(s.open(path));
+        const auto kept = s.values();
+        EXPECT_EQ(kept.empty(), !c.kept);
+        EXPECT_EQ(trace.count("log lumora: settings: too large settings.json moved aside\n"), c.kept ? 0 : 1);
+        EXPECT_TRUE(s.flush());
+        EXPECT_LE(fs::file_size(path), kMiB);
+        ASSERT_TRUE(s.open(path));
+        EXPECT_EQ(s.values(), kept);
+        EXPECT_EQ(trace.count("moved aside"), c.kept ? 0 : 1) << "the next start keeps it too";
+        s.open("");
+    }
+}
+
 // Opening removes the temporary files earlier writes left (a kill between
 // create and rename), and nothing else that merely looks like one.
 TEST(SettingsStore, StaleTemporaryFilesOfThisStoreAreRemovedAtOpen)
