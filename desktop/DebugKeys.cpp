@@ -67,9 +67,10 @@ void DebugKeys::press(int f)
 
 void DebugKeys::screenshot() const
 {
-    std::string folder = userPicturesFolder();
+    std::string why;
+    std::string folder = userPicturesFolder(&why);
     if (folder.empty()) {
-        say("screenshot: no pictures folder (HOME is not set)");
+        say("screenshot: " + why);
         return;
     }
     // The first N not taken.
@@ -103,7 +104,7 @@ bool DebugKeys::shot(const std::string& file) const
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
     if (!d.renderer().readPixels(rgba, w, h) || !writePng(file, rgba, w, h)) {
-        std::fprintf(stderr, "shot: cannot write %s\n", file.c_str());
+        std::fprintf(stderr, "shot: cannot write %s\n", printable(file).c_str());
         return false;
     }
     return true;

@@ -1,11 +1,16 @@
 #include "desktop/DesktopLog.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <string_view>
+
+#include "engine/core/Trace.h"
 
 namespace lumora::desktop {
 
@@ -39,7 +44,7 @@ DesktopLog::DesktopLog(std::string path, bool verbose) : path_(std::move(path)),
 {
     if (path_.empty()) return;
     struct stat st {};
-    if (::stat(path_.c_str(), &st) == 0 && st.st_size > kLogFileLimit)
+    if (::stat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > kLogFileLimit)
         std::rename(path_.c_str(), (path_ + ".1").c_str());
     open();
 }
@@ -52,13 +57,25 @@ DesktopLog::~DesktopLog()
 
 void DesktopLog::open()
 {
-    file_ = std::fopen(path_.c_str(), "a");
+    // Not blocking: a FIFO in the log's place would hold the start until
+    // someone read it. Only a regular file is a log.
+    int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+    struct stat st {};
+    const char* why = nullptr;
+    if (fd < 0) why = std::strerror(errno);
+    else if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) why = "not a regular file";
+    if (!why) {
+        ::fcntl(fd, F_SETFL, O_WRONLY | O_APPEND);
+        file_ = ::fdopen(fd, "a");
+        if (!file_) why = std::strerror(errno);
+    }
     if (!file_) {
-        std::fprintf(stderr, "lumora: cannot write the log %s: %s\n", path_.c_str(), std::strerror(errno));
+        if (fd >= 0) ::close(fd);
+        std::fprintf(stderr, "lumora: cannot write the log %s: %s\n", printable(path_).c_str(), why);
         path_.clear();
         return;
     }
-    size_ = std::ftell(file_);
+    size_ = st.st_size;
 }
 
 void DesktopLog::toFile(const std::string& line)
@@ -79,14 +96,14 @@ void DesktopLog::toFile(const std::string& line)
 
 void DesktopLog::write(const char* tag, const char* text)
 {
-    std::string line = std::string(tag) + ": " + text;
+    std::string line = printable(std::string(tag) + ": " + text);
     toFile(line);
     if (verbose_ || isNotice(tag, text)) std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 void DesktopLog::say(const std::string& text)
 {
-    std::string line = "lumora: " + text;
+    std::string line = "lumora: " + printable(text);
     toFile(line);
     std::fprintf(stderr, "%s\n", line.c_str());
 }
@@ -94,7 +111,14 @@ void DesktopLog::say(const std::string& text)
 void say(const std::string& text)
 {
     if (sayingLog) sayingLog->say(text);
-    else std::fprintf(stderr, "lumora: %s\n", text.c_str());
+    else std::fprintf(stderr, "lumora: %s\n", printable(text).c_str());
+}
+
+std::string printable(std::string_view text)
+{
+    std::string out;
+    lum::appendEscaped(out, text);
+    return out;
 }
 
 void setSayingLog(DesktopLog* log) { sayingLog = log; }

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/Backend.h"
 
@@ -49,5 +50,9 @@ private:
 // else on standard error.
 void say(const std::string& text);
 void setSayingLog(DesktopLog* log);
+// A line's text as the terminal and the log file get it: control bytes
+// escaped as in the trace, so nothing a file or a value holds moves the
+// cursor, recolours the terminal or forges a second line.
+std::string printable(std::string_view text);
 
 }  // namespace lumora::desktop

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -21,12 +22,32 @@ std::string folderOfExecutable()
     return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
-bool makeFolders(const std::string& path)
+std::string folderOf(const std::string& path)
 {
+    auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) return path.empty() ? std::string() : ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool isFolder(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool makeFolders(const std::string& path, std::string* why)
+{
+    auto fail = [&](const std::string& part, const char* reason) {
+        if (why) *why = part + ": " + reason;
+        return false;
+    };
     for (size_t i = 1; i <= path.size(); ++i) {
         if (i < path.size() && path[i] != '/') continue;
         std::string part = path.substr(0, i);
-        if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+        if (::mkdir(part.c_str(), 0755) == 0) continue;
+        if (errno != EEXIST) return fail(part, std::strerror(errno));
+        // EEXIST says only that something has the name: a file there is no folder.
+        if (!isFolder(part)) return fail(part, "not a folder");
     }
     return true;
 }
@@ -40,21 +61,24 @@ std::string home()
 }
 
 // $VARIABLE/lumora, else HOME/fallback/lumora; made when missing.
-std::string xdgFolder(const char* variable, const char* fallback)
+std::string xdgFolder(const char* variable, const char* fallback, std::string* why)
 {
     std::string base;
     if (const char* x = std::getenv(variable); x && *x == '/') base = x;
     else if (std::string h = home(); !h.empty()) base = h + "/" + fallback;
-    if (base.empty()) return {};
+    if (base.empty()) {
+        if (why) *why = std::string("no folder (neither ") + variable + " nor HOME is set)";
+        return {};
+    }
     std::string folder = base + "/lumora";
-    return makeFolders(folder) ? folder : std::string();
+    return makeFolders(folder, why) ? folder : std::string();
 }
 
 }  // namespace
 
-std::string userConfigFolder() { return xdgFolder("XDG_CONFIG_HOME", ".config"); }
+std::string userConfigFolder(std::string* why) { return xdgFolder("XDG_CONFIG_HOME", ".config", why); }
 
-std::string userStateFolder() { return xdgFolder("XDG_STATE_HOME", ".local/state"); }
+std::string userStateFolder(std::string* why) { return xdgFolder("XDG_STATE_HOME", ".local/state", why); }
 
 std::string picturesDirIn(const std::string& userDirs, const std::string& home)
 {
@@ -73,7 +97,7 @@ std::string picturesDirIn(const std::string& userDirs, const std::string& home)
     return found == home ? std::string() : found;
 }
 
-std::string userPicturesFolder()
+std::string userPicturesFolder(std::string* why)
 {
     std::string h = home();
     std::string config;
@@ -86,9 +110,12 @@ std::string userPicturesFolder()
         pictures = picturesDirIn(text.str(), h);
     }
     if (pictures.empty() && !h.empty()) pictures = h + "/Pictures";
-    if (pictures.empty()) return {};
+    if (pictures.empty()) {
+        if (why) *why = "no pictures folder (HOME is not set)";
+        return {};
+    }
     std::string folder = pictures + "/Lumora";
-    return makeFolders(folder) ? folder : std::string();
+    return makeFolders(folder, why) ? folder : std::string();
 }
 
 bool TempFolder::make()

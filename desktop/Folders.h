@@ -8,18 +8,24 @@ namespace lumora::desktop {
 // The folder the running binary is in ("." if unknown).
 std::string folderOfExecutable();
 
-// mkdir -p: every missing folder on the way; true if the last one exists.
-bool makeFolders(const std::string& path);
+// mkdir -p: every missing folder on the way; true if the last one exists and
+// is a folder, else false with the reason in `why` ("PATH: what is wrong").
+bool makeFolders(const std::string& path, std::string* why = nullptr);
 
-// The user's folders for a window run, made when missing; "" when neither
-// the XDG variable nor HOME is known (or the folder cannot be made):
+// The folder part of a path ("." for a bare name); a folder that exists.
+std::string folderOf(const std::string& path);
+bool isFolder(const std::string& path);
+
+// The user's folders for a window run, made when missing; "" with the reason
+// in `why` when neither the XDG variable nor HOME is known, or the folder
+// cannot be made (a file in its place, a folder that cannot be written):
 //   config    $XDG_CONFIG_HOME/lumora, else ~/.config/lumora (the game's
 //             settings.json, the desktop's own desktop.json)
 //   state     $XDG_STATE_HOME/lumora, else ~/.local/state/lumora (lumora.log)
 //   pictures  the pictures folder of user-dirs.dirs, else ~/Pictures; then Lumora/
-std::string userConfigFolder();
-std::string userStateFolder();
-std::string userPicturesFolder();
+std::string userConfigFolder(std::string* why = nullptr);
+std::string userStateFolder(std::string* why = nullptr);
+std::string userPicturesFolder(std::string* why = nullptr);
 
 // The XDG_PICTURES_DIR that `xdg-user-dir PICTURES` would find in the text of
 // a user-dirs.dirs file ("$HOME/..." or an absolute path); "" when it names

@@ -1,10 +1,12 @@
-// PNG chunks around a zlib stream of filtered rows (filter 0 on every row).
+// PNG chunks around a zlib stream of filtered rows (filter 0 on every row),
+// written atomically.
 #include "desktop/Png.h"
 
 #include <zlib.h>
 
 #include <cstdint>
-#include <cstdio>
+
+#include "engine/Backend.h"
 
 namespace lumora::desktop {
 
@@ -52,10 +54,10 @@ bool writePng(const std::string& path, const std::vector<unsigned char>& rgba, i
     putChunk(png, "IDAT", packed);
     putChunk(png, "IEND", "");
 
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-    return std::fclose(f) == 0 && ok;
+    // Whole or not at all: a full disk leaves no cut picture behind, and
+    // the temporary file of a failed write is removed.
+    lum::FileError error;
+    return lum::localFiles()->writeAtomically(path, png, error);
 }
 
 }  // namespace lumora::desktop

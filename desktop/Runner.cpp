@@ -6,8 +6,10 @@
 // swapped back before the window closes.
 #include "desktop/Runner.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -30,6 +32,7 @@
 #include "engine/Engine.h"
 #include "engine/backends/headless/Headless.h"
 #include "engine/backends/sdl/SdlPlatform.h"
+#include "engine/platform/GameThread.h"
 #ifdef LUMORA_HAVE_JNI
 #include "engine/backends/jni/JniPlatform.h"
 #include "engine/backends/jni/SettingsNatives.h"
@@ -60,9 +63,10 @@ public:
 
 // --- quitting on a signal --------------------------------------------------------
 
-// SIGINT or SIGTERM ends a window run at its next frame, as closing the window
-// does (settings flushed, GL and sound closed in order). Installed before the
-// backends, so SDL leaves it in place instead of its own.
+// SIGINT, SIGTERM or SIGHUP (the terminal closed) ends every run at its next
+// frame, as closing the window does (settings written, GL and sound closed in
+// order), headless too. Installed before the backends, so SDL leaves it in
+// place instead of its own (which only a window's event loop would hear).
 volatile std::sig_atomic_t quitSignal = 0;
 
 void onQuitSignal(int sig) { quitSignal = sig; }
@@ -72,8 +76,7 @@ void catchQuitSignals()
     struct sigaction a {};
     a.sa_handler = onQuitSignal;
     sigemptyset(&a.sa_mask);
-    sigaction(SIGINT, &a, nullptr);
-    sigaction(SIGTERM, &a, nullptr);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &a, nullptr);
 }
 
 // --- the run ---------------------------------------------------------------------
@@ -89,8 +92,11 @@ public:
         if (int status = setUp(); status >= 0) return status;
         if (int status = launch(); status >= 0) return status;
         int status = monkey_ ? playMonkey() : script_ ? playScript() : o_.headless ? 0 : playWindow();
-        // As the app's own end leaves it: what the store holds is on disk.
+        // As the app's own end leaves it: what the store holds is on disk (a
+        // headless run's store is written at every write; only what the
+        // platform side's threads left for the next frame is still to land).
         if (!o_.headless) lum::Settings::get().flush();
+        else lum::runPostedWork();
         if (!tearDown()) return startError("cannot write the trace " + (o_.trace ? *o_.trace : "to standard output"));
         return status;
     }
@@ -129,14 +135,14 @@ private:
         // The trace.
         if (o_.trace) {
             trace_ = std::fopen(o_.trace->c_str(), "w");
-            if (!trace_) return usageError("cannot write the trace " + *o_.trace);
+            if (!trace_) return startError("cannot write the trace " + *o_.trace + ": " + std::strerror(errno));
             ownTrace_ = true;
         } else if (o_.headless && !monkey_) {
             // The monkey's summary is the last line on stdout: its trace goes to --trace only.
             trace_ = stdout;
         }
         lum::Trace::get().setSink(trace_);
-        if (!o_.headless) catchQuitSignals();
+        catchQuitSignals();
 
         uint64_t seed = o_.seed ? *o_.seed : o_.headless ? 1 : static_cast<uint64_t>(std::time(nullptr));
         lum::Random::get().seed(seed);
@@ -182,7 +188,9 @@ private:
         if (o_.headless) {
             b.log = lum::headless::createNullLog();
         } else {
-            std::string state = userStateFolder();
+            std::string why;
+            std::string state = userStateFolder(&why);
+            if (state.empty()) say("no log file: " + why);
             auto log = std::make_unique<DesktopLog>(state.empty() ? "" : state + "/lumora.log", o_.verbose);
             setSayingLog(log.get());
             b.log = std::move(log);
@@ -199,15 +207,21 @@ private:
         } else if (o_.headless) {
             if (!temp_.make()) return startError("cannot make a temporary folder for the settings");
             settings = temp_.path() + "/settings.json";
-        } else {
-            std::string config = userConfigFolder();
-            settings = config.empty() ? "" : config + "/settings.json";
         }
         if (!o_.headless) {
+            // Both stores live there: without it they would be kept in memory
+            // and lost at the end without a word.
+            std::string why;
+            std::string config = userConfigFolder(&why);
+            if (config.empty()) return startError("settings: " + why);
+            if (!o_.settings) settings = config + "/settings.json";
             // The desktop's own, whatever --settings names for the game.
-            std::string config = userConfigFolder();
-            sound_ = std::make_unique<SoundControl>(config.empty() ? "" : config + "/desktop.json");
+            sound_ = std::make_unique<SoundControl>(config + "/desktop.json");
         }
+        // A store in a folder that is not there could never be written: its
+        // values would be lost at the end without a word.
+        if (std::string folder = folderOf(settings); !folder.empty() && !isFolder(folder))
+            return startError("settings: " + settings + ": no folder " + folder);
         if (std::string error; !lum::Settings::get().open(settings, &error)) return startError(error);
         return -1;
     }
@@ -329,9 +343,9 @@ private:
     bool frame(double dt)
     {
         Director& d = Director::get();
+        if (quitSignal) return false;
         if (window_ && !o_.headless) {
             handleWindowEvents(window_->poll(d.input()));
-            if (quitSignal) quit_ = true;
             if (quit_) return false;
             platformStandInTakesInput(d.input());  // an ad card on top hears the clicks
             d.view()->setFrameSize(window_->drawableSize());
@@ -470,7 +484,7 @@ int runLumora(const std::vector<std::string>& args)
     Options o;
     std::string error;
     if (!parseOptions(args, o, error)) {
-        std::fprintf(stderr, "lumora: %s\n%s", error.c_str(), usageText());
+        std::fprintf(stderr, "lumora: %s\n%s", printable(error).c_str(), usageText());
         return 2;
     }
     if (o.help) {

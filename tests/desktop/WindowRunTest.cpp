@@ -236,12 +236,12 @@ TEST(WindowRun, TheTerminalShowsNoLayoutLinesAndTheLogFileHasThemAll)
     }
 }
 
-TEST(WindowRun, SigintAndSigtermEndTheWindowPromptlyWithTheSettingsFlushed)
+TEST(WindowRun, SigintSigtermAndSighupEndTheWindowPromptlyWithTheSettingsFlushed)
 {
     Home home;
     PrivateDisplay display(home.dir.path);
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
-    for (int sig : {SIGINT, SIGTERM}) {
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
         const std::string trace = (home.dir.path / "trace.txt").string();
         fs::remove(home.log());
         Child game(lumora({"--trace", trace}), home.env({"DISPLAY=" + display.name()}),

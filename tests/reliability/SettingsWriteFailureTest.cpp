@@ -90,4 +90,37 @@ TEST(SettingsWriteFailure, TheOldFileStaysOneLineIsLoggedAndTheGameGoesOn)
     }
 }
 
+// A screenshot on a full disk: one line, and no cut or empty picture left
+// behind (nor its temporary file), however many are tried.
+constexpr const char* kShotsInNamespace = R"(
+dir=$1 bin=$2
+mount -t tmpfs -o size=64k tmpfs "$dir/store" || exit 77
+dd if=/dev/zero of="$dir/store/filler" bs=4096 2>/dev/null || true
+status=0
+"$bin" --headless --scene MainScreen --script "$dir/script.txt" --trace "$dir/trace.txt" 2>"$dir/stderr.txt" ||
+  status=$?
+ls -A "$dir/store" > "$dir/left.txt"
+exit $status
+)";
+
+TEST(ScreenshotWriteFailure, AFullDiskLeavesNoPictureBehind)
+{
+    scenario::TempDir temp("lumora-shots");
+    ASSERT_FALSE(temp.path.empty());
+    const fs::path& dir = temp.path;
+    fs::create_directory(dir / "store");
+    scenario::writeFile(dir / "script.txt", "wait 0.5\nshot " + (dir / "store/a.png").string() + "\nshot " +
+                                                (dir / "store/b.png").string() + "\nwait 0.1\n");
+    scenario::Process p = scenario::run({"unshare", "--mount", "--propagation", "private", "sh", "-c",
+                                         kShotsInNamespace, "sh", dir.string(), LUMORA_BINARY});
+    std::string trace = readFile(dir / "trace.txt");
+    if (!p.started || p.signalled || ((p.exitCode == 1 || p.exitCode == kCannotMount) && trace.empty())) {
+        GTEST_SKIP() << "cannot mount a small tmpfs in a mount namespace here (needs root)";
+    }
+    EXPECT_EQ(p.exitCode, 0) << readFile(dir / "stderr.txt");
+    EXPECT_EQ(readFile(dir / "left.txt"), "filler\n");
+    std::string err = readFile(dir / "stderr.txt");
+    EXPECT_EQ(count(err, "shot: cannot write "), 2) << err;
+}
+
 }  // namespace
