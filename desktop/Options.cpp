@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 
 namespace lumora::desktop {
@@ -16,7 +17,9 @@ bool toFloat(const std::string& s, float& out)
     errno = 0;
     char* end = nullptr;
     double v = std::strtod(s.c_str(), &end);
-    if (*end != '\0' || errno == ERANGE || !std::isfinite(v)) return false;
+    // Finite as a float, not only as a double: 1e39 would be stored as null.
+    if (*end != '\0' || errno == ERANGE || !std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
+        return false;
     out = static_cast<float>(v);
     return true;
 }
@@ -109,7 +112,7 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             else if (value == "bottom") out.banner = BannerPos::Bottom;
             else return fail(error, "--banner: none, top or bottom, not " + value);
         } else if (name == "--banner-scale") {
-            if (!toFloat(value, out.bannerScale)) return fail(error, "--banner-scale: not a number: " + value);
+            if (!toFloat(value, out.bannerScale)) return fail(error, "--banner-scale: not a number a float can hold: " + value);
         }
     }
     return true;

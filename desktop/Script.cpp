@@ -13,6 +13,8 @@
 #include <limits>
 #include <string_view>
 
+#include "engine/core/Trace.h"
+
 namespace lumora::desktop {
 
 namespace {
@@ -188,6 +190,13 @@ private:
 
 }  // namespace
 
+std::string ScriptError::text() const
+{
+    std::string out = "script:" + std::to_string(line) + ": ";
+    lum::appendEscaped(out, message);
+    return out;
+}
+
 long long framesForSeconds(double seconds) { return static_cast<long long>(std::ceil(seconds * 60.0 - 1e-9)); }
 
 bool readScript(const std::string& path, std::string& out, std::string& error)
@@ -233,6 +242,11 @@ bool parseScript(const std::string& text, std::vector<Command>& out, ScriptError
         ++line;
         if (content.size() > kMaxLineBytes) {
             error = {line, "line longer than " + std::to_string(kMaxLineBytes) + " bytes"};
+            return false;
+        }
+        // No script has one; a number read up to it would drop what follows.
+        if (content.find('\0') != std::string_view::npos) {
+            error = {line, "a NUL byte in the line"};
             return false;
         }
         if (auto hash = content.find('#'); hash != std::string::npos) content = content.substr(0, hash);

@@ -47,7 +47,8 @@ struct Command {
 struct ScriptError {
     int line = 0;
     std::string message;
-    std::string text() const { return "script:" + std::to_string(line) + ": " + message; }
+    // Control bytes of the script escaped as in the trace: a message goes to a terminal.
+    std::string text() const;
 };
 
 // Bounds that keep a hostile script from running away: its size, a line's
