@@ -74,7 +74,9 @@ void Label::relayout()
     Size s;
     fontOk_ = !style_.fontPath.empty() && d.text().measure(style_, text_, s);
     if (!fontOk_) {
-        logOnce("asset", "missing", fontFile_);
+        // A file that is there but cannot be opened as a font is damaged, not missing.
+        bool there = !style_.fontPath.empty() && d.files().info(style_.fontPath).exists;
+        logOnce("asset", there ? "unreadable" : "missing", fontFile_);
         s = {};
     }
     setContentSize(s);

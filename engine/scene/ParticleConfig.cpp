@@ -15,7 +15,9 @@ namespace lum {
 
 namespace {
 
-// The whole text must be one finite number (surrounding blanks allowed).
+// The whole text must be one number (surrounding blanks allowed). One too
+// large for a double (1e999, inf) counts as infinite and is clamped like any
+// other out of range; NaN is no number.
 bool parseNumber(const char* text, double& out)
 {
     if (!text) return false;
@@ -23,7 +25,7 @@ bool parseNumber(const char* text, double& out)
     double v = std::strtod(text, &end);
     if (end == text) return false;
     while (*end == ' ' || *end == '\t' || *end == '\n' || *end == '\r') ++end;
-    if (*end != '\0' || !std::isfinite(v)) return false;
+    if (*end != '\0' || std::isnan(v)) return false;
     out = v;
     return true;
 }
@@ -139,12 +141,13 @@ bool parseParticleConfig(const std::string& xml, ParticleConfig& out)
         for (const auto& n : numbers) {
             if (key != n.key) continue;
             double d = 0;
-            if (!numberValue(v, d) || std::fabs(d) > 3.0e38) return false;
-            *n.dst = static_cast<float>(d);
-            if (*n.dst < n.min || *n.dst > n.max) {
-                *n.dst = std::clamp(*n.dst, n.min, n.max);
+            if (!numberValue(v, d)) return false;
+            // Clamped as a double: a float would already be infinite past 3.4e38.
+            if (d < n.min || d > n.max) {
+                d = std::clamp(d, static_cast<double>(n.min), static_cast<double>(n.max));
                 if (c.clamped.empty()) c.clamped = n.key;
             }
+            *n.dst = static_cast<float>(d);
             known = true;
             break;
         }
@@ -152,12 +155,12 @@ bool parseParticleConfig(const std::string& xml, ParticleConfig& out)
 
         double d = 0;
         if (key == "maxParticles") {
-            if (!numberValue(v, d) || d < 0 || d > ParticleConfig::kMaxParticles) return false;
-            c.maxParticles = static_cast<int>(d);
-            if (c.maxParticles > ParticleConfig::kMostParticles) {
-                c.maxParticles = ParticleConfig::kMostParticles;
+            if (!numberValue(v, d)) return false;
+            if (d < 0 || d > ParticleConfig::kMostParticles) {
+                d = std::clamp(d, 0.0, static_cast<double>(ParticleConfig::kMostParticles));
                 if (c.clamped.empty()) c.clamped = "maxParticles";
             }
+            c.maxParticles = static_cast<int>(d);
         } else if (key == "emitterType") {
             if (!numberValue(v, d) || (d != 0 && d != 1)) return false;
             c.emitter = d == 0 ? ParticleConfig::Emitter::Gravity : ParticleConfig::Emitter::Radius;

@@ -9,11 +9,10 @@
 //
 // A file is refused (false, `out` unspecified) when the XML does not parse, the
 // root is not a property list <dict>, a known key holds a value of the wrong
-// type or a number that is not finite, a blend factor is not a GL factor, or
-// the particle count is negative or absurd (above kMaxParticles). A number
-// outside its sane range (a lifespan under 0.1 s, more than kMostParticles
-// particles, a colour past 1, ...) is clamped into it and the first such key
-// is kept in `clamped`, for one log line.
+// type or NaN, or a blend factor is not a GL factor. A number outside its sane
+// range (a lifespan under 0.1 s, a particle count below 0 or above
+// kMostParticles, a colour past 1, 1e999, ...) is clamped into it and the
+// first such key is kept in `clamped`, for one log line.
 #pragma once
 #include <string>
 

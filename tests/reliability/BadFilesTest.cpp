@@ -104,7 +104,7 @@ TEST(BadFiles, ADamagedAssetIsOneLogLineAndTheScreenGoesOn)
         {"empty MP3", fixture("empty.mp3"), "levelScreenVocal.mp3", "LevelScreen", kChooseFirst,
          "log lumora: asset: unplayable levelScreenVocal.mp3"},
         {"garbage font", fixture("garbage.ttf"), "Station.ttf", "Level1", kTurnPage,
-         "log lumora: asset: missing Station.ttf"},
+         "log lumora: asset: unreadable Station.ttf"},
         {"malformed property list", fixture("malformed.plist"), "fireworksParticles.plist", "LevelScreen", kChooseFirst,
          "log lumora: asset: unreadable fireworksParticles.plist"},
         {"huge property list", hugeParticles(), "fireworksParticles.plist", "LevelScreen", kChooseFirst,

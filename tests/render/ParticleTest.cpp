@@ -74,11 +74,6 @@ TEST(ParticleConfigParse, ReadsGoodFilesAndRefusesBadOnes)
         {"a number that is a bool", plist("<key>gravityx</key><true/>"), false},
         {"a name that is a number", plist("<key>textureFileName</key><real>3</real>"), false},
         {"not a number", plist("<key>speed</key><real>nan</real>"), false},
-        {"an overflowing number", plist("<key>speed</key><real>1e400</real>"), false},
-        {"a huge particle count", plist("<key>maxParticles</key><real>1e9</real>"), false},
-        {"one more than the cap", plist("<key>maxParticles</key><integer>10001</integer>"), false},
-        {"the cap itself", plist("<key>maxParticles</key><integer>10000</integer>"), true},
-        {"a negative particle count", plist("<key>maxParticles</key><integer>-5</integer>"), false},
         {"an unknown emitter", plist("<key>emitterType</key><integer>2</integer>"), false},
         {"a blend factor GL does not have", plist("<key>blendFuncSource</key><integer>12345</integer>"), false},
         {"saturate as the destination", plist("<key>blendFuncDestination</key><integer>776</integer>"), false},
@@ -120,6 +115,10 @@ TEST(ParticleConfigParse, ClampsEveryValueIntoItsRange)
         {"ten thousand particles", plist("<key>maxParticles</key><integer>10000</integer>"), "maxParticles"},
         {"a colour past 1", plist("<key>startColorRed</key><real>5</real>"), "startColorRed"},
         {"a size of 1e30", plist("<key>startParticleSize</key><real>1e30</real>"), "startParticleSize"},
+        {"a speed too large for a double", plist("<key>speed</key><real>1e400</real>"), "speed"},
+        {"a lifespan of inf", plist("<key>particleLifespan</key><string>inf</string>"), "particleLifespan"},
+        {"a billion particles", plist("<key>maxParticles</key><real>1e9</real>"), "maxParticles"},
+        {"a negative particle count", plist("<key>maxParticles</key><integer>-5</integer>"), "maxParticles"},
         {"two out of range, the first named",
          plist("<key>speed</key><real>-1e9</real><key>particleLifespan</key><real>0</real>"), "speed"},
     };
@@ -129,9 +128,12 @@ TEST(ParticleConfigParse, ClampsEveryValueIntoItsRange)
         ASSERT_TRUE(parseParticleConfig(c.xml, cfg));
         EXPECT_EQ(cfg.clamped, c.clamped);
         EXPECT_LE(cfg.maxParticles, ParticleConfig::kMostParticles);
+        EXPECT_GE(cfg.maxParticles, 0);
         EXPECT_LE(cfg.startColor.r, 1.0f);
         EXPECT_LE(cfg.startSize, 1024.0f);
         EXPECT_GE(cfg.speed, -10000.0f);
+        EXPECT_LE(cfg.speed, 10000.0f);
+        EXPECT_LE(cfg.lifespan, 60.0f);
     }
     ParticleConfig cfg;
     ASSERT_TRUE(parseParticleConfig(cases[1].xml, cfg));

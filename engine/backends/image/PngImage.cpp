@@ -6,9 +6,35 @@
 
 namespace lum::image {
 
+namespace {
+
+// The sides the header names, read before libpng: it refuses sides past its
+// own limit (a million pixels) as an error, which would read as damaged.
+bool headerSides(const std::string& bytes, uint32_t& width, uint32_t& height)
+{
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 24 || bytes.compare(0, 8, reinterpret_cast<const char*>(kSignature), 8) != 0 ||
+        bytes.compare(12, 4, "IHDR") != 0)
+        return false;
+    auto be32 = [&bytes](size_t at) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+        return v;
+    };
+    width = be32(16);
+    height = be32(20);
+    return true;
+}
+
+}  // namespace
+
 ImageFailure decodePng(const std::string& bytes, Picture& out)
 {
     out = {};
+    uint32_t width = 0, height = 0;
+    if (headerSides(bytes, width, height) && (width > static_cast<uint32_t>(kMaxTextureSide) ||
+                                              height > static_cast<uint32_t>(kMaxTextureSide)))
+        return ImageFailure::TooLarge;
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return ImageFailure::Unreadable;
