@@ -113,19 +113,28 @@ std::string halfOf(const fs::path& file)
     return bytes.substr(0, bytes.size() / 2);
 }
 
-// The fireworks of a choice on the selection screen, made to live 1e-30 s
-// ten thousand at a time.
-std::string everlastingFireworks()
+// The fireworks of a choice on the selection screen with some values replaced.
+std::string fireworksWith(const std::vector<std::pair<std::string, std::string>>& values)
 {
     std::string real = scenario::readFile(fs::path(LUMORA_ASSETS_DIR) / "fireworksParticles.plist");
-    auto set = [&](const std::string& key, const std::string& value) {
+    for (const auto& [key, value] : values) {
         size_t k = real.find("<key>" + key + "</key>");
         size_t open = real.find('>', real.find('<', k + key.size() + 11)) + 1;
         real.replace(open, real.find('<', open) - open, value);
-    };
-    set("particleLifespan", "1e-30");
-    set("maxParticles", "10000");
+    }
     return real;
+}
+
+// Made to live 1e-30 s ten thousand at a time.
+std::string everlastingFireworks() { return fireworksWith({{"particleLifespan", "1e-30"}, {"maxParticles", "10000"}}); }
+
+// The signature and a header of those sides, nothing after it.
+std::string pngHeader(uint32_t width, uint32_t height)
+{
+    std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (uint32_t v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) png.push_back(static_cast<char>((v >> shift) & 0xff));
+    return png + std::string("\x08\x06\0\0\0\0\0\0\0", 9);
 }
 
 TEST(HostileInputs, EachGivesItsLineAndStaysWithinBounds)
@@ -166,6 +175,25 @@ TEST(HostileInputs, EachGivesItsLineAndStaysWithinBounds)
          2, " is a folder"},
         {"trace: /dev/full", withScript("wait 1\n", {"--trace", "/dev/full", "--scene", "Level8"}), 1,
          "lumora: cannot write the trace /dev/full"},
+        {"trace: in a folder that does not exist",
+         [](const fs::path& d) {
+             return std::vector<std::string>{"--trace", (d / "none" / "trace.txt").string()};
+         },
+         1, "/none/trace.txt: No such file or directory"},
+        {"settings: in a folder that does not exist",
+         [](const fs::path& d) {
+             return std::vector<std::string>{"--settings", (d / "none" / "settings.json").string()};
+         },
+         1, "/none/settings.json: no folder "},
+        {"settings: a file of exactly 1 MiB, larger as written back",
+         [](const fs::path& d) {
+             writeFile(d / "settings.json", "{\"big\":\"" + std::string((1 << 20) - 10, 'Y') + "\"}");
+             return std::vector<std::string>{"--settings", (d / "settings.json").string()};
+         },
+         0, "log lumora: settings: too large settings.json moved aside"},
+        // Flags.
+        {"flag: --banner-scale 1e39", withScript("wait 0.1\n", {"--banner-scale", "1e39"}), 2,
+         "lumora: --banner-scale: not a number a float can hold: 1e39"},
         // Scripts.
         {"script: an 80 KB line of 40,000 tokens", withScript("tap" + repeat(" 1", 40000) + "\n"), 2,
          "script:1: line longer than 65536 bytes"},
@@ -177,6 +205,10 @@ TEST(HostileInputs, EachGivesItsLineAndStaysWithinBounds)
         {"script: frames 9223372036854775807", withScript("frames 9223372036854775807\n"), 2,
          "script:1: frames: more than an hour of frames (216000): 9223372036854775807"},
         {"script: wait 1e9", withScript("wait 1e9\n"), 2, "script:1: wait: longer than an hour: 1e9"},
+        {"script: a NUL byte on a line", withScript(std::string("wait 0.1\0 frames 999\n", 22)), 2,
+         "script:1: a NUL byte in the line"},
+        {"script: control bytes in a message", withScript("tap \x1b[2J 1\n"), 2,
+         "script:1: tap: not a number: \\x1b[2J", "\x1b"},
         // Values.
         {"values: 17 of 65,000 bytes", withScript(seventeenLargeValues()), 0,
          "log lumora: settings: v16 not stored: the store would pass 1 MiB"},
@@ -191,6 +223,15 @@ TEST(HostileInputs, EachGivesItsLineAndStaysWithinBounds)
          withAsset("MainScreen_Bg.png", halfOf(fs::path(LUMORA_ASSETS_DIR) / "MainScreen_Bg.png"), "wait 0.5\n",
                    "MainScreen"),
          0, "log lumora: asset: unreadable MainScreen_Bg.png"},
+        {"image: a PNG 2^31-1 wide",
+         withAsset("MainScreen_Bg.png", pngHeader(0x7fffffff, 1), "wait 0.5\n", "MainScreen"), 0,
+         "log lumora: asset: too large MainScreen_Bg.png"},
+        {"font: a damaged TTF", withAsset("Station.ttf", "\0\1\0\0garbage", "wait 0.5\n", "Level1"), 0,
+         "log lumora: asset: unreadable Station.ttf"},
+        {"particles: a lifespan of 1e999 and a billion particles",
+         withAsset("fireworksParticles.plist", fireworksWith({{"particleLifespan", "1e999"}, {"maxParticles", "1e9"}}),
+                   "wait 1\ntap 386 295\nwait 3\n", "LevelScreen"),
+         0, "log lumora: asset: clamped maxParticles in fireworksParticles.plist", "asset: unreadable"},
         {"particles: 10,000 living 1e-30 s",
          withAsset("fireworksParticles.plist", everlastingFireworks(), "wait 1\ntap 386 295\nwait 3\n", "LevelScreen"),
          0, "log lumora: asset: clamped maxParticles in fireworksParticles.plist"},
