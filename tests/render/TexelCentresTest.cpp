@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "RenderKit.h"
-#include "engine/backends/sdl/GlRenderer.h"
+#include "engine/render/TexelCentres.h"
 
 using namespace lum;
 using rendertest::Image;
@@ -77,7 +77,7 @@ TEST(TexelCentresTest, OnlyUprightQuadsOneTexelToAPixelAtWholeTexelOffsets)
         {"an atlas picture half a pixel across", region, upright(region, 7.5f, 9, 20, 10), 1, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(sdl::onTexelCentres(c.t, c.q, c.pixelsPerUnit, c.pixelsPerUnit), c.onCentres) << c.what;
+        EXPECT_EQ(onTexelCentres(c.t, c.q, c.pixelsPerUnit, c.pixelsPerUnit), c.onCentres) << c.what;
 }
 
 // Every texel unlike its neighbours, so a sample half a texel off shows.

@@ -18,9 +18,4 @@ bool presentFrame(SDL_Window* window);
 // The window must show its whole picture again at the next present.
 void frameExposed(SDL_Window* window);
 
-// Whether every pixel centre of the quad falls on a texel centre of `t` (to
-// within a thousandth of a texel), on a pass of these pixels per canvas unit:
-// there linear filtering gives each pixel one texel whole, as nearest does.
-bool onTexelCentres(const TextureInfo& t, const Quad& q, float pixelsPerUnitX, float pixelsPerUnitY);
-
 }  // namespace lum::sdl

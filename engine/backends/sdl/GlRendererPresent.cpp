@@ -1,0 +1,188 @@
+// The held window frame drawn where it differs from the picture shown, the
+// present, and reading the picture back. FrameRetention says what to draw and
+// show; this draws it, always into the back buffer, so every pixel is blended
+// exactly as a whole frame there blends it.
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/backends/sdl/GlRendererImpl.h"
+
+namespace lum::sdl {
+
+bool GlRenderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height)
+{
+    flushPass();
+    drawHeld(true);  // a picture read is always drawn whole
+    const int dw = windowPass_.width, dh = windowPass_.height;
+    std::vector<uint8_t> raw;
+    readBackBuffer(raw);
+    width = static_cast<int>(kDesignSize.width);
+    height = static_cast<int>(kDesignSize.height);
+    rgba.resize(static_cast<size_t>(width) * height * 4);
+    // GL rows run bottom-up; a resized window is sampled back to the design size.
+    for (int y = 0; y < height; ++y) {
+        int sy = dh - 1 - static_cast<int>((static_cast<int64_t>(y) * dh) / height);
+        const uint8_t* src = &raw[static_cast<size_t>(sy) * dw * 4];
+        uint8_t* dst = &rgba[static_cast<size_t>(y) * width * 4];
+        if (dw == width) {
+            std::memcpy(dst, src, static_cast<size_t>(width) * 4);
+        } else {
+            for (int x = 0; x < width; ++x) {
+                int sx = static_cast<int>((static_cast<int64_t>(x) * dw) / width);
+                std::memcpy(dst + x * 4, src + sx * 4, 4);
+            }
+        }
+        for (int x = 0; x < width; ++x) dst[x * 4 + 3] = 255;  // the window shows no alpha
+    }
+    return true;
+}
+
+// A texture going away: a held frame that draws it is drawn now, while it
+// still exists, and the picture shown no longer draws it.
+void GlRenderer::letGo(const TextureInfo& t)
+{
+    if (retention_.holds(t)) drawHeld(true);
+    retention_.forget(t);
+}
+
+// The held frame, drawn where it differs from the picture shown (all of it
+// when `whole`); false when it is that picture.
+bool GlRenderer::drawHeld(bool whole)
+{
+    const Size units{windowPass_.unitsX, windowPass_.unitsY};
+    std::optional<FrameRetention::Plan> plan = retention_.plan(whole, windowPass_.width, windowPass_.height, units,
+                                                               [this](const TextureInfo& t) { return contentOf(t); });
+    if (!plan) return false;
+    if (plan->changed) {
+        drawChanges(*plan);
+        stats_.drawCalls = drawCalls_;
+        stats_.quads = quads_;
+        drawCalls_ = quads_ = 0;
+    }
+    retention_.settle(*plan, frameOpen_);
+    return plan->changed;
+}
+
+void GlRenderer::drawChanges(const FrameRetention::Plan& p)
+{
+    applyPass(windowPass_);
+    const auto& quads = retention_.heldQuads();
+    const auto& textures = retention_.heldTextures();
+    if (p.whole) {
+        drawRecorded(quads, textures, retention_.heldClear(), nullptr);
+    } else {
+        if (p.restoreKept) restoreKept();
+        glEnable(GL_SCISSOR_TEST);
+        for (const PixelBox& b : p.boxes.boxes()) {
+            glScissor(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+            drawRecorded(quads, textures, retention_.heldClear(), &b);
+        }
+        glDisable(GL_SCISSOR_TEST);
+    }
+    if (p.keepCopy) keepCopy(p.whole ? nullptr : &p.boxes);
+}
+
+// `quads` in order after the frame's clear, into the back buffer; with `only`,
+// just those that reach into it (the scissor keeps to it).
+void GlRenderer::drawRecorded(const std::vector<DrawnQuad>& quads, const std::vector<TextureInfo>& textures,
+                              Color4 clear, const PixelBox* only)
+{
+    const Size units{windowPass_.unitsX, windowPass_.unitsY};
+    clearColor_ = clear;
+    pendingClear_ = true;
+    for (size_t i = 0; i < quads.size(); ++i) {
+        if (only && !pixelsOf(quads[i].quad, units, windowPass_.width, windowPass_.height).intersects(*only)) continue;
+        drawNow(textures[i], quads[i].quad, quads[i].blend);
+    }
+    clearIfPending(true);
+    flushPass();
+}
+
+bool GlRenderer::present()
+{
+    if (!redrawChanges_) return true;  // drawn whole as it came
+    drawHeld(retention_.takeExposed());
+    // A skipped frame is checked too: the buffer of an off-screen window still
+    // shows the last picture. A frame drawn early (read back, or for a texture
+    // let go) is shown now.
+    if (checkFrames_ && (retention_.unpresented() || stats_.framesShown > 0)) checkAgainstWhole();
+    std::optional<std::vector<PixelBox>> boxes = retention_.present(windowPass_.width, windowPass_.height);
+    if (!boxes) {
+        ++stats_.framesSkipped;
+        return false;
+    }
+    if (showBoxes_) showBoxes_(*boxes);
+    ++stats_.framesShown;
+    return !showBoxes_;  // the window swaps
+}
+
+// The kept copy of the picture: the back buffer's pixels as they were drawn,
+// copied where they changed; the window's own format (no alpha to copy when
+// the window has none).
+void GlRenderer::keepCopy(const Damage* only)
+{
+    const int w = windowPass_.width, h = windowPass_.height;
+    if (!kept_.texture || kept_.width != w || kept_.height != h) {
+        if (!kept_.texture) kept_.texture = gl_.newTexture(true);
+        gl_.bind(kept_.texture);
+        GLint alphaBits = 0;
+        glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
+        kept_.format = alphaBits > 0 ? GL_RGBA : GL_RGB;
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(kept_.format), w, h, 0, kept_.format, GL_UNSIGNED_BYTE,
+                     nullptr);
+        kept_.width = w;
+        kept_.height = h;
+        only = nullptr;
+    }
+    gl_.bind(kept_.texture);
+    if (!only) {
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, w, h);
+    } else {
+        for (const PixelBox& b : only->boxes())
+            glCopyTexSubImage2D(GL_TEXTURE_2D, 0, b.x0, b.y0, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+    }
+}
+
+// The kept copy into the back buffer, 1:1 and unblended.
+void GlRenderer::restoreKept()
+{
+    const float w = windowPass_.unitsX, h = windowPass_.unitsY;
+    const QuadVertex v[4] = {{0, 0, 0, 0}, {w, 0, 1, 0}, {0, h, 0, 1}, {w, h, 1, 1}};
+    BlendState off;
+    off.off = true;
+    queueQuad(kept_.texture, off, v, {255, 255, 255, 255}, true);
+    flushPass();
+}
+
+void GlRenderer::readBackBuffer(std::vector<uint8_t>& out)
+{
+    const int w = windowPass_.width, h = windowPass_.height;
+    out.resize(static_cast<size_t>(w) * h * 4);
+    if (!passes_.empty()) glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    if (!passes_.empty()) glBindFramebuffer(GL_FRAMEBUFFER, passes_.back().fbo);
+}
+
+// The picture about to be shown beside the whole frame drawn afresh in the
+// same buffer, colour by colour (the window shows no alpha); the whole frame
+// is what is then shown.
+void GlRenderer::checkAgainstWhole()
+{
+    std::vector<uint8_t> shownPixels, wholePixels;
+    readBackBuffer(shownPixels);
+    const int calls = drawCalls_, quads = quads_;
+    drawRecorded(retention_.shownQuads(), retention_.shownTextures(), retention_.shownClear(), nullptr);
+    drawCalls_ = calls;
+    quads_ = quads;
+    readBackBuffer(wholePixels);
+    int worst = 0;
+    for (size_t i = 0; i < shownPixels.size(); ++i)
+        if (i % 4 != 3) worst = std::max(worst, std::abs(int(shownPixels[i]) - int(wholePixels[i])));
+    ++stats_.framesChecked;
+    stats_.worstDifference = std::max(stats_.worstDifference, worst);
+}
+
+}  // namespace lum::sdl

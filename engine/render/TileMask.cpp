@@ -1,0 +1,132 @@
+// Tile masks of pictures and render targets, and quads cut along them.
+#include "engine/render/TileMask.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lum {
+
+void maskRuns(const std::vector<uint8_t>& cells, int cols, int rows, TileMask& out)
+{
+    out.rows = rows;
+    out.runs.resize(static_cast<size_t>(rows));
+    for (int ty = 0; ty < rows; ++ty) {
+        auto& runs = out.runs[static_cast<size_t>(ty)];
+        runs.clear();
+        for (int tx = 0; tx < cols;) {
+            if (!cells[static_cast<size_t>(ty) * cols + tx]) {
+                ++tx;
+                continue;
+            }
+            int first = tx;
+            while (tx < cols && cells[static_cast<size_t>(ty) * cols + tx]) ++tx;
+            runs.emplace_back(first, tx);
+        }
+    }
+}
+
+void buildTileMasks(int w, int h, const uint8_t* rgba, TileMask* inkedOut, TileMask* opaqueOut)
+{
+    if (w * h < kMinMaskedPixels) return;
+    const int cols = (w + kTile - 1) / kTile, rows = (h + kTile - 1) / kTile;
+    std::vector<uint8_t> inked(static_cast<size_t>(cols) * rows, 0), opaque(inked.size(), 1);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = rgba + static_cast<size_t>(y) * w * 4;
+        for (int x = 0; x < w; ++x) {
+            const uint8_t alpha = row[x * 4 + 3];
+            if (alpha != 255) opaque[static_cast<size_t>(y / kTile) * cols + x / kTile] = 0;
+            if (!alpha) continue;
+            const int ty0 = std::max(y - 1, 0) / kTile, ty1 = std::min(y + 1, h - 1) / kTile;
+            const int tx0 = std::max(x - 1, 0) / kTile, tx1 = std::min(x + 1, w - 1) / kTile;
+            for (int ty = ty0; ty <= ty1; ++ty)
+                for (int tx = tx0; tx <= tx1; ++tx) inked[static_cast<size_t>(ty) * cols + tx] = 1;
+        }
+    }
+    auto keep = [&](const std::vector<uint8_t>& tiles, uint8_t missing, TileMask* out) {
+        if (!out || std::find(tiles.begin(), tiles.end(), missing) == tiles.end()) return;
+        out->width = w;
+        out->height = h;
+        maskRuns(tiles, cols, rows, *out);
+    };
+    keep(inked, 0, inkedOut);
+    keep(opaque, 1, opaqueOut);
+}
+
+bool splitOverRuns(const TileMask& m, const Quad& q, std::vector<Quad>& out)
+{
+    const QuadVertex &c0 = q.v[0], &c1 = q.v[1], &c2 = q.v[2], &c3 = q.v[3];
+    if (c0.u != c2.u || c1.u != c3.u || c0.v != c1.v || c2.v != c3.v) return false;
+    const float du = c1.u - c0.u, dv = c2.v - c0.v;
+    if (du == 0 || dv == 0) return false;
+    const bool upright = c0.y == c1.y && c2.y == c3.y && c0.x == c2.x && c1.x == c3.x;
+    const bool sideways = c0.x == c1.x && c2.x == c3.x && c0.y == c2.y && c1.y == c3.y;
+    if (!upright && !sideways) return false;
+    auto lerp = [](float from, float to, float f) { return from * (1 - f) + to * f; };
+    // fa along the first edge, fb along the second; each screen axis follows one.
+    auto at = [&](float fa, float fb) {
+        float u = lerp(c0.u, c1.u, fa), v = lerp(c0.v, c2.v, fb);
+        if (upright) return QuadVertex{lerp(c0.x, c1.x, fa), lerp(c0.y, c2.y, fb), u, v};
+        return QuadVertex{lerp(c0.x, c2.x, fb), lerp(c0.y, c1.y, fa), u, v};
+    };
+    // Texel edge k of the image, as a fraction along each side of the quad.
+    auto alongU = [&](int texel) { return std::clamp((static_cast<float>(texel) / m.width - c0.u) / du, 0.0f, 1.0f); };
+    auto alongV = [&](int texel) { return std::clamp((static_cast<float>(texel) / m.height - c0.v) / dv, 0.0f, 1.0f); };
+    for (int ty = 0; ty < m.rows; ++ty) {
+        const float b0 = alongV(ty * kTile), b1 = alongV(std::min((ty + 1) * kTile, m.height));
+        if (b0 == b1) continue;  // outside the part of the image the quad shows
+        for (auto [first, last] : m.runs[static_cast<size_t>(ty)]) {
+            const float a0 = alongU(first * kTile), a1 = alongU(std::min(last * kTile, m.width));
+            if (a0 == a1) continue;
+            out.push_back({{at(a0, b0), at(a1, b0), at(a0, b1), at(a1, b1)}, q.color});
+        }
+    }
+    return true;
+}
+
+InkedTiles::InkedTiles(int width, int height)
+    : width_(width), height_(height), cols_((width + kTile - 1) / kTile), rows_((height + kTile - 1) / kTile)
+{
+    inked_.assign(static_cast<size_t>(cols_) * rows_, 0);
+    shown_.width = width;
+    shown_.height = height;
+}
+
+void InkedTiles::blank(bool toColour)
+{
+    std::fill(inked_.begin(), inked_.end(), 0);
+    whole_ = toColour;
+    stale_ = true;
+}
+
+void InkedTiles::mark(const QuadVertex (&v)[4])
+{
+    if (whole_) return;
+    float x0 = std::min({v[0].x, v[1].x, v[2].x, v[3].x}), x1 = std::max({v[0].x, v[1].x, v[2].x, v[3].x});
+    float y0 = std::min({v[0].y, v[1].y, v[2].y, v[3].y}), y1 = std::max({v[0].y, v[1].y, v[2].y, v[3].y});
+    if (!(x1 >= 0 && y1 >= 0 && x0 < static_cast<float>(width_) && y0 < static_cast<float>(height_))) {
+        // Off the target, or not a number: only the first can be ignored.
+        if (std::isnan(x0) || std::isnan(x1) || std::isnan(y0) || std::isnan(y1)) whole_ = true;
+        return;
+    }
+    // One pixel more on each side: what linear filtering reaches when shown.
+    auto tile = [](float p, int limit) {  // clamped as a float: a huge quad must not overflow the cast
+        return static_cast<int>(std::clamp(std::floor(p), 0.0f, static_cast<float>(limit - 1))) / kTile;
+    };
+    const int tx0 = tile(x0 - 1, width_), tx1 = tile(x1 + 1, width_);
+    const int ty0 = tile(y0 - 1, height_), ty1 = tile(y1 + 1, height_);
+    for (int ty = ty0; ty <= ty1; ++ty)
+        for (int tx = tx0; tx <= tx1; ++tx) {
+            uint8_t& cell = inked_[static_cast<size_t>(ty) * cols_ + tx];
+            stale_ = stale_ || !cell;
+            cell = 1;
+        }
+}
+
+const TileMask& InkedTiles::runs()
+{
+    if (stale_) maskRuns(inked_, cols_, rows_, shown_);
+    stale_ = false;
+    return shown_;
+}
+
+}  // namespace lum

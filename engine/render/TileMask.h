@@ -1,0 +1,69 @@
+// Tiles of a picture, as runs along each row of tiles: those holding any
+// alpha (only they need drawing), or those wholly opaque (they hide what is
+// beneath). A render target keeps its own: the tiles drawn into since it was
+// last cleared to transparent black. No GL: the renderer draws the sub-quads
+// this cuts.
+//
+// A quad drawn as the runs of its inked tiles leaves every pixel as the whole
+// quad would, under blending that keeps the destination where the source is
+// transparent: a skipped tile, grown by the texel linear filtering reaches,
+// is transparent throughout.
+#pragma once
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "engine/Backend.h"
+
+namespace lum {
+
+inline constexpr int kTile = 32;                    // tile edge, texels
+inline constexpr int kMinMaskedPixels = 256 * 256;  // smaller pictures are drawn whole
+
+struct TileMask {
+    int width = 0, height = 0, rows = 0;                 // texels, and rows of tiles
+    std::vector<std::vector<std::pair<int, int>>> runs;  // per tile row: [first, last) tile columns
+};
+
+// Both masks of a large picture in one pass over its texels: the tiles
+// holding any alpha in them or a texel around (`inked`, left empty when every
+// tile does), and the tiles whose every texel is opaque (`opaque`, left empty
+// when none is). Either may be null; pictures under kMinMaskedPixels get none.
+void buildTileMasks(int w, int h, const uint8_t* rgba, TileMask* inked, TileMask* opaque);
+
+// The runs of the set cells of a cols x rows grid of tiles, row by row.
+void maskRuns(const std::vector<uint8_t>& cells, int cols, int rows, TileMask& out);
+
+// The quad as sub-quads, one per run of `m` (appended to `out`). Only for
+// quads upright on the screen (any scale and flip, turns by right angles):
+// their seams then lie on the same lines as their neighbours' edges exactly,
+// and the outline is the quad's own, so every pixel is covered as the whole
+// quad covers it. A tilted quad would split its edges at snapped points and
+// shift a pixel here and there: false, and it is drawn whole. The texture
+// must map u along the first edge (corner 0 to 1) and v along the second
+// (corner 0 to 2).
+bool splitOverRuns(const TileMask& m, const Quad& q, std::vector<Quad>& out);
+
+// The tiles of a render target drawn into since its last clear to transparent
+// black; texture rows, so row 0 is the bottom of the target.
+class InkedTiles {
+public:
+    InkedTiles() = default;
+    InkedTiles(int width, int height);
+    // Cleared: to transparent black (no tile holds anything) or to a colour (every tile does).
+    void blank(bool toColour);
+    // Drawn into where this quad reaches, in target pixels.
+    void mark(const QuadVertex (&v)[4]);
+    // Every tile counts: the target is drawn whole.
+    bool whole() const { return whole_; }
+    const TileMask& runs();
+
+private:
+    int width_ = 0, height_ = 0, cols_ = 0, rows_ = 0;
+    std::vector<uint8_t> inked_;
+    bool whole_ = false;
+    TileMask shown_;  // the runs of `inked_`, remade when a tile changes
+    bool stale_ = true;
+};
+
+}  // namespace lum
