@@ -533,8 +533,8 @@ TEXTS = [
 ] + [("hints left %d" % k, "Level2_HintNo_%d.png" % k, (6, 5, 30, 29), WHITE_TEXT, 19) for k in range(1, 4)] + [
     ("activity %d name" % k, "LS_Levels_%d.png" % k, ribbon_face(220, 316, 320, 66), WHITE_TEXT, 38)
     for k in BUTTONS] + [
-    ("pillar %d name" % n, "Level5_Pillar_%d.png" % n, (190, 36, 520, 96), AUTO, 52) for n in range(1, 6)] + [
-    ("pillar %d line" % n, "Level5_Pillar_%d.png" % n, (165, 108, 545, 144), AUTO, 28) for n in range(1, 6)] + [
+    ("pillar %d name" % n, "Level5_Pillar_%d.png" % n, (190, 20, 520, 76), AUTO, 50) for n in range(1, 6)] + [
+    ("pillar %d line" % n, "Level5_Pillar_%d.png" % n, (190, 84, 520, 120), AUTO, 28) for n in range(1, 6)] + [
     ("letter %d name" % n, "Level4_Letters_%d.png" % n, (26, 114, 150, 138), AUTO, 22) for n in range(1, 31)] + [
     ("letter %d" % n, "Level4_Letters_%d.png" % n, (24, 14, 152, 108), WHITE_TEXT, 86, OUTLINED) for n in range(1, 31)] + [
     ("pillar %d number" % n, "Level5_Pillar_%d.png" % n, (530, 28, 566, 64), WHITE_TEXT, 30) for n in range(1, 6)] + [
@@ -639,6 +639,87 @@ def prayers(assets):
                    "columns %.0f-%.0f in %d-%d)" % (row, n, r0, r1, top, bottom, c0, c1, left, right))
 
 
+def runs(flags):
+    """(start, end) of each run of true values."""
+    out, start = [], None
+    for i, v in enumerate(list(flags) + [False]):
+        if v and start is None:
+            start = i
+        if not v and start is not None:
+            out.append((start, i))
+            start = None
+    return out
+
+
+def prayer_heights(assets):
+    """Each prayer's Arabic stands at least as tall as its transliteration's
+    capitals: the Arabic's tallest stroke (its alif or laam) against the first
+    letter of the transliteration, a capital."""
+    for n in range(1, 11):
+        eng = load(assets, "PA_Age3_eng_%d.png" % n)[..., 3] > 128
+        top, bottom = runs(eng.any(axis=1))[0]              # the first line
+        left, right = runs(eng[top:bottom].any(axis=0))[0]  # its first letter
+        rows = np.nonzero(eng[top:bottom, left:right].any(axis=1))[0]
+        capital = rows.max() - rows.min() + 1
+        arabic = load(assets, "PA_Age3_Urdu_%d.png" % n)[..., 3] > 128
+        stroke = max(e - s for col in arabic.T for s, e in runs(col))
+        print("prayer %2d: Arabic's tallest stroke %d, transliteration's capital %d" % (n, stroke, capital))
+        expect(stroke >= capital, "PA_Age3_Urdu_%d.png: the Arabic (tallest stroke %d) is smaller than its "
+               "transliteration's capitals (%d)" % (n, stroke, capital))
+
+
+# Pillar cards in the column's space, and where the column stands: at its start,
+# after two whole drags up (each carries it halfway to the top of its range, 410)
+# and at that top. The cards whose middle lies in the frame's window then.
+PILLAR_YS = [543, 343, 143, -57, -257]
+COLUMN_YS = [0, 410 * 0.75, 410]
+
+
+def pillars_column(assets):
+    """Wherever the column stops, every card whose middle shows in the frame's
+    window shows its words whole: both rows of text lie in the window."""
+    frame = load(assets, "Level5_Bg_1.png")[..., 3]
+    top, bottom = max(runs(frame[:, 384] == 0), key=lambda r: r[1] - r[0])  # picture rows, y down
+    for n, card_y in enumerate(PILLAR_YS, 1):
+        card = load(assets, "Level5_Pillar_%d.png" % n)
+        h, w = card.shape[:2]
+        # the words: dark ink right of the icon and left of the number badge
+        middle = card[:, 190:500, :3].astype(int)
+        ink_rows = np.nonzero(((middle.max(axis=2) < 150) & (card[:, 190:500, 3] > 200)).any(axis=1))[0]
+        for column_y in COLUMN_YS:
+            centre = 1024 - (card_y + column_y)  # picture rows of the screen
+            if not top <= centre <= bottom:
+                continue
+            r0, r1 = centre - h / 2.0 + ink_rows.min(), centre - h / 2.0 + ink_rows.max()
+            expect(top <= r0 and r1 <= bottom,
+                   "Level5_Pillar_%d.png: with the column at %.0f its words (rows %.0f-%.0f) run out of the "
+                   "frame's window (rows %d-%d)" % (n, column_y, r0, r1, top, bottom))
+
+
+# The title menu's animals where they stand: the camel with its cart at rest, and
+# each frog where its hops end (frog 2 never leaves the corner).
+ANIMALS = [("MS_Char.png", (599, 396)), ("MS_Frog_1.png", (356, 162)), ("MS_Frog_1.png", (385, 145)),
+           ("MS_Frog_2.png", (0, 0)), ("MS_Frog_3.png", (239, 60)), ("MS_Frog_3.png", (189, 88))]
+
+
+def title_animals(assets):
+    """The camel and the frogs show whole on the title menu, shadows included, and
+    frogs 1 and 3 do not peek out of the corner where they wait before they hop."""
+    for name, (x, y) in ANIMALS:
+        px = load(assets, name)[..., 3]
+        h, w = px.shape
+        rows, cols = np.nonzero(px > 8)
+        left, right = x - w / 2.0 + cols.min(), x - w / 2.0 + cols.max() + 1
+        top, bottom = y + h / 2.0 - rows.min(), y + h / 2.0 - rows.max() - 1
+        expect(left >= 0 and right <= 768 and bottom >= 0 and top <= 1024,
+               "%s at (%d, %d) runs off the screen: x %.0f-%.0f, y %.0f-%.0f" % (name, x, y, left, right,
+                                                                                  bottom, top))
+    for name in ("MS_Frog_1.png", "MS_Frog_3.png"):
+        px = load(assets, name)[..., 3]
+        h, w = px.shape
+        expect(not (px[:h // 2, w // 2:] > 8).any(), "%s shows in the corner before its hop" % name)
+
+
 # --- smaller facts ---------------------------------------------------------------------------
 
 COLOURS = [(148, 61, 140), (33, 117, 173), (255, 146, 173), (25, 130, 74), (25, 162, 156), (255, 190, 0),
@@ -684,7 +765,7 @@ def main():
     ap.add_argument("--src", required=True)
     opts = ap.parse_args()
     for check in (word_search, tracing, colouring, buttons, details, sprite_edges, selection_window, word_lists,
-                  clouds):
+                  clouds, prayer_heights, pillars_column, title_animals):
         check(opts.assets)
     stories(opts.assets, opts.src)
     report = []

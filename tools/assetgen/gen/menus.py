@@ -186,8 +186,8 @@ def main_bg(out):
         D.ellipse(ctx, x, y, r * 1.3, r * 0.55)
         D.src(ctx, P.LEAF)
         ctx.fill()
-    draw_motif(c, "palm", -40, 560, 300)
-    draw_motif(c, "palm", 560, 520, 280)
+    draw_motif(c, "palm_in_sand", -40, 560, 300)
+    draw_motif(c, "palm_in_sand", 560, 520, 280)
     c.save(_out(out, "MainScreen_Bg.png"))
 
 
@@ -219,7 +219,8 @@ def main_char(out):
     def Yc(y):                        # screen design y -> picture row
         return 646 - y
 
-    D.ellipse(ctx, 420, Yc(214), 380, 14)
+    # the shadow ends before the screen's right edge, under the camel's feet
+    D.ellipse(ctx, 420, Yc(214), 330, 14)
     D.src(ctx, P.alpha(P.BROWN, 0.25))
     ctx.fill()
 
@@ -413,12 +414,13 @@ def frog(c, cx, cy, color, s=1.0):
 def main_frogs(out):
     """The frogs wait at the screen's bottom-left corner, centred on it, so only the
     top-right quarter of each picture shows there. Frog 2 never leaves: it sits
-    whole in that quarter. Frogs 1 and 3 sit in the bottom-left quarter, out of
-    sight until they hop onto the pond, where they show 44 left of and 40 below
-    their hop positions, clear of the buttons."""
-    for i, color, (cx, cy) in ((1, P.LEAF, (55, 150)), (2, P.rgb("4bb3a5"), (165, 48)),
-                               (3, P.rgb("a3c93a"), (55, 150))):
-        c = D.Canvas(220, 200)
+    whole in that quarter, clear of the edges. Frogs 1 and 3 sit left of the middle,
+    out of sight until they hop onto the pond: frog 1 shows 55 left of and 50 below
+    its hop positions, frog 3 80 left of and 8 below, whole above the bottom edge
+    and, once landed, clear of the more-apps button."""
+    for i, color, (cx, cy) in ((1, P.LEAF, (75, 150)), (2, P.rgb("4bb3a5"), (190, 46)),
+                               (3, P.rgb("a3c93a"), (50, 108))):
+        c = D.Canvas(260, 200)
         frog(c, cx, cy, color, 0.84)
         c.save(_out(out, "MS_Frog_%d.png" % i))
 

@@ -611,8 +611,8 @@ def sheep(ctx, s):
     s.solid(ctx, P.WHITE)
 
 
-@motif
-def palm(ctx, s):
+def palm_tree(ctx, s):
+    """A palm's trunk, fronds and dates, its foot at (490, 900)."""
     ctx.new_path()
     ctx.move_to(440, 900)
     ctx.curve_to(470, 700, 470, 500, 430, 330)
@@ -637,8 +637,34 @@ def palm(ctx, s):
     for dx, dy in ((-40, 20), (0, 40), (40, 20), (-20, 70), (25, 75)):
         D.circle(ctx, 470 + dx, 340 + dy, 22)
         s.fill(ctx, P.BROWN, 7)
+
+
+@motif
+def palm(ctx, s):
+    """A palm on its patch of ground (a shape to colour on its own)."""
+    palm_tree(ctx, s)
     D.ellipse(ctx, 490, 905, 230, 40)
     s.fill(ctx, P.SAND_DARK)
+
+
+@motif
+def palm_in_sand(ctx, s):
+    """A palm rooted in a low mound of sand, for a picture with the ground drawn."""
+    ctx.new_path()
+    ctx.move_to(330, 915)
+    ctx.curve_to(400, 880, 440, 872, 490, 872)
+    ctx.curve_to(540, 872, 580, 880, 650, 915)
+    ctx.close_path()
+    D.src(ctx, P.alpha(P.BROWN, 0.22))
+    ctx.fill()
+    palm_tree(ctx, s)
+    ctx.new_path()
+    ctx.move_to(360, 912)
+    ctx.curve_to(420, 890, 450, 886, 490, 886)
+    ctx.curve_to(530, 886, 560, 890, 620, 912)
+    ctx.close_path()
+    D.src(ctx, P.SAND_DARK)
+    ctx.fill()
 
 
 @motif
@@ -957,24 +983,34 @@ def helping(ctx, s):
 
 @motif
 def sunrise(ctx, s):
+    """Fajr: first light over the mosque, the sun still below the horizon (the
+    prayer's time ends when the sun rises), the last stars and the moon still out."""
     D.rrect(ctx, 60, 140, 880, 740, 90)
-    s.fill(ctx, D.vgrad(140, 880, [(0, P.rgb("ffb38a")), (1, P.SUN)]) if not s.line else None)
+    s.fill(ctx, D.vgrad(140, 660, [(0, P.rgb("26315f")), (0.55, P.rgb("6c5f9e")), (0.85, P.rgb("e9a08a")),
+                                   (1, P.rgb("ffd49a"))]) if not s.line else None)
     ctx.save()
     D.rrect(ctx, 60, 140, 880, 740, 90)
     ctx.clip()
-    for i in range(9):
-        a = math.pi + i / 8 * math.pi
-        ctx.move_to(500 + 250 * math.cos(a), 660 + 250 * math.sin(a))
-        ctx.line_to(500 + 420 * math.cos(a), 660 + 420 * math.sin(a))
-    s.line_(ctx, P.GOLD, 20 if not s.line else 12)
-    D.circle(ctx, 500, 660, 200)
-    s.fill(ctx, P.GOLD)
+    if not s.line:
+        # the glow of a sun that has not risen: its centre well under the ground
+        glow = cairo.RadialGradient(560, 820, 60, 560, 820, 420)
+        glow.add_color_stop_rgba(0, 1.0, 0.86, 0.55, 0.95)
+        glow.add_color_stop_rgba(1, 1.0, 0.86, 0.55, 0.0)
+        ctx.set_source(glow)
+        ctx.rectangle(60, 140, 880, 520)
+        ctx.fill()
+        for x, y, r in ((200, 260, 12), (330, 210, 9), (700, 230, 10), (820, 330, 8), (470, 300, 7)):
+            D.rounded_star(ctx, x, y, r * 1.6, r * 0.7)
+            D.src(ctx, P.alpha(P.WHITE, 0.9))
+            ctx.fill()
+    D.crescent(ctx, 760, 420, 70, 0.5, 0.85, -0.4)
+    s.fill(ctx, P.SAND)
     ctx.rectangle(60, 660, 880, 230)
-    s.fill(ctx, P.TEAL)
-    D.dome(ctx, 230, 665, 180, 160)
     s.fill(ctx, P.TEAL_DARK)
-    ctx.rectangle(330, 470, 36, 200)
-    s.fill(ctx, P.TEAL_DARK)
+    D.dome(ctx, 300, 665, 220, 190)
+    s.fill(ctx, P.NIGHT_DEEP)
+    ctx.rectangle(430, 440, 40, 230)
+    s.fill(ctx, P.NIGHT_DEEP)
     ctx.restore()
     D.rrect(ctx, 60, 140, 880, 740, 90)
     s.line_(ctx)
@@ -1397,14 +1433,29 @@ def magnifier(ctx, s):
 
 @motif
 def pillars(ctx, s):
-    D.polygon(ctx, [(100, 300), (500, 90), (900, 300)])
-    s.fill(ctx, P.GOLD)
+    """Five columns carrying the arches of a mosque under its dome, numbered one to
+    five: the pillars that Islam is built upon."""
     for i in range(5):
         x = 170 + i * 165
-        D.rrect(ctx, x - 45, 320, 90, 480, 14)
-        s.fill(ctx, V(320, 800, P.CREAM))
-        s.text(ctx, str(i + 1), x, 560, 90, P.TEAL_DARK, family=D.ROUND, weight=800)
-    D.rrect(ctx, 80, 800, 840, 90, 20)
+        D.rrect(ctx, x - 42, 440, 84, 370, 14)
+        s.fill(ctx, V(440, 810, P.CREAM))
+        s.text(ctx, str(i + 1), x, 660, 84, P.TEAL_DARK, family=D.ROUND, weight=800)
+    # the arcade they carry: a band with a pointed arch between each two columns
+    ctx.new_path()
+    ctx.set_fill_rule(cairo.FILL_RULE_EVEN_ODD)
+    ctx.rectangle(100, 300, 800, 190)
+    for i in range(4):
+        D.arch(ctx, 212 + i * 165, 490, 81, 150)
+    s.fill(ctx, V(300, 490, P.TEAL))
+    ctx.set_fill_rule(cairo.FILL_RULE_WINDING)
+    D.dome(ctx, 500, 300, 360, 220)
+    s.fill(ctx, V(80, 300, P.GOLD))
+    ctx.move_to(500, 82)
+    ctx.line_to(500, 50)
+    s.line_(ctx, P.GOLD_DARK, 14)
+    D.crescent(ctx, 500, 30, 30, 0.5, 0.85, -1.57)
+    s.fill(ctx, P.GOLD, 8)
+    D.rrect(ctx, 70, 800, 860, 90, 20)
     s.fill(ctx, P.TEAL)
 
 

@@ -110,7 +110,7 @@ def prayer_screen(out):
     # The panels' cards are centred in their pictures (the shadow's margin on every
     # side), so that each sits where the screen puts it; the Arabic's is the
     # tallest, for two lines of it.
-    for n, (w_, h_) in enumerate(((720, 108), (720, 96), (720, 122)), 1):
+    for n, (w_, h_) in enumerate(((720, 122), (720, 96), (720, 122)), 1):
         p = D.Canvas(w_, h_ + 2 * PANEL_MARGIN)
         D.panel(p, 4, PANEL_MARGIN, w_ - 8, h_, 30, P.CREAM, P.GOLD, 5, shadow=(0, 5, 5, 0.25))
         p.save(_out(out, "PA_panel_%d.png" % n))
@@ -120,7 +120,7 @@ def prayer_screen(out):
     cap.save(_out(out, "English_Translate.png"))
 
 
-ARABIC_SIZE = 32
+ARABIC_SIZE = 36
 PANEL_MARGIN = 12
 # The transliteration and the meaning stand 5 and 6 below their panels' centres.
 ENG_RAISE, MEANING_RAISE = 5, 6
@@ -145,16 +145,17 @@ def prayer_page(out, n):
     draw_motif(im, picture, w / 2 - 150, h / 2 - 140, 300)
     im.save(_out(out, "PA_Img_Age3_%d.png" % n))
     # Text rows, drawn for scale 1 (they first show at 0.9). Every prayer's Arabic
-    # is one size; a long one wraps onto a second line, set closer than the font's
+    # is one size, its alif at least as tall as a capital of the transliteration
+    # under it (so that it never reads as the smaller text); a long one wraps onto a second line, set closer than the font's
     # own spacing so that both stay inside the panel's dashed line. The
     # transliterations are one size too, small enough for two lines to keep clear
     # of their panel's rim.
-    a = D.Canvas(680, 92)
+    a = D.Canvas(680, 104)
     one_line, _ = D.text_size(a.ctx, arabic, ARABIC_SIZE, family=D.ARABIC, weight=700, rtl=True)
     # two lines of about the same length rather than one full line and a word
     wrap = 640 if one_line <= 640 else min(640, one_line * 0.56)
-    D.text(a.ctx, arabic, 340, 46, ARABIC_SIZE, P.TEAL_DARK, family=D.ARABIC, weight=700, wrap_w=wrap, rtl=True,
-           line_spacing=0.66)
+    D.text(a.ctx, arabic, 340, 52, ARABIC_SIZE, P.TEAL_DARK, family=D.ARABIC, weight=700, wrap_w=wrap, rtl=True,
+           line_spacing=0.69)
     a.save(_out(out, "PA_Age3_Urdu_%d.png" % n))
     e = D.Canvas(680, 92)
     D.text(e.ctx, translit, 340, 46 - ENG_RAISE, 30, P.PLUM_DARK, weight=700, max_w=640, line_spacing=0.85)
@@ -195,6 +196,11 @@ def pillars_screen(out):
     q.save(_out(out, "Level5_Quotes.png"))
 
 
+# Rows of a pillar card (184 high, centred on its place in the column): the
+# name 44 above its middle and the short line 10 below.
+PILLAR_NAME_Y, PILLAR_LINE_Y = 48, 102
+
+
 def pillar_card(out, n):
     name, line, picture, _ = C.PILLARS[n - 1]
     color = P.ACCENTS[(n + 1) % 10]
@@ -217,6 +223,8 @@ def pillar_card(out, n):
     D.src(ctx, P.darker(color, 0.25))
     ctx.fill()
     D.text(ctx, str(n), 548, 46, 30, P.WHITE, weight=800)
-    D.text(ctx, name, 355, 66, 52, P.darker(color, 0.45), weight=800, max_w=330)
-    D.text(ctx, line, 355, 126, 28, P.INK, weight=700, max_w=380)
+    # Both rows sit in the card's upper part: once the column is dragged up, the last
+    # card stops with its lower edge under the frame, and its words must show whole.
+    D.text(ctx, name, 355, PILLAR_NAME_Y, 50, P.darker(color, 0.45), weight=800, max_w=330)
+    D.text(ctx, line, 355, PILLAR_LINE_Y, 28, P.INK, weight=700, max_w=380)
     c.save(_out(out, "Level5_Pillar_%d.png" % n))
