@@ -38,19 +38,22 @@ and Aminah waited for him with hope and love.)txt",
 was born. The sadness in her heart turned
 into joy! His grandfather, Abdul-Muttalib,
 held the baby close and took him to the
-Ka’bah to thank Allah. He gave him a
-beautiful name: Muhammad, the praised one.
-A kind lady named Halimah took the baby to
-live with her family in the desert. Blessings
-came to her home: her goats gave more milk
-and her land grew green again.
+Ka’bah to thank Allah. He named the baby
+Muhammad, peace be upon him, which means
+the praised one.
+A kind lady named Halimah, may Allah be
+pleased with her, took the baby to live with
+her family in the desert. Blessings came to
+her home: her goats gave more milk and her
+land grew green again.
 This baby grew up to be the Prophet Muhammad,
 peace be upon him, the last messenger of Allah.)txt",
 
     // Story 2: TOUCHED BY THE TRUTH
     R"txt(In Makkah there lived a strong, brave man
-named Umar ibn al-Khattab. Everyone knew him,
-and many people were afraid of him.
+named Umar ibn al-Khattab, may Allah be
+pleased with him. Everyone knew him, and
+many people were afraid of him.
 At that time the Prophet Muhammad, peace be
 upon him, was calling people to worship
 Allah alone. Umar did not like this new
@@ -62,13 +65,15 @@ Prophet from spreading his message.
 But Allah had another plan for Umar, and
 that day his whole life was going to change.)txt",
 
-    R"txt(On the way, a man named Nu’aym met him and
-asked where he was going. When Umar told
-him, Nu’aym said, “Before you do that, look
-at your own family! Your sister Fatimah and
-her husband have become Muslims too.”
+    R"txt(On the way, a man named Nu’aym, may Allah be
+pleased with him, asked Umar where he was
+going. When Umar told him, Nu’aym said,
+“Before you do that, look at your own family!
+Your sister and her husband have become
+Muslims too.”
 Umar was surprised. He turned around and
-hurried to his sister’s house.
+hurried to the house of his sister Fatimah,
+may Allah be pleased with her.
 As he came near the door, he heard someone
 reading softly inside. They were reciting
 beautiful words from the Qur’an.
@@ -104,8 +109,9 @@ He was always fair, and he cared for the poor.)txt",
 
     // Story 3: IBRAHIM (AS) & THE KA'BAH
     R"txt(Long ago Allah told the Prophet Ibrahim,
-peace be upon him, to take his wife Hajar
-and their baby son Isma’il to a dry valley.
+peace be upon him, to take his wife Hajar,
+peace be upon her, and their baby son
+Isma’il, peace be upon him, to a dry valley.
 There were no trees, no people and no water.
 Then Allah told Ibrahim to leave them there
 in His care. Hajar asked, “Did Allah tell you
@@ -141,8 +147,9 @@ This house is the Ka’bah. It was built for
 the worship of Allah alone. Muslims all over
 the world face the Ka’bah when they pray,
 and millions visit it every year for Hajj.
-When they walk around the Ka’bah, they remember
-Ibrahim, Hajar and Isma’il.)txt",
+When they walk seven times between Safa and
+Marwah, they remember Hajar and her trust in
+Allah.)txt",
 
     // Story 4: THE STORY OF THE QURAN
     R"txt(The Prophet Muhammad, peace be upon him,
@@ -151,8 +158,8 @@ Hira, high on a mountain near Makkah. There
 he thought about Allah, who made the sky,
 the sun and the stars.
 One night in the month of Ramadan, when he
-was forty years old, the angel Jibril came
-to him and said, “Read!”
+was forty years old, the angel Jibril, peace
+be upon him, came to him and said, “Read!”
 The Prophet answered, “I am not one who can
 read.” Jibril held him tightly and said
 again, “Read!”
@@ -163,9 +170,10 @@ was afraid, for he did not know what it meant.)txt",
 the Qur’an: “Read in the name of your Lord
 who created.” The Prophet repeated them, and
 the words stayed in his heart.
-He hurried home to his wife Khadijah. She
-wrapped him in a blanket and comforted him,
-and she believed in him from the first day.
+He hurried home to his wife Khadijah, may
+Allah be pleased with her. She wrapped him
+in a blanket and comforted him, and she
+believed in him from the first day.
 Over the next twenty-three years, Allah sent
 down the Qur’an bit by bit, through Jibril,
 until it was complete.

@@ -132,7 +132,7 @@ def manners_words(n):
 PILLARS = [
     ("Shahadah", "Allah is One", "shahadah",
      "The first pillar is the Shahadah. We believe and say, \u201cThere is no god but Allah, "
-     "and Muhammad is the messenger of Allah.\u201d"),
+     "and Muhammad, peace be upon him, is the messenger of Allah.\u201d"),
     ("Salah", "We pray five times a day", "prayer_mat",
      "The second pillar is Salah, the prayer. Muslims pray five times every day. We pray "
      "Fajr at dawn, Dhuhr at midday, Asr in the afternoon, Maghrib at sunset and Isha at night."),
@@ -148,6 +148,28 @@ PILLARS = [
 ]
 
 PILLARS_TITLE = "The Five Pillars of Islam"
+
+# Honorifics, one rule for every story and narration the game has: at the first
+# mention of a person in each story (in its text, and in its narration, which
+# reads the title first) and in each other narration, the name is followed by its
+# honorific, a full name ("Umar ibn al-Khattab") allowed between. The Prophet
+# Muhammad, the other prophets and the angels: "peace be upon him", in a title
+# "(AS)" instead; Hajar, mother of the prophet Isma'il: "peace be upon her"; the
+# companions: "may Allah be pleased with him" or "her". Later mentions go without,
+# as a family reading aloud says them. tests/assets/check_honorifics.py holds
+# every story and narration to it.
+HONORIFICS = [
+    ("Muhammad", "peace be upon him"),
+    ("Ibrahim", "peace be upon him"),
+    ("Isma'il", "peace be upon him"),
+    ("Jibril", "peace be upon him"),
+    ("Hajar", "peace be upon her"),
+    ("Umar", "may Allah be pleased with him"),
+    ("Nu'aym", "may Allah be pleased with him"),
+    ("Fatimah", "may Allah be pleased with her"),
+    ("Khadijah", "may Allah be pleased with her"),
+    ("Halimah", "may Allah be pleased with her"),
+]
 PILLARS_QUOTE = "\u201cIslam is built upon five.\u201d  (Bukhari and Muslim)"
 
 # The label and icon of each activity button of the selection screen, in the
