@@ -147,9 +147,8 @@ This house is the Ka’bah. It was built for
 the worship of Allah alone. Muslims all over
 the world face the Ka’bah when they pray,
 and millions visit it every year for Hajj.
-When they walk seven times between Safa and
-Marwah, they remember Hajar and her trust in
-Allah.)txt",
+When they walk between Safa and Marwah,
+they remember Hajar, who trusted in Allah.)txt",
 
     // Story 4: THE STORY OF THE QURAN
     R"txt(The Prophet Muhammad, peace be upon him,
