@@ -49,7 +49,8 @@ const char* usageText()
            "              [--assets DIR] [--seed N] [--banner none|top|bottom]\n"
            "              [--banner-scale F] [--package PATH] [--scene NAME]\n"
            "              [--platform desktop|jni] [--classpath DIR] [--monkey N] [--verbose]\n"
-           "              [--frame-counts] [--check-frames copy|age|keep]\n";
+           "              [--frame-counts] [--check-frames copy|age|keep] [--ad-cards]\n"
+           "              [--help] [--version]\n";
 }
 
 bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error)
@@ -63,11 +64,13 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             inlineValue = true;
         }
         if (name == "--headless" || name == "--help" || name == "-h" || name == "--verbose" ||
-            name == "--frame-counts") {
+            name == "--frame-counts" || name == "--ad-cards" || name == "--version") {
             if (inlineValue) return fail(error, name + " takes no value");
             bool& flag = name == "--headless"       ? out.headless
                          : name == "--verbose"      ? out.verbose
                          : name == "--frame-counts" ? out.frameCounts
+                         : name == "--ad-cards"     ? out.adCards
+                         : name == "--version"      ? out.version
                                                     : out.help;
             flag = true;
             continue;

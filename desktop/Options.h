@@ -2,9 +2,12 @@
 //
 //   lumora [--headless] [--script FILE] [--trace FILE] [--settings FILE]
 //          [--assets DIR] [--seed N] [--banner none|top|bottom]
-//          [--banner-scale F] [--package PATH] [--scene NAME] [--monkey N]
-//          [--verbose] [--frame-counts] [--check-frames copy|age]
+//          [--banner-scale F] [--package PATH] [--scene NAME]
+//          [--platform desktop|jni] [--classpath DIR] [--monkey N] [--verbose]
+//          [--frame-counts] [--check-frames copy|age|keep] [--ad-cards]
+//          [--help] [--version]
 //
+// What each means is desktop/Help.cpp's, printed by --help.
 // Every option takes "--name VALUE" or "--name=VALUE". Anything unknown or
 // malformed is an error (exit status 2) before anything runs.
 #pragma once
@@ -29,6 +32,10 @@ struct Options {
     std::string package = "org/lumora/app";  // "" writes no "PackageNameKestrel"
     std::string scene;                       // "" = the normal launch (splash first)
     bool help = false;
+    bool version = false;
+    // A window's platform stand-in shows interstitials and rewarded videos as
+    // cards, as an ad network would; without it none, and a reward at once.
+    bool adCards = false;
     // The platform side: "desktop" (the built-in stand-in) or "jni" (a Java
     // class in a VM started by the runner, from `classpath`).
     std::string platform = "desktop";

@@ -1,6 +1,7 @@
 // The desktop stand-in for the platform side. Headless it only answers the
-// calls; in a window it draws the ad cards and the banner the way a phone's
-// platform side would show them, on the director's clock.
+// calls; in a window it answers as a phone without an ad network (or, with
+// ad cards, draws them the way a phone's ad network would show them, on the
+// director's clock) and draws the banner.
 #include "PlatformStandIn.h"
 
 #include <map>
@@ -38,6 +39,7 @@ struct StandIn {
     Card card = Card::None;
     double shownAt = 0;
     bool backgroundPending = false;  // an interstitial sends the game away after this frame
+    bool rewardPending = false;      // a video asked for without ad cards pays after this frame
     ParentalGate gate;               // in front of the more-apps card
     bool moreTouched = false;        // a finger went down on the more-apps card
     std::map<std::string, lum::TextureInfo> labels;
@@ -70,6 +72,15 @@ void show(Card c)
 void finishCards()
 {
     StandIn& s = standIn();
+    if (s.rewardPending) {
+        // As the phone's platform side without an ad network: no video to
+        // watch, so the reward is paid once the call has returned (a phone
+        // posts it to its UI thread), and the game's polling grants it on the
+        // next frame.
+        s.rewardPending = false;
+        lum::Settings::get().platformSetBool(platform::kRewardKey, true);
+        note("rewarded video: no ad network, paid out at once");
+    }
     if (s.backgroundPending) {
         s.backgroundPending = false;
         if (s.options.enterBackground) s.options.enterBackground();
@@ -207,12 +218,19 @@ void installPlatformStandIn(lum::headless::PlatformRegistry& registry, const Sta
     s.options = options;
     s.card = Card::None;
     s.backgroundPending = false;
+    s.rewardPending = false;
     // No package: the platform side left it absent, and no class answers.
     if (options.package.empty()) return;
     const std::string activity = platform::activityClass(options.package);
     registry.add(activity, platform::kCacheInterstitial, [] {});  // nothing to preload here
-    registry.add(activity, platform::kShowInterstitial, [] { show(Card::Interstitial); });
-    registry.add(activity, platform::kShowRewardedVideo, [] { show(Card::Video); });
+    registry.add(activity, platform::kShowInterstitial, [] {
+        if (standIn().options.adCards) show(Card::Interstitial);
+    });
+    registry.add(activity, platform::kShowRewardedVideo, [] {
+        StandIn& s = standIn();
+        if (s.options.adCards) show(Card::Video);
+        else s.rewardPending = s.options.window;
+    });
     registry.add(activity, platform::kShowMore, [] { show(Card::Gate); });
 }
 

@@ -3,12 +3,18 @@
 // the runner's platform registry before launch.
 //
 // Headless the methods only exist (the core traces every call; a script plays
-// the platform side with `setting`). In a window they show what a phone would:
-//   showInterstitial   a full-window ad card for 2 s, the game in the background
-//   ShowRewardedVideo  a 3 s video card with a countdown, then "AllowApplovin" true
+// the platform side with `setting`). In a window it answers as the phone's
+// platform side without an ad network does (android/.../NoAds.java):
+//   cacheInterstitial, showInterstitial   nothing: no ad, the game goes on
+//   ShowRewardedVideo  no video to wait for: "AllowApplovin" true once the
+//                      call has returned, granted on the next frame
 //   showMore           the grown-ups' gate (PlatformStandInGate.h), then a
 //                      more-apps card that a click closes
-// What it shows is written to the log file as "platform: ..." lines.
+// With `adCards` (--ad-cards, for trying the hand-shake as an ad network
+// plays it) it shows instead:
+//   showInterstitial   a full-window ad card for 2 s, the game in the background
+//   ShowRewardedVideo  a 3 s video card with a countdown, then "AllowApplovin" true
+// What it shows or pays is written to the log file as "platform: ..." lines,
 // and the banner strip is drawn in the room "scaleRate" frees, top or bottom.
 //
 // A window run calls, once a frame, in order:
@@ -24,8 +30,9 @@
 namespace lumora::desktop {
 
 struct StandInOptions {
-    bool window = false;  // draw what the platform side shows (a window run)
-    std::string package;  // the package path written under "PackageNameKestrel"
+    bool window = false;   // draw what the platform side shows (a window run)
+    bool adCards = false;  // a window plays interstitials and videos as cards
+    std::string package;   // the package path written under "PackageNameKestrel"
     // How an ad sends the game to the background and brings it back: the
     // runner's own lifecycle calls (traced as on a phone). Window runs only.
     std::function<void()> enterBackground, enterForeground;

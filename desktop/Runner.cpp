@@ -21,6 +21,7 @@
 #include "desktop/DesktopLog.h"
 #include "desktop/Folders.h"
 #include "desktop/ForwardingRenderer.h"
+#include "desktop/Help.h"
 #include "desktop/Monkey.h"
 #include "desktop/Options.h"
 #include "desktop/Pacing.h"
@@ -123,9 +124,12 @@ private:
         }
         if (!o_.checkFrames.empty() && !o_.headless) return usageError("--check-frames needs --headless");
         if (o_.frameCounts && o_.headless) return usageError("--frame-counts is for a window run");
+        if (o_.adCards && o_.platform != "desktop")
+            return usageError("--ad-cards is the desktop stand-in's: not with --platform " + o_.platform);
+        if (o_.adCards && o_.headless) return usageError("--ad-cards is for a window run");
         if (!o_.scene.empty()) {
             sceneFactory_ = screenByName(o_.scene);
-            if (!sceneFactory_) return usageError("unknown scene " + o_.scene);
+            if (!sceneFactory_) return usageError("unknown scene " + o_.scene + "; the screens: " + screenNames());
         }
         return -1;
     }
@@ -244,6 +248,7 @@ private:
         }
         if (registry_)
             installPlatformStandIn(*registry_, {.window = !o_.headless,
+                                                .adCards = o_.adCards,
                                                 .package = o_.package,
                                                 .enterBackground = [this] { goBackground(); },
                                                 .enterForeground = [this] { goForeground(); }});
@@ -484,11 +489,12 @@ int runLumora(const std::vector<std::string>& args)
     Options o;
     std::string error;
     if (!parseOptions(args, o, error)) {
-        std::fprintf(stderr, "lumora: %s\n%s", printable(error).c_str(), usageText());
+        std::fprintf(stderr, "lumora: %s\n%s(lumora --help says what each option means)\n", printable(error).c_str(),
+                     usageText());
         return 2;
     }
-    if (o.help) {
-        std::fputs(usageText(), stdout);
+    if (o.help || o.version) {
+        std::fputs((o.help ? helpText() : versionText()).c_str(), stdout);
         return 0;
     }
     return Runner(std::move(o)).run();

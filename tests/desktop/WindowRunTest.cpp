@@ -313,6 +313,206 @@ TEST(WindowRun, TheScreenShowsTheWholePictureAfterFramesShownInPart)
                             << " from the top left";
 }
 
+// --- the platform stand-in's answers ----------------------------------------------
+
+// The lines of a trace file, each with its time stamp.
+std::vector<std::string> traceLines(const fs::path& file)
+{
+    std::vector<std::string> lines;
+    const std::string t = scenario::readFile(file.string());
+    for (size_t at = 0; at < t.size();) {
+        size_t nl = t.find('\n', at);
+        if (nl == std::string::npos) nl = t.size();
+        lines.push_back(t.substr(at, nl - at));
+        at = nl + 1;
+    }
+    return lines;
+}
+
+// The time of the first line holding `text` at or after `from`; -1 when none.
+double timeOf(const std::vector<std::string>& lines, const std::string& text, double from = 0)
+{
+    for (const std::string& l : lines) {
+        double t = -1;
+        if (l.find(text) != std::string::npos && std::sscanf(l.c_str(), "[%lf]", &t) == 1 && t >= from) return t;
+    }
+    return -1;
+}
+
+int countOf(const std::vector<std::string>& lines, const std::string& text)
+{
+    int n = 0;
+    for (const std::string& l : lines) n += l.find(text) != std::string::npos;
+    return n;
+}
+
+// A window run's trace is the headless run's, line for line and time for
+// time, with the store's last flush as the window's end leaves it.
+void expectSameTrace(const std::vector<std::string>& window, const std::vector<std::string>& headless)
+{
+    ASSERT_FALSE(window.empty());
+    EXPECT_NE(window.back().find("] settings flush"), std::string::npos) << window.back();
+    const std::vector<std::string> played(window.begin(), window.end() - 1);
+    EXPECT_EQ(played.size(), headless.size());
+    for (size_t i = 0; i < std::min(played.size(), headless.size()); ++i)
+        if (played[i] != headless[i]) {
+            ADD_FAILURE() << "line " << i + 1 << ": the window has\n  " << played[i] << "\nthe headless run\n  "
+                          << headless[i];
+            break;
+        }
+}
+
+// The same choice twice on the selection screen: the second asks for an interstitial.
+constexpr const char* kSecondChoice =
+    "wait 0.5\ntap 386 295\nwait 1.6\nkey 6\nwait 0.4\ntap 204 108\nwait 0.8\n"
+    "tap 386 295\nwait 3\n";
+// Hints used up, then the more-hints popup's video button.
+constexpr const char* kWordSearchHints =
+    "wait 0.5\ntap 729 887\nwait 0.3\ntap 729 887\nwait 0.3\ntap 729 887\n"
+    "wait 0.3\ntap 729 887\nwait 0.5\n";
+constexpr const char* kWordSearchVideo = "tap 261 409\n";
+constexpr const char* kSpellingHints =
+    "wait 0.5\ntap 729 887\nwait 0.1\ntap 729 887\nwait 0.1\ntap 729 887\n"
+    "wait 0.1\ntap 729 887\nwait 0.5\n";
+constexpr const char* kSpellingVideo = "tap 261 459\n";
+constexpr const char* kAfterVideo = "wait 4\ndump\n";
+
+struct AnswerCase {
+    const char* name;
+    const char* scene;
+    std::string window;    // the script of the window run
+    std::string headless;  // the same with the platform side's answers written in
+    const char* call;      // the platform call the script makes
+};
+
+std::vector<AnswerCase> answerCases()
+{
+    // Headless a script is the platform side: "AllowApplovin" written right
+    // after the video was asked for is what the phone without an ad network
+    // does.
+    const std::string paid = "setting AllowApplovin bool true\n";
+    return {
+        {"an interstitial", "LevelScreen", kSecondChoice, kSecondChoice, "showInterstitial"},
+        {"a word search video", "Level2", std::string(kWordSearchHints) + kWordSearchVideo + kAfterVideo,
+         std::string(kWordSearchHints) + kWordSearchVideo + paid + kAfterVideo, "ShowRewardedVideo"},
+        {"a spelling video", "Level6", std::string(kSpellingHints) + kSpellingVideo + kAfterVideo,
+         std::string(kSpellingHints) + kSpellingVideo + paid + kAfterVideo, "ShowRewardedVideo"},
+    };
+}
+
+// The window runs on SDL's offscreen driver: only the platform side's answers count.
+std::vector<std::string> windowTrace(const Home& home, const AnswerCase& c, std::vector<std::string> more = {})
+{
+    const fs::path trace = home.dir.path / "window.trace";
+    std::vector<std::string> args = {"--seed",  "1",           "--scene", c.scene, "--script", home.script(c.window),
+                                     "--trace", trace.string()};
+    args.insert(args.end(), more.begin(), more.end());
+    scenario::Process p = scenario::run(lumora(args), home.env({"SDL_VIDEODRIVER=offscreen"}));
+    EXPECT_EQ(p.exitCode, 0) << p.err;
+    return traceLines(trace);
+}
+
+TEST(WindowRun, TheDesktopAnswersThePlatformCallsAsThePhoneWithoutAnAdNetwork)
+{
+    for (const AnswerCase& c : answerCases()) {
+        SCOPED_TRACE(c.name);
+        Home home;
+        const std::vector<std::string> window = windowTrace(home, c);
+        const fs::path trace = home.dir.path / "headless.trace";
+        scenario::Process h = scenario::run(lumora({"--headless", "--seed", "1", "--scene", c.scene, "--script",
+                                                    home.script(c.headless), "--trace", trace.string()}),
+                                            home.env());
+        ASSERT_EQ(h.exitCode, 0) << h.err;
+        const std::vector<std::string> headless = traceLines(trace);
+        ASSERT_EQ(countOf(headless, std::string("AppActivity ") + c.call + " found"), 1) << "the script misses";
+        expectSameTrace(window, headless);
+        EXPECT_EQ(countOf(window, "lifecycle "), 0) << "no ad sends the game away";
+        const std::string log = scenario::readFile(home.log().string());
+        if (std::string(c.call) == "ShowRewardedVideo") {
+            // Granted on the frame after the request, as on the phone.
+            const double asked = timeOf(window, "ShowRewardedVideo");
+            EXPECT_NEAR(timeOf(window, "settings set AllowApplovin false", asked), asked + 1.0 / 60, 0.002);
+            EXPECT_NE(log.find("platform: rewarded video: no ad network, paid out at once"), std::string::npos) << log;
+        }
+    }
+}
+
+TEST(WindowRun, AdCardsPlayTheInterstitialAndTheVideoAsAnAdNetworkWould)
+{
+    for (const AnswerCase& c : answerCases()) {
+        SCOPED_TRACE(c.name);
+        Home home;
+        const std::vector<std::string> window = windowTrace(home, c, {"--ad-cards"});
+        const double asked = timeOf(window, std::string("AppActivity ") + c.call + " found");
+        ASSERT_GE(asked, 0);
+        if (std::string(c.call) == "showInterstitial") {
+            // The game is in the background behind the card for 2 s, and its
+            // activity starts only after it is back.
+            EXPECT_NEAR(timeOf(window, "lifecycle background", asked), asked, 0.001);
+            const double back = timeOf(window, "lifecycle foreground", asked);
+            EXPECT_GE(back - asked, 2.0);
+            EXPECT_LT(back - asked, 2.1);
+            EXPECT_GT(timeOf(window, "scene Level1 fade 0.5", asked), back);
+        } else {
+            // The reward once the video card has played its 3 s.
+            const double granted = timeOf(window, "settings set AllowApplovin false", asked);
+            EXPECT_GE(granted - asked, 3.0);
+            EXPECT_LT(granted - asked, 3.1);
+            EXPECT_EQ(countOf(window, "lifecycle "), 0);
+        }
+    }
+}
+
+// The demo tour played in a real window gives the trace of the headless tour,
+// line for line: nothing of the platform side holds the game up or sends it away.
+TEST(WindowRun, TheTourInAWindowTracesAsTheHeadlessTour)
+{
+    Home home;
+    PrivateDisplay display(home.dir.path);
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    const std::string tour = scenario::readFile(LUMORA_SOURCE_DIR "/examples/tour.script");
+    ASSERT_NE(tour.find("\nshot "), std::string::npos);
+    // The tour, its shots into a folder of the test's own.
+    std::vector<std::string> shots;
+    auto tourShootingInto = [&](const fs::path& folder) {
+        shots.clear();
+        fs::create_directories(folder);
+        std::string s;
+        for (size_t at = 0; at < tour.size();) {
+            size_t nl = tour.find('\n', at);
+            if (nl == std::string::npos) nl = tour.size();
+            std::string line = tour.substr(at, nl - at);
+            if (line.rfind("shot ", 0) == 0) {
+                shots.push_back(line.substr(5));
+                line = "shot " + (folder / shots.back()).string();
+            }
+            s += line + "\n";
+            at = nl + 1;
+        }
+        const std::string script = folder.string() + ".script";
+        scenario::writeFile(script, s);
+        return script;
+    };
+    std::vector<std::string> traces[2];
+    for (bool headless : {true, false}) {
+        const fs::path folder = home.dir.path / (headless ? "headless" : "window");
+        const fs::path trace = folder.string() + ".trace";
+        std::vector<std::string> args = {"--seed",  "1",           "--script", tourShootingInto(folder),
+                                         "--trace", trace.string()};
+        std::vector<std::string> env;
+        if (headless) args.insert(args.begin(), "--headless");
+        else env.push_back("DISPLAY=" + display.name());
+        scenario::Process p = scenario::run(lumora(args), home.env(env));
+        ASSERT_EQ(p.exitCode, 0) << folder << ": " << p.err;
+        traces[headless ? 0 : 1] = traceLines(trace);
+        for (const std::string& shot : shots) EXPECT_TRUE(fs::exists(folder / shot)) << folder / shot;
+    }
+    const std::vector<std::string>& headless = traces[0];
+    ASSERT_GT(countOf(headless, "scene Level10 fade 0.5"), 0) << "the tour visits every activity";
+    ASSERT_GT(countOf(headless, "AppActivity showInterstitial found"), 0) << "the tour asks for interstitials";
+    expectSameTrace(traces[1], headless);
+}
+
 // --- the grown-ups' gate ---------------------------------------------------------
 
 struct GateCase {

@@ -189,7 +189,14 @@ TEST(Runner, MalformedScriptOrCommandLineRunsNothing)
         {"wait 1\n\n# fine\ntap 10\n", {}, "script:4: tap: expected 2 arguments, got 1\n"},
         {"setting AllowApplovin bool maybe\nwait 1\n", {}, "script:1: setting: not a bool (true or false): maybe\n"},
         {"wait 1\nwait 1O\n", {}, "script:2: wait: not a number: 1O\n"},
-        {"wait 1\n", {"--scene", "NoSuchScreen"}, "lumora: unknown scene NoSuchScreen\n"},
+        {"wait 1\n",
+         {"--scene", "NoSuchScreen"},
+         "lumora: unknown scene NoSuchScreen; the screens: StartScreen, MainScreen, LevelScreen, Level1, Level2, "
+         "Level5, Level4, Level8, Level6, Level7, Level3, Level9, Level10\n"},
+        {"wait 1\n", {"--ad-cards"}, "lumora: --ad-cards is for a window run\n"},
+        {"wait 1\n",
+         {"--ad-cards", "--platform", "jni"},
+         "lumora: --ad-cards is the desktop stand-in's: not with --platform jni\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stderrText);
@@ -202,6 +209,56 @@ TEST(Runner, MalformedScriptOrCommandLineRunsNothing)
     RunResult r = runScript("", {.extraArgs = {"--banner", "left"}});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.stderrText.rfind("lumora: --banner: none, top or bottom, not left\n", 0), 0u) << r.stderrText;
+}
+
+// --help and --version answer on standard output, exit 0 and run nothing.
+TEST(Runner, HelpSaysEveryOptionTheKeysTheScreensAndWhereFilesLive)
+{
+    for (const char* flag : {"--help", "-h"}) {
+        SCOPED_TRACE(flag);
+        scenario::Process p = scenario::run({LUMORA_BINARY, flag});
+        ASSERT_EQ(p.exitCode, 0) << p.err;
+        EXPECT_EQ(p.err, "");
+        // Each option starts a line of its own, with what it means after it
+        // (on the next line for a long one).
+        for (const char* option :
+             {"--headless", "--script FILE", "--trace FILE", "--settings FILE", "--assets DIR", "--seed N",
+              "--scene NAME", "--banner none|top|bottom", "--banner-scale F", "--package PATH",
+              "--platform desktop|jni", "--classpath DIR", "--ad-cards", "--monkey N", "--verbose", "--frame-counts",
+              "--check-frames copy|age|keep", "--help, -h", "--version"}) {
+            const std::string line = std::string("\n  ") + option;
+            const size_t at = p.out.find(line);
+            ASSERT_NE(at, std::string::npos) << option << "\n" << p.out;
+            const char after = p.out[at + line.size()];
+            EXPECT_TRUE(after == ' ' || (after == '\n' && p.out.compare(at + line.size(), 10, "\n         ") == 0))
+                << option << " has no meaning beside it";
+        }
+        for (const char* key : {"\n  mouse ", "\n  Esc, Backspace ", "\n  M ", "\n  + / - ", "\n  F1 ", "\n  F2 ",
+                                "\n  F3 ", "\n  F4 ", "\n  F12 "})
+            EXPECT_NE(p.out.find(key), std::string::npos) << key;
+        for (const char* screen :
+             {"StartScreen", "MainScreen", "LevelScreen", "1 Level1,", "2 Level2,", "3 Level5,", "4 Level4,",
+              "5 Level8,", "6 Level6,", "7 Level7,", "8 Level3,", "9 Level9,", "10 Level10\n"})
+            EXPECT_NE(p.out.find(screen), std::string::npos) << screen;
+        for (const char* file : {"~/.config/lumora/settings.json", "desktop.json", "~/.local/state/lumora/lumora.log",
+                                 "~/Pictures/Lumora/", "Exit status: 0"})
+            EXPECT_NE(p.out.find(file), std::string::npos) << file;
+        for (size_t at = 0, nl; (nl = p.out.find('\n', at)) != std::string::npos; at = nl + 1)
+            EXPECT_LE(nl - at, 88u) << "a line for an 80-column terminal: " << p.out.substr(at, nl - at);
+    }
+}
+
+TEST(Runner, VersionIsOneLineThatThePhonesVersionNameAgreesWith)
+{
+    scenario::Process p = scenario::run({LUMORA_BINARY, "--version"});
+    ASSERT_EQ(p.exitCode, 0) << p.err;
+    EXPECT_EQ(p.err, "");
+    const std::string gradle = scenario::readFile(LUMORA_SOURCE_DIR "/android/app/build.gradle");
+    const std::string key = "versionName '";
+    const size_t at = gradle.find(key);
+    ASSERT_NE(at, std::string::npos) << "no versionName in android/app/build.gradle";
+    const std::string phone = gradle.substr(at + key.size(), gradle.find('\'', at + key.size()) - at - key.size());
+    EXPECT_EQ(p.out, "lumora " + phone + "\n");
 }
 
 }  // namespace
