@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -378,6 +379,25 @@ TEST(SettingsStore, AValueTooLargeToReadBackIsRefusedAndTheOldOneKept)
     EXPECT_EQ(s.getString("big").size(), 1000000u);
     EXPECT_EQ(s.getString("rectads"), "small");
     EXPECT_FALSE(s.getBool("AllowApplovin"));
+    s.open("");
+}
+
+// JSON has no infinity: a number the file could not hold is refused, not
+// written as null and lost at the next start.
+TEST(SettingsStore, ANumberThatIsNotFiniteIsRefusedAndTheOldOneKept)
+{
+    TempDir dir;
+    std::string path = (dir.path / "settings.json").string();
+    TraceCapture trace;
+    Settings& s = Settings::get();
+    s.open(path);
+    s.setFloat("scaleRate", 0.85f);
+    s.setFloat("scaleRate", std::numeric_limits<float>::infinity());
+    s.platformSetFloat("scaleRate", -std::numeric_limits<float>::infinity());
+    EXPECT_TRUE(s.flush());
+    EXPECT_EQ(trace.count("log lumora: settings: scaleRate not stored: not a finite number\n"), 2);
+    s.open(path);
+    EXPECT_EQ(s.getFloat("scaleRate"), 0.85f);
     s.open("");
 }
 

@@ -205,7 +205,7 @@ TEST(HostileInputs, EachGivesItsLineAndStaysWithinBounds)
         {"script: frames 9223372036854775807", withScript("frames 9223372036854775807\n"), 2,
          "script:1: frames: more than an hour of frames (216000): 9223372036854775807"},
         {"script: wait 1e9", withScript("wait 1e9\n"), 2, "script:1: wait: longer than an hour: 1e9"},
-        {"script: a NUL byte on a line", withScript(std::string("wait 0.1\0 frames 999\n", 22)), 2,
+        {"script: a NUL byte on a line", withScript(std::string("wait 0.1\0junk\n", 14)), 2,
          "script:1: a NUL byte in the line"},
         {"script: control bytes in a message", withScript("tap \x1b[2J 1\n"), 2,
          "script:1: tap: not a number: \\x1b[2J", "\x1b"},
