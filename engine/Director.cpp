@@ -11,6 +11,7 @@
 #include "engine/Director.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/StatsDisplay.h"
 #include "engine/action/Action.h"
@@ -260,6 +261,8 @@ void Director::mainLoop(double dt)
     }
     if (drawEveryFrame_ && renderer().drawsPixels()) drawFrame();
     AutoreleasePool::get().drain();
+    // What the frame stopped showing (a screen left, a picture changed) goes now.
+    textures_->trim();
 }
 
 void Director::end()
@@ -317,6 +320,7 @@ void Director::reset()
     scheduler_ = std::make_unique<Scheduler>();
     actions_ = std::make_unique<ActionManager>();
     textures_->clear();
+    textures_->setKeepBytes(TextureCache::kDefaultKeepBytes);
     stats_->release(renderer());
     dispatcher_.reset();
     time_ = runningTime_ = 0;
@@ -339,34 +343,146 @@ Vec2 RenderView::windowToDesign(float px, float py) const
 
 // --- textures ---
 
-const TextureInfo& TextureCache::get(const std::string& file)
+TextureCache::Use::Use(TextureCache* cache, Entry* entry)
+    : cache_(cache), entry_(entry), generation_(cache->generation_)
+{
+    ++entry_->uses;
+}
+
+TextureCache::Use::Use(const Use& o) : cache_(o.cache_), entry_(o.entry_), generation_(o.generation_)
+{
+    if (entry_ && cache_->generation_ == generation_) ++entry_->uses;
+}
+
+TextureCache::Use& TextureCache::Use::operator=(const Use& o)
+{
+    if (this != &o) *this = Use(o);
+    return *this;
+}
+
+TextureCache::Use::Use(Use&& o) noexcept : cache_(o.cache_), entry_(o.entry_), generation_(o.generation_)
+{
+    o.entry_ = nullptr;
+}
+
+TextureCache::Use& TextureCache::Use::operator=(Use&& o) noexcept
+{
+    if (this != &o) {
+        drop();
+        cache_ = o.cache_;
+        entry_ = o.entry_;
+        generation_ = o.generation_;
+        o.entry_ = nullptr;
+    }
+    return *this;
+}
+
+TextureCache::Use::~Use() { drop(); }
+
+void TextureCache::Use::drop()
+{
+    // A node outliving the director (at exit) or the cache's clear holds nothing.
+    if (entry_ && Director::isAlive() && cache_->generation_ == generation_) cache_->release(*entry_);
+    entry_ = nullptr;
+}
+
+const TextureInfo& TextureCache::Use::texture() const
 {
     static const TextureInfo kNone{};
-    if (file.empty()) return kNone;
-    if (auto it = cache_.find(file); it != cache_.end()) return it->second;
-    Director& d = Director::get();
-    std::string path = d.assetPath(file);
-    TextureInfo t;
-    ImageFailure failure = ImageFailure::Missing;
-    if (!path.empty()) t = d.renderer().loadTexture(path, failure);
-    if (!t) {
-        const char* why = failure == ImageFailure::TooLarge     ? "too large"
-                          : failure == ImageFailure::Unreadable ? "unreadable"
-                                                                : "missing";
-        logOnce("asset", why, file);
-        t = {};  // no size either: nothing drawn, nothing hit
+    return entry_ && cache_->generation_ == generation_ ? entry_->texture : kNone;
+}
+
+TextureCache::Use TextureCache::use(const std::string& file)
+{
+    if (file.empty()) return {};
+    auto it = cache_.find(file);
+    if (it == cache_.end()) {
+        Director& d = Director::get();
+        std::string path = d.assetPath(file);
+        TextureInfo t;
+        ImageFailure failure = ImageFailure::Missing;
+        if (!path.empty()) t = d.renderer().loadTexture(path, failure);
+        if (!t) {
+            const char* why = failure == ImageFailure::TooLarge     ? "too large"
+                              : failure == ImageFailure::Unreadable ? "unreadable"
+                                                                    : "missing";
+            logOnce("asset", why, file);
+            t = {};  // no size either: nothing drawn, nothing hit
+        }
+        it = cache_.emplace(file, Entry{t}).first;
     }
-    return cache_.emplace(file, t).first->second;
+    return Use(this, &it->second);
+}
+
+void TextureCache::release(Entry& e)
+{
+    if (--e.uses > 0) return;
+    e.lastUse = ++lastUse_;
+    released_ = true;
+}
+
+size_t TextureCache::bytesOf(const Entry& e)
+{
+    return static_cast<size_t>(e.texture.width) * static_cast<size_t>(e.texture.height) * 4;
+}
+
+size_t TextureCache::size() const
+{
+    return static_cast<size_t>(std::count_if(cache_.begin(), cache_.end(),
+                                             [](const auto& kv) { return static_cast<bool>(kv.second.texture); }));
+}
+
+size_t TextureCache::bytes() const
+{
+    size_t n = 0;
+    for (const auto& [name, e] : cache_) n += bytesOf(e);
+    return n;
+}
+
+bool TextureCache::holds(const std::string& file) const
+{
+    auto it = cache_.find(file);
+    return it != cache_.end() && it->second.texture;
+}
+
+void TextureCache::setKeepBytes(size_t bytes)
+{
+    keepBytes_ = bytes;
+    released_ = true;
+}
+
+void TextureCache::trim()
+{
+    if (!released_) return;
+    released_ = false;
+    // The unused ones, most recently used first: those that fit the budget stay.
+    std::vector<std::map<std::string, Entry>::iterator> unused;
+    for (auto it = cache_.begin(); it != cache_.end(); ++it)
+        if (it->second.uses == 0 && it->second.texture) unused.push_back(it);
+    std::sort(unused.begin(), unused.end(), [](auto a, auto b) { return a->second.lastUse > b->second.lastUse; });
+    size_t kept = 0;
+    Renderer& r = Director::get().renderer();
+    for (auto it : unused) {
+        const size_t bytes = bytesOf(it->second);
+        if (kept + bytes <= keepBytes_) {
+            kept += bytes;
+            continue;
+        }
+        r.destroyTexture(it->second.texture);
+        cache_.erase(it);
+    }
 }
 
 void TextureCache::clear()
 {
     if (Director::isAlive()) {
         Renderer& r = Director::get().renderer();
-        for (auto& [name, t] : cache_)
-            if (t) r.destroyTexture(t);
+        for (auto& [name, e] : cache_)
+            if (e.texture) r.destroyTexture(e.texture);
     }
     cache_.clear();
+    ++generation_;
+    released_ = false;
 }
 
 }  // namespace lum

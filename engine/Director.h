@@ -163,16 +163,70 @@ private:
     Policy policy_ = Policy::ExactFit;
 };
 
-// Textures by file name, loaded once. Missing files are logged once and give a
-// texture with id 0 and size zero.
+// Textures by file name, loaded once and kept while anything uses them: a
+// sprite, a progress bar, a particle system or an animation holds a Use of its
+// picture. A picture no Use holds is let go at the end of the frame, unless it
+// is among the most recently used ones that fit in the keep budget: a screen
+// left and entered again soon (the selection screen between two activities)
+// then starts without decoding its pictures again. So when a screen is
+// replaced, what only it showed goes with it, on a phone's memory as here.
+// Missing files are logged once and give a texture with id 0 and size zero.
 class TextureCache {
+    struct Entry {
+        TextureInfo texture;
+        int uses = 0;
+        uint64_t lastUse = 0;  // when the last Use went, for the keep budget
+    };
+
 public:
-    const TextureInfo& get(const std::string& file);
-    size_t size() const { return cache_.size(); }
+    // One use of a cached picture. A Use made before the cache was cleared
+    // holds nothing (and its texture is gone with the renderer's ids).
+    class Use {
+    public:
+        Use() = default;
+        Use(const Use& o);
+        Use& operator=(const Use& o);
+        Use(Use&& o) noexcept;
+        Use& operator=(Use&& o) noexcept;
+        ~Use();
+        const TextureInfo& texture() const;
+        explicit operator bool() const { return static_cast<bool>(texture()); }
+
+    private:
+        friend class TextureCache;
+        Use(TextureCache* cache, Entry* entry);
+        void drop();
+        TextureCache* cache_ = nullptr;
+        Entry* entry_ = nullptr;
+        uint64_t generation_ = 0;
+    };
+
+    Use use(const std::string& file);
+    // Textures loaded now (in use or kept), and their pixel bytes.
+    size_t size() const;
+    size_t bytes() const;
+    bool holds(const std::string& file) const;
+    // Pixel bytes of pictures nobody uses that may stay loaded.
+    void setKeepBytes(size_t bytes);
+    size_t keepBytes() const { return keepBytes_; }
+    // Lets go of what no Use holds, past the keep budget (the director does it
+    // at the end of every frame).
+    void trim();
     void clear();
 
 private:
-    std::map<std::string, TextureInfo> cache_;  // references stay valid as it grows
+    void release(Entry& e);
+    static size_t bytesOf(const Entry& e);
+
+    std::map<std::string, Entry> cache_;  // entries stay put as it grows
+    size_t keepBytes_ = kDefaultKeepBytes;
+    uint64_t generation_ = 1;
+    uint64_t lastUse_ = 0;
+    bool released_ = false;  // a Use went since the last trim
+
+public:
+    // Measured: keeps the selection screen's pictures across an activity.
+    static constexpr size_t kDefaultKeepBytes = 16u << 20;
 };
 
 }  // namespace lum

@@ -264,6 +264,9 @@ void Animate::update(float t)
     if (i == shown_) return;
     shown_ = i;
     sprite->setTexture(frames_[static_cast<size_t>(i)]);
+    shownFrames_.resize(frames_.size());
+    if (!shownFrames_[static_cast<size_t>(i)])
+        shownFrames_[static_cast<size_t>(i)] = Director::get().textures().use(frames_[static_cast<size_t>(i)]);
 }
 
 void Animate::stop()

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Director.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Types.h"
 
@@ -205,6 +206,9 @@ public:
 private:
     Animate(std::vector<std::string> f, float delay, bool restore);
     std::vector<std::string> frames_;
+    // Each frame shown once stays loaded while the animation lives: a frame
+    // between two showings is not let go and decoded again.
+    std::vector<TextureCache::Use> shownFrames_;
     float delay_;
     bool restore_;
     int shown_ = -1;

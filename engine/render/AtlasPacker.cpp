@@ -55,13 +55,6 @@ bool AtlasPacker::Page::allocate(int w, int h, Slot& out)
     return false;
 }
 
-void AtlasPacker::Page::reset()
-{
-    shelves.clear();
-    freeSlots.clear();
-    nextY = 0;
-}
-
 std::vector<uint8_t> AtlasPacker::withBorder(int w, int h, const uint8_t* rgba)
 {
     const int sw = w + 2, sh = h + 2;
@@ -157,11 +150,11 @@ std::optional<TextureInfo> AtlasPacker::release(const TextureInfo& t)
     return it->second.info;
 }
 
-void AtlasPacker::forget(const TextureInfo& region)
+uint32_t AtlasPacker::forget(const TextureInfo& region)
 {
     Page* page = pageOf(region.id);
     auto it = regions_.find(keyOf(region));
-    if (!page || it == regions_.end()) return;
+    if (!page || it == regions_.end()) return 0;
     if (!it->second.pixels.empty()) {
         auto [first, last] = shared_.equal_range(it->second.hash);
         for (auto s = first; s != last; ++s)
@@ -172,7 +165,11 @@ void AtlasPacker::forget(const TextureInfo& region)
     }
     page->freeSlots.push_back(it->second.slot);
     regions_.erase(it);
-    if (--page->live == 0 && !page->permanent) page->reset();
+    if (--page->live > 0 || page->permanent) return 0;
+    // The labels of a screen left leave no page behind for the next screen's few.
+    const uint32_t texture = page->texture;
+    pages_.erase(pages_.begin() + (page - pages_.data()));
+    return texture;
 }
 
 bool AtlasPacker::isPage(uint32_t texture) const

@@ -9,7 +9,8 @@
 //   2. place(w, h): a slot on some page (nullopt: addPage, then place again);
 //   3. withBorder(...) is what to upload there, and keep(...) records it;
 //   4. release(t) when a use ends: the picture's region when that was its
-//      last use, which forget(region) then frees.
+//      last use, which forget(region) then frees; a page left empty goes
+//      with it, for the renderer to delete.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -53,7 +54,9 @@ public:
     TextureInfo keep(const Place& p, int w, int h, const uint8_t* rgba, uint64_t content);
 
     std::optional<TextureInfo> release(const TextureInfo& t);
-    void forget(const TextureInfo& region);
+    // The page's texture when the region was the last picture on a page that
+    // is not permanent (the page is gone), else 0.
+    uint32_t forget(const TextureInfo& region);
 
     bool isPage(uint32_t texture) const;
     uint64_t contentOf(const TextureInfo& t) const;  // 0: not a picture packed here
@@ -68,10 +71,9 @@ private:
         std::vector<Shelf> shelves;
         std::vector<Slot> freeSlots;
         int nextY = 0;
-        int live = 0;  // pictures in use; at 0 the page starts over
+        int live = 0;  // pictures in use; at 0 the page goes
         bool permanent = false;
         bool allocate(int w, int h, Slot& out);
-        void reset();
     };
     struct Region {
         Slot slot;

@@ -53,6 +53,7 @@ struct ParticleSystem::Impl {
     float duration = -1;
     float emitCounter = 0;
     float elapsed = 0;
+    TextureCache::Use picture;
     TextureInfo texture;
     std::vector<Particle> particles;
 };
@@ -89,8 +90,10 @@ bool ParticleSystem::init()
     impl_->loaded = true;
     impl_->duration = impl_->config.duration;
     impl_->particles.reserve(static_cast<size_t>(impl_->config.maxParticles));
-    if (!impl_->config.textureFileName.empty())
-        impl_->texture = Director::get().textures().get(baseName(impl_->config.textureFileName));
+    if (!impl_->config.textureFileName.empty()) {
+        impl_->picture = Director::get().textures().use(baseName(impl_->config.textureFileName));
+        impl_->texture = impl_->picture.texture();
+    }
     active_ = true;
     return true;
 }

@@ -15,7 +15,8 @@ ProgressBar* ProgressBar::create(const std::string& file) { return makeNode<Prog
 
 bool ProgressBar::init()
 {
-    texture_ = Director::get().textures().get(file_);  // "": no texture, no size
+    picture_ = Director::get().textures().use(file_);
+    texture_ = picture_.texture();  // "": no texture, no size
     setContentSize({static_cast<float>(texture_.width), static_cast<float>(texture_.height)});
     return true;
 }

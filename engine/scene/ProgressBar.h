@@ -27,6 +27,7 @@ public:
 
 private:
     std::string file_;
+    TextureCache::Use picture_;
     TextureInfo texture_;
     float percentage_ = 0;
     Vec2 midpoint_{0.5f, 0.5f};

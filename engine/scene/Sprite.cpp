@@ -26,11 +26,16 @@ bool Sprite::init()
 void Sprite::setTexture(const std::string& file)
 {
     file_ = file;
-    setTexture(Director::get().textures().get(file));  // "" and a missing file: no texture, no size
+    // The new picture is held before the old one is let go: the same file stays loaded.
+    TextureCache::Use picture = Director::get().textures().use(file);
+    texture_ = picture.texture();  // "" and a missing file: no texture, no size
+    picture_ = std::move(picture);
+    setContentSize({static_cast<float>(texture_.width), static_cast<float>(texture_.height)});
 }
 
 void Sprite::setTexture(const TextureInfo& texture)
 {
+    picture_ = {};
     texture_ = texture;
     setContentSize({static_cast<float>(texture.width), static_cast<float>(texture.height)});
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include <string>
 
+#include "engine/Director.h"
 #include "engine/scene/Node.h"
 
 namespace lum {
@@ -18,6 +19,7 @@ public:
 
     // Changes the picture (frame animations); the content size follows it.
     void setTexture(const std::string& file);
+    // A texture the caller keeps alive (a render target's picture).
     void setTexture(const TextureInfo& texture);
     const std::string& file() const { return file_; }
     const TextureInfo& texture() const { return texture_; }
@@ -35,6 +37,7 @@ public:
 private:
     std::string file_;
     TextureInfo texture_;
+    TextureCache::Use picture_;  // keeps the file's texture loaded
     BlendFunc blend_ = kBlendNormal;
     bool flipX_ = false, flipY_ = false;
 };

@@ -87,7 +87,7 @@ TEST(AtlasPacker, SmallPicturesWithTheSamePixelsAreSharedUntilTheirLastUse)
     EXPECT_EQ(atlas.contentOf(reused), 4u);
 }
 
-TEST(AtlasPacker, APageWhosePicturesAreAllGoneStartsOverUnlessPermanent)
+TEST(AtlasPacker, APageWhosePicturesAreAllGoneIsDroppedUnlessPermanent)
 {
     for (bool permanent : {false, true}) {
         SCOPED_TRACE(permanent);
@@ -96,10 +96,16 @@ TEST(AtlasPacker, APageWhosePicturesAreAllGoneStartsOverUnlessPermanent)
         TextureInfo keep = pack(atlas, picture(4, 4, 255), 4, 4, 1, nextPage);
         if (permanent) atlas.makePagesPermanent();
         TextureInfo big = pack(atlas, picture(300, 200, 1), 300, 200, 2, nextPage);
-        for (const TextureInfo& t : {keep, big})
-            if (auto r = atlas.release(t)) atlas.forget(*r);
+        auto r = atlas.release(keep);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(atlas.forget(*r), 0u);  // the other picture is still on the page
+        r = atlas.release(big);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(atlas.forget(*r), permanent ? 0u : keep.id);
+        EXPECT_EQ(atlas.isPage(keep.id), permanent);
         TextureInfo next = pack(atlas, picture(30, 30, 2), 30, 30, 3, nextPage);
-        // Started over: the first shelf at the page's corner. Kept: a shelf after the old ones.
+        // A new page: the first shelf at its corner. Kept: a shelf after the old ones.
+        EXPECT_EQ(next.id == keep.id, permanent);
         EXPECT_EQ(slotOf(next).y == 0, !permanent);
     }
 }

@@ -36,6 +36,7 @@
 #include <unordered_map>
 
 #include "engine/backends/sdl/GlRendererImpl.h"
+#include "engine/backends/sdl/PixelHeap.h"
 #include "engine/render/TexelCentres.h"
 
 namespace lum::sdl {
@@ -81,6 +82,7 @@ GlRenderer::GlRenderer(SDL_Window* w, const RendererOptions& o)
       showBoxes_(o.showBoxes),
       retention_(backBufferOf(o), o.bufferAge)
 {
+    mapLargeBlocksApart();
     drawingInto()[window_] = this;
     verts_.reserve(4096);
     // Solid rectangles sample a white block kept on the first atlas page.
@@ -138,6 +140,8 @@ void GlRenderer::endTarget()
 void GlRenderer::beginFrame(Color4 clearColor)
 {
     flushPass();
+    if (texturesWent_) returnFreePages();  // once per frame, however many went
+    texturesWent_ = false;
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     windowPass_.width = std::max(w, 1);

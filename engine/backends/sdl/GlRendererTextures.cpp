@@ -93,6 +93,7 @@ void GlRenderer::destroyTexture(const TextureInfo& t)
         letGo(t);
         content_.erase(t.id);
         glDeleteTextures(1, &t.id);
+        texturesWent_ = true;
         opaque_.erase(t.id);
         masks_.erase(t.id);
         opaqueTiles_.erase(t.id);
@@ -103,7 +104,13 @@ void GlRenderer::destroyTexture(const TextureInfo& t)
     // The region still counts as drawn while it is let go.
     if (std::optional<TextureInfo> region = atlas_.release(t)) {
         letGo(*region);
-        atlas_.forget(*region);
+        if (const GLuint page = atlas_.forget(*region)) {
+            flushPass();  // queued quads may still sample it
+            glDeleteTextures(1, &page);
+            texturesWent_ = true;
+            gl_.forget(page);
+            known_ = {};
+        }
     }
 }
 

@@ -1,0 +1,145 @@
+// Pictures live as long as something uses them: the game's own screens on the
+// real GL renderer, from the selection screen into every activity and back,
+// with the file cache's keep budget at zero. After each change no picture that
+// only the screen left showed is still a texture of the renderer.
+#include <map>
+#include <set>
+
+#include "RenderKit.h"
+#include "app/GameState.h"
+#include "app/ScreenTable.h"
+#include "desktop/ForwardingRenderer.h"
+
+namespace {
+
+// The picture files whose textures the renderer holds now.
+class LivePictures final : public lumora::desktop::ForwardingRenderer {
+public:
+    LivePictures(std::unique_ptr<lum::Renderer> inner, std::map<uint32_t, std::string>* live)
+        : ForwardingRenderer(std::move(inner)), live_(live)
+    {}
+    lum::TextureInfo loadTexture(const std::string& path, lum::ImageFailure& f) override
+    {
+        lum::TextureInfo t = inner_->loadTexture(path, f);
+        if (t) (*live_)[t.id] = path.substr(path.rfind('/') + 1);
+        return t;
+    }
+    void destroyTexture(const lum::TextureInfo& t) override
+    {
+        live_->erase(t.id);
+        inner_->destroyTexture(t);
+    }
+
+private:
+    std::map<uint32_t, std::string>* live_;
+};
+
+// The picture files the nodes of a tree show (hidden ones too).
+void picturesOf(lum::Node& n, std::set<std::string>& out)
+{
+    if (dynamic_cast<lum::Sprite*>(&n) || dynamic_cast<lum::ProgressBar*>(&n))
+        if (!n.dumpContent().empty()) out.insert(n.dumpContent());
+    for (lum::Node* c : n.children()) picturesOf(*c, out);
+}
+
+class PictureLifetime : public rendertest::RenderTest {
+protected:
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        lumora::resetGameState();
+        lum::Settings::get().open("");
+        lum::Director& d = lum::Director::get();
+        lum::Backends b;
+        b.renderer = std::make_unique<LivePictures>(rendertest::offscreenWindow().createRenderer(), &live_);
+        b.text = lum::sdl::createTextRasterizer();
+        d.setBackends(std::move(b));
+        d.setAssetRoot(LUMORA_ASSETS_DIR);
+    }
+
+    // The screen `name` in place of the running one, a few frames drawn.
+    void show(const std::string& name)
+    {
+        lum::Director& d = lum::Director::get();
+        d.replaceScene(lumora::screenByName(name));
+        for (int i = 0; i < 3; ++i) d.mainLoop(1.0 / 60);
+        ASSERT_EQ(d.runningScene()->screenClass(), name);
+    }
+
+    std::set<std::string> livePictures() const
+    {
+        std::set<std::string> out;
+        for (const auto& [id, file] : live_) out.insert(file);
+        return out;
+    }
+
+    std::map<uint32_t, std::string> live_;
+};
+
+TEST_F(PictureLifetime, AScreenLeftHoldsNoneOfItsOwnPictures)
+{
+    lum::Director& d = lum::Director::get();
+    d.textures().setKeepBytes(0);
+    show("LevelScreen");
+    std::vector<std::string> round;
+    for (std::string_view a : lumora::kActivities) {
+        round.emplace_back(a);
+        round.emplace_back("LevelScreen");
+    }
+    for (const std::string& next : round) {
+        std::set<std::string> left;
+        picturesOf(*d.runningScene(), left);
+        const std::string from = d.runningScene()->screenClass();
+        show(next);
+        std::set<std::string> shown;
+        picturesOf(*d.runningScene(), shown);
+        std::set<std::string> own;  // what only the screen left showed
+        for (const std::string& f : left)
+            if (!shown.count(f)) own.insert(f);
+        EXPECT_FALSE(own.empty()) << from << " to " << next;  // every screen has a background of its own
+        for (const std::string& f : livePictures()) {
+            EXPECT_FALSE(own.count(f)) << f << " of " << from << " is still held on " << next;
+            EXPECT_TRUE(shown.count(f) || !left.count(f)) << f;
+        }
+        for (const std::string& f : own) EXPECT_FALSE(d.textures().holds(f)) << f;
+        // What the new screen shows is loaded.
+        for (const std::string& f : shown) EXPECT_TRUE(livePictures().count(f) || !d.textures().holds(f)) << f;
+    }
+}
+
+TEST_F(PictureLifetime, TheKeepBudgetHoldsTheLastScreensPicturesForItsReturn)
+{
+    lum::Director& d = lum::Director::get();
+    show("LevelScreen");
+    std::set<std::string> selection;
+    picturesOf(*d.runningScene(), selection);
+    const std::set<std::string> loaded = livePictures();
+    show("Level4");
+    // Left, but within the budget: still textures, not loaded again on the way back.
+    for (const std::string& f : selection) {
+        if (loaded.count(f)) {
+            EXPECT_TRUE(d.textures().holds(f)) << f;
+        }
+    }
+    const std::map<uint32_t, std::string> before = live_;
+    show("LevelScreen");
+    for (const auto& [id, file] : live_) {
+        if (loaded.count(file)) {
+            EXPECT_TRUE(before.count(id)) << file << " was loaded again";
+        }
+    }
+    // And what is kept beyond the pictures in use stays inside the budget.
+    size_t unused = 0;
+    std::set<std::string> shown;
+    picturesOf(*d.runningScene(), shown);
+    for (const auto& [id, file] : live_) {
+        (void)id;
+        if (!shown.count(file)) ++unused;
+    }
+    EXPECT_GT(unused, 0u);  // Level4's pictures, for a screen entered again
+    d.textures().setKeepBytes(0);
+    d.mainLoop(1.0 / 60);
+    for (const std::string& f : livePictures()) EXPECT_TRUE(shown.count(f)) << f << " kept past a budget of zero";
+}
+
+}  // namespace
