@@ -3,9 +3,17 @@
 // window (present and glFinish inside the frame, as the frame workloads time
 // theirs). Prints the median and p95 per screen, in milliseconds.
 //
-//   lumora_screen_frames --assets BUILD/assets [--frames N] [--settle SECONDS] [SCREEN ...]
+// With --null, the engine's own share of each frame instead: the same frames
+// on a renderer that draws nothing but does what the GL renderer does on the
+// CPU for every quad (the frame held as its quads, those quads batched into
+// vertex runs by texture and blend, the damage against the frame before), so
+// what a phone's GPU cannot take away is known: update, actions, the tree's
+// visit, batching and damage. Pictures are decoded for their sizes only.
+//
+//   lumora_screen_frames --assets BUILD/assets [--null] [--frames N] [--settle SECONDS] [SCREEN ...]
 //
 // For a machine of two cores: taskset -c 0,1 env LP_NUM_THREADS=2 lumora_screen_frames ...
+// The engine's share on one core: taskset -c 0 lumora_screen_frames --null ...
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -16,9 +24,11 @@
 
 #include "app/GameApp.h"
 #include "app/ScreenTable.h"
+#include "desktop/ForwardingRenderer.h"
 #include "engine/Engine.h"
 #include "engine/backends/headless/Headless.h"
 #include "engine/backends/sdl/SdlPlatform.h"
+#include "engine/core/FrameDamage.h"
 
 using namespace lum;
 
@@ -32,6 +42,64 @@ double nowMs()
     using namespace std::chrono;
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
+
+// The null renderer with the GL renderer's work per quad on the CPU: each quad
+// held with its texture, the held frame batched into one vertex array with a
+// draw command per run of one texture and blend, and compared with the frame
+// before for the boxes that changed.
+class CpuSideRenderer final : public lumora::desktop::ForwardingRenderer {
+public:
+    CpuSideRenderer() : ForwardingRenderer(headless::createNullRenderer()) {}
+    void beginFrame(Color4 c) override
+    {
+        frame_.clear();
+        ForwardingRenderer::beginFrame(c);
+    }
+    void drawQuad(const TextureInfo& t, const Quad& q, BlendFunc b) override
+    {
+        if (t.id) frame_.push_back({t.id, t.id, b, q});
+        ForwardingRenderer::drawQuad(t, q, b);
+    }
+    void drawRect(const Rect& r, Color4 c) override
+    {
+        Quad q;
+        q.v[0] = {r.minX(), r.minY(), 0, 0};
+        q.v[1] = {r.maxX(), r.minY(), 0, 0};
+        q.v[2] = {r.minX(), r.maxY(), 0, 0};
+        q.v[3] = {r.maxX(), r.maxY(), 0, 0};
+        q.color = c;
+        frame_.push_back({0, 0, kBlendNormal, q});
+        ForwardingRenderer::drawRect(r, c);
+    }
+    void endFrame() override
+    {
+        ForwardingRenderer::endFrame();
+        vertices_.clear();
+        runs_ = 0;
+        for (size_t i = 0; i < frame_.size(); ++i) {
+            const DrawnQuad& d = frame_[i];
+            if (i == 0 || d.texture != frame_[i - 1].texture || !(d.blend == frame_[i - 1].blend)) ++runs_;
+            for (const QuadVertex& v : d.quad.v)
+                vertices_.push_back(
+                    {v.x, v.y, v.u, v.v, d.quad.color.r, d.quad.color.g, d.quad.color.b, d.quad.color.a});
+        }
+        Damage damage;
+        addChanges(shown_, frame_, kDesignSize, 768, 1024, damage);
+        changed_ += damage.area();
+        shown_.swap(frame_);
+    }
+    bool drawsPixels() const override { return true; }
+
+private:
+    struct Vertex {
+        float x, y, u, v;
+        uint8_t r, g, b, a;
+    };
+    std::vector<DrawnQuad> frame_, shown_;
+    std::vector<Vertex> vertices_;
+    int runs_ = 0;
+    long long changed_ = 0;
+};
 
 [[noreturn]] void die(const std::string& what)
 {
@@ -47,6 +115,7 @@ int main(int argc, char** argv)
     int frames = 300;
     double settle = 5;
     std::vector<std::string> screens;
+    bool null = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&] {
@@ -56,6 +125,7 @@ int main(int argc, char** argv)
         if (a == "--assets") assets = value();
         else if (a == "--frames") frames = std::max(1, std::atoi(value().c_str()));
         else if (a == "--settle") settle = std::atof(value().c_str());
+        else if (a == "--null") null = true;
         else if (a.rfind("--", 0) == 0) die("unknown option " + a);
         else screens.push_back(a);
     }
@@ -70,35 +140,43 @@ int main(int argc, char** argv)
     Application* app = Application::get();
     if (!app) die("the start hook made no application");
     app->initGLContextAttrs();
-    auto window = sdl::Window::create(wo, error);
-    if (!window) die(error);
+    std::unique_ptr<sdl::Window> window;
     Director& d = Director::get();
-    sdl::RendererOptions ro;
-    ro.redrawChangesOnly = false;  // every frame whole: its full cost
     Backends b;
-    b.renderer = window->createRenderer(ro);
+    if (null) {
+        b.renderer = std::make_unique<CpuSideRenderer>();
+    } else {
+        window = sdl::Window::create(wo, error);
+        if (!window) die(error);
+        sdl::RendererOptions ro;
+        ro.redrawChangesOnly = false;  // every frame whole: its full cost
+        b.renderer = window->createRenderer(ro);
+    }
     b.text = sdl::createTextRasterizer();
     b.audio = headless::createSilentAudio();
     d.setBackends(std::move(b));
     d.setAssetRoot(assets);
     app->didFinishLaunching();
-    std::printf("INFO %s\n", window->describe().c_str());
-    std::printf("%-12s %9s %9s\n", "screen", "median", "p95");
+    std::printf("INFO %s\n", window ? window->describe().c_str() : "null renderer: the engine's share on the CPU");
+    if (null) std::printf("%-12s %9s %9s %9s\n", "screen", "median", "p95", "quads");
+    else std::printf("%-12s %9s %9s\n", "screen", "median", "p95");
     for (const std::string& name : screens) {
         lumora::SceneFactory make = lumora::screenByName(name);
         if (!make) die("unknown screen " + name);
         d.replaceScene(make);
         for (int n = 0; n < static_cast<int>(settle * 60); ++n) {
             d.mainLoop(1.0 / 60);
-            window->present();
+            if (window) window->present();
         }
-        window->finish();
+        if (window) window->finish();
         std::vector<double> ms;
         double last = nowMs();
         for (int n = 0; n < frames; ++n) {
             d.mainLoop(1.0 / 60);
-            window->present();
-            window->finish();
+            if (window) {
+                window->present();
+                window->finish();
+            }
             double t = nowMs();
             ms.push_back(t - last);
             last = t;
@@ -106,7 +184,8 @@ int main(int argc, char** argv)
         std::sort(ms.begin(), ms.end());
         const double median = ms[ms.size() / 2];
         const double p95 = ms[static_cast<size_t>(std::ceil(0.95 * static_cast<double>(ms.size()))) - 1];
-        std::printf("%-12s %9.2f %9.2f\n", name.c_str(), median, p95);
+        if (null) std::printf("%-12s %9.3f %9.3f %9d\n", name.c_str(), median, p95, d.renderer().stats().quads);
+        else std::printf("%-12s %9.2f %9.2f\n", name.c_str(), median, p95);
         std::fflush(stdout);
     }
     std::fflush(stdout);

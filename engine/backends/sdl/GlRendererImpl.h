@@ -130,7 +130,7 @@ private:
     Known known_;
     TextureInfo white_;
     uint64_t contentSerial_ = 0;
-    bool texturesWent_ = false;  // their pages are handed back at the next frame
+    bool texturesWent_ = false;                     // their pages are handed back at the next frame
     std::unordered_map<GLuint, uint64_t> content_;  // standalone textures and targets
 
     RenderStats stats_;
