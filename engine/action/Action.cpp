@@ -70,13 +70,16 @@ void IntervalAction::step(float dt)
 
 // --- movement ---
 
-MoveBy* MoveBy::create(float d, Vec2 delta) { return autoreleased(new MoveBy(d, delta)); }
+MoveBy* MoveBy::create(float d, Vec2 delta) { return autoreleased(new MoveBy(d, delta, std::nullopt)); }
+
+MoveBy* MoveTo::create(float d, Vec2 target) { return autoreleased(new MoveBy(d, {}, target)); }
 
 void MoveBy::startWithTarget(Node* t)
 {
     IntervalAction::startWithTarget(t);
     applied_ = {};
     base_ = lastSet_ = t ? t->position() : Vec2{};
+    if (end_) delta_ = t ? *end_ - t->position() : Vec2{};
 }
 
 void MoveBy::update(float t)
@@ -87,28 +90,16 @@ void MoveBy::update(float t)
     applied_ = want;
 }
 
-Action* MoveBy::clone() const { return create(duration_, delta_); }
-
-MoveTo* MoveTo::create(float d, Vec2 target) { return autoreleased(new MoveTo(d, target)); }
-
-void MoveTo::startWithTarget(Node* t)
-{
-    MoveBy::startWithTarget(t);
-    delta_ = t ? end_ - t->position() : Vec2{};
-}
-
-Action* MoveTo::clone() const { return create(duration_, end_); }
+Action* MoveBy::clone() const { return autoreleased(new MoveBy(duration_, delta_, end_)); }
 
 JumpBy* JumpBy::create(float d, Vec2 delta, float height, int jumps)
 {
-    return autoreleased(new JumpBy(d, delta, height, jumps));
+    return autoreleased(new JumpBy(d, delta, std::nullopt, height, jumps));
 }
 
-void JumpBy::startWithTarget(Node* t)
+JumpBy* JumpTo::create(float d, Vec2 target, float height, int jumps)
 {
-    IntervalAction::startWithTarget(t);
-    applied_ = {};
-    base_ = lastSet_ = t ? t->position() : Vec2{};
+    return autoreleased(new JumpBy(d, {}, target, height, jumps));
 }
 
 void JumpBy::update(float t)
@@ -121,20 +112,7 @@ void JumpBy::update(float t)
     applied_ = want;
 }
 
-Action* JumpBy::clone() const { return create(duration_, delta_, height_, jumps_); }
-
-JumpTo* JumpTo::create(float d, Vec2 target, float height, int jumps)
-{
-    return autoreleased(new JumpTo(d, target, height, jumps));
-}
-
-void JumpTo::startWithTarget(Node* t)
-{
-    JumpBy::startWithTarget(t);
-    delta_ = t ? end_ - t->position() : Vec2{};
-}
-
-Action* JumpTo::clone() const { return create(duration_, end_, height_, jumps_); }
+Action* JumpBy::clone() const { return autoreleased(new JumpBy(duration_, delta_, end_, height_, jumps_)); }
 
 Place* Place::create(Vec2 p) { return autoreleased(new Place(p)); }
 
@@ -167,28 +145,9 @@ void ScaleTo::update(float t)
 
 Action* ScaleTo::clone() const { return create(duration_, endX_, endY_); }
 
-RotateTo* RotateTo::create(float d, float degrees) { return autoreleased(new RotateTo(d, degrees)); }
+RotateBy* RotateBy::create(float d, float degrees) { return autoreleased(new RotateBy(d, degrees, std::nullopt)); }
 
-void RotateTo::startWithTarget(Node* t)
-{
-    IntervalAction::startWithTarget(t);
-    start_ = t ? t->rotation() : 0;
-}
-
-void RotateTo::update(float t)
-{
-    if (!target_) return;
-    // The short way round, from where the node is now.
-    float from = std::fmod(start_, 360.0f);
-    float diff = end_ - from;
-    if (diff > 180) diff -= 360;
-    if (diff < -180) diff += 360;
-    target_->setRotation(t >= 1.0f ? from + diff : from + diff * t);
-}
-
-Action* RotateTo::clone() const { return create(duration_, end_); }
-
-RotateBy* RotateBy::create(float d, float degrees) { return autoreleased(new RotateBy(d, degrees)); }
+RotateBy* RotateTo::create(float d, float degrees) { return autoreleased(new RotateBy(d, 0, degrees)); }
 
 void RotateBy::startWithTarget(Node* t)
 {
@@ -198,10 +157,20 @@ void RotateBy::startWithTarget(Node* t)
 
 void RotateBy::update(float t)
 {
-    if (target_) target_->setRotation(start_ + delta_ * t);
+    if (!target_) return;
+    if (!end_) {
+        target_->setRotation(start_ + delta_ * t);
+        return;
+    }
+    // The short way round, from where the node is now.
+    float from = std::fmod(start_, 360.0f);
+    float diff = *end_ - from;
+    if (diff > 180) diff -= 360;
+    if (diff < -180) diff += 360;
+    target_->setRotation(t >= 1.0f ? from + diff : from + diff * t);
 }
 
-Action* RotateBy::clone() const { return create(duration_, delta_); }
+Action* RotateBy::clone() const { return autoreleased(new RotateBy(duration_, delta_, end_)); }
 
 FadeTo* FadeTo::create(float d, uint8_t opacity) { return autoreleased(new FadeTo(d, opacity)); }
 
@@ -281,17 +250,6 @@ Action* Animate::clone() const { return create(frames_, delay_, restore_); }
 // --- composition ---
 
 namespace {
-std::vector<Action*> retained(const std::vector<Action*>& in)
-{
-    std::vector<Action*> out;
-    for (Action* a : in)
-        if (a) {
-            a->retain();
-            out.push_back(a);
-        }
-    return out;
-}
-
 float sumDurations(const std::vector<Action*>& v)
 {
     float d = 0;
@@ -306,27 +264,33 @@ float maxDuration(const std::vector<Action*>& v)
     return d;
 }
 
-std::vector<Action*> clones(const std::vector<Action*>& v)
+std::vector<Action*> withoutNulls(const std::vector<Action*>& v)
 {
     std::vector<Action*> out;
-    for (Action* a : v) out.push_back(a->clone());
+    for (Action* a : v)
+        if (a) out.push_back(a);
     return out;
 }
 }  // namespace
 
-Sequence::Sequence(std::vector<Action*> a) : IntervalAction(sumDurations(a)), actions_(retained(a)) {}
-
-Sequence* Sequence::create(std::initializer_list<Action*> actions)
+template <class Self>
+Self* Composite<Self>::create(const std::vector<Action*>& actions)
 {
-    return autoreleased(new Sequence(std::vector<Action*>(actions)));
+    return autoreleased(new Self(withoutNulls(actions)));
 }
 
-Sequence* Sequence::create(const std::vector<Action*>& actions) { return autoreleased(new Sequence(actions)); }
-
-Sequence::~Sequence()
+template <class Self>
+Action* Composite<Self>::clone() const
 {
-    for (Action* a : actions_) a->release();
+    std::vector<Action*> copies;
+    for (const Ref<Action>& a : actions_) copies.push_back(a->clone());
+    return autoreleased(new Self(copies));
 }
+
+template class Composite<Sequence>;
+template class Composite<Spawn>;
+
+Sequence::Sequence(const std::vector<Action*>& a) : Composite(sumDurations(a), a) {}
 
 void Sequence::startWithTarget(Node* t)
 {
@@ -343,7 +307,7 @@ void Sequence::step(float dt)
     elapsed_ += dt;
     double remaining = dt;
     while (current_ < actions_.size()) {
-        Action* a = actions_[current_];
+        Action* a = actions_[current_].get();
         a->step(static_cast<float>(remaining));
         if (!a->isDone()) return;
         // The time past this step's end belongs to the next one.
@@ -355,34 +319,18 @@ void Sequence::step(float dt)
     overshoot_ = remaining;
 }
 
-bool Sequence::isDone() const { return done_; }
-
 void Sequence::stop()
 {
     if (!done_ && current_ < actions_.size()) actions_[current_]->stop();
     IntervalAction::stop();
 }
 
-Action* Sequence::clone() const { return autoreleased(new Sequence(clones(actions_))); }
-
-Spawn::Spawn(std::vector<Action*> a) : IntervalAction(maxDuration(a)), actions_(retained(a)) {}
-
-Spawn* Spawn::create(std::initializer_list<Action*> actions)
-{
-    return autoreleased(new Spawn(std::vector<Action*>(actions)));
-}
-
-Spawn* Spawn::create(const std::vector<Action*>& actions) { return autoreleased(new Spawn(actions)); }
-
-Spawn::~Spawn()
-{
-    for (Action* a : actions_) a->release();
-}
+Spawn::Spawn(const std::vector<Action*>& a) : Composite(maxDuration(a), a) {}
 
 void Spawn::startWithTarget(Node* t)
 {
     IntervalAction::startWithTarget(t);
-    for (Action* a : actions_) a->startWithTarget(t);
+    for (const Ref<Action>& a : actions_) a->startWithTarget(t);
 }
 
 void Spawn::step(float dt)
@@ -390,7 +338,7 @@ void Spawn::step(float dt)
     started_ = true;
     elapsed_ += dt;
     bool all = true;
-    for (Action* a : actions_) {
+    for (const Ref<Action>& a : actions_) {
         if (a->isDone()) continue;
         a->step(dt);
         if (a->isDone()) a->stop();
@@ -402,32 +350,23 @@ void Spawn::step(float dt)
 bool Spawn::isDone() const
 {
     if (!started_) return false;
-    for (Action* a : actions_)
+    for (const Ref<Action>& a : actions_)
         if (!a->isDone()) return false;
     return true;
 }
 
 void Spawn::stop()
 {
-    for (Action* a : actions_)
+    for (const Ref<Action>& a : actions_)
         if (!a->isDone()) a->stop();
     IntervalAction::stop();
 }
 
-Action* Spawn::clone() const { return autoreleased(new Spawn(clones(actions_))); }
-
 Repeat::Repeat(Action* a, unsigned n)
     : IntervalAction(a ? a->duration() * static_cast<float>(n) : 0), inner_(a), times_(n)
-{
-    if (inner_) inner_->retain();
-}
+{}
 
 Repeat* Repeat::create(Action* action, unsigned times) { return autoreleased(new Repeat(action, times)); }
-
-Repeat::~Repeat()
-{
-    if (inner_) inner_->release();
-}
 
 void Repeat::startWithTarget(Node* t)
 {
@@ -449,7 +388,7 @@ void Repeat::step(float dt)
     for (int runs = 0; runs < kMaxRunsPerStep; ++runs) {
         inner_->step(static_cast<float>(remaining));
         if (!inner_->isDone()) return;
-        remaining = overshootOf(inner_);
+        remaining = overshootOf(inner_.get());
         inner_->stop();
         if (++done_ >= times_) {
             overshoot_ = remaining;
@@ -469,17 +408,7 @@ void Repeat::stop()
 
 Action* Repeat::clone() const { return autoreleased(new Repeat(inner_ ? inner_->clone() : nullptr, times_)); }
 
-RepeatForever::RepeatForever(Action* a) : inner_(a)
-{
-    if (inner_) inner_->retain();
-}
-
 RepeatForever* RepeatForever::create(Action* action) { return autoreleased(new RepeatForever(action)); }
-
-RepeatForever::~RepeatForever()
-{
-    if (inner_) inner_->release();
-}
 
 void RepeatForever::startWithTarget(Node* t)
 {
@@ -494,7 +423,7 @@ void RepeatForever::step(float dt)
     for (int runs = 0; runs < kMaxRunsPerStep; ++runs) {
         inner_->step(static_cast<float>(remaining));
         if (!inner_->isDone()) return;
-        remaining = overshootOf(inner_);
+        remaining = overshootOf(inner_.get());
         inner_->stop();
         inner_->startWithTarget(target_);
         // Instant inner actions run once a frame; others start their next round
@@ -539,17 +468,9 @@ Action* RemoveSelf::clone() const { return create(); }
 
 // --- easing ---
 
-EaseBackOut::EaseBackOut(IntervalAction* inner) : IntervalAction(inner ? inner->duration() : 0), inner_(inner)
-{
-    if (inner_) inner_->retain();
-}
+EaseBackOut::EaseBackOut(IntervalAction* inner) : IntervalAction(inner ? inner->duration() : 0), inner_(inner) {}
 
 EaseBackOut* EaseBackOut::create(IntervalAction* inner) { return autoreleased(new EaseBackOut(inner)); }
-
-EaseBackOut::~EaseBackOut()
-{
-    if (inner_) inner_->release();
-}
 
 void EaseBackOut::startWithTarget(Node* t)
 {

@@ -15,6 +15,7 @@
 #pragma once
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,8 @@ protected:
 };
 
 // --- movement ---
+// A move by a displacement, or (MoveTo) to a place: the displacement is then
+// worked out from where the node is when the move starts.
 class MoveBy : public IntervalAction {
 public:
     static MoveBy* create(float d, Vec2 delta);
@@ -76,43 +79,31 @@ public:
     void update(float t) override;
     Action* clone() const override;
 protected:
-    MoveBy(float d, Vec2 delta) : IntervalAction(d), delta_(delta) {}
+    MoveBy(float d, Vec2 delta, std::optional<Vec2> end) : IntervalAction(d), delta_(delta), end_(end) {}
+    friend struct MoveTo;
     Vec2 delta_;
-    Vec2 applied_;  // displacement given so far (moves stack)
-    Vec2 base_;     // where the node would be without this move
-    Vec2 lastSet_;  // the position this move last gave the node
+    std::optional<Vec2> end_;  // MoveTo's target
+    Vec2 applied_;             // displacement given so far (moves stack)
+    Vec2 base_;                // where the node would be without this move
+    Vec2 lastSet_;             // the position this move last gave the node
 };
-class MoveTo : public MoveBy {
-public:
-    static MoveTo* create(float d, Vec2 target);
-    void startWithTarget(Node* t) override;
-    Action* clone() const override;
-private:
-    MoveTo(float d, Vec2 target) : MoveBy(d, {}), end_(target) {}
-    Vec2 end_;
+struct MoveTo {
+    static MoveBy* create(float d, Vec2 target);
 };
-class JumpBy : public IntervalAction {
+// Jumps along a displacement, or (JumpTo) to a place, as MoveBy and MoveTo.
+class JumpBy : public MoveBy {
 public:
     static JumpBy* create(float d, Vec2 delta, float height, int jumps);
-    void startWithTarget(Node* t) override;
     void update(float t) override;
     Action* clone() const override;
-protected:
-    JumpBy(float d, Vec2 delta, float h, int j) : IntervalAction(d), delta_(delta), height_(h), jumps_(j) {}
-    Vec2 delta_;
+private:
+    JumpBy(float d, Vec2 delta, std::optional<Vec2> end, float h, int j) : MoveBy(d, delta, end), height_(h), jumps_(j) {}
+    friend struct JumpTo;
     float height_;
     int jumps_;
-    Vec2 applied_;
-    Vec2 base_, lastSet_;  // as in MoveBy
 };
-class JumpTo : public JumpBy {
-public:
-    static JumpTo* create(float d, Vec2 target, float height, int jumps);
-    void startWithTarget(Node* t) override;
-    Action* clone() const override;
-private:
-    JumpTo(float d, Vec2 target, float h, int j) : JumpBy(d, {}, h, j), end_(target) {}
-    Vec2 end_;
+struct JumpTo {
+    static JumpBy* create(float d, Vec2 target, float height, int jumps);
 };
 // Instant move.
 class Place : public IntervalAction {
@@ -137,16 +128,8 @@ private:
     ScaleTo(float d, float sx, float sy) : IntervalAction(d), endX_(sx), endY_(sy) {}
     float startX_ = 1, startY_ = 1, endX_, endY_;
 };
-class RotateTo : public IntervalAction {
-public:
-    static RotateTo* create(float d, float degrees);
-    void startWithTarget(Node* t) override;
-    void update(float t) override;
-    Action* clone() const override;
-private:
-    RotateTo(float d, float deg) : IntervalAction(d), end_(deg) {}
-    float start_ = 0, end_;
-};
+// Turns by an angle, or (RotateTo) to an angle the short way round from where
+// the node is when it starts.
 class RotateBy : public IntervalAction {
 public:
     static RotateBy* create(float d, float degrees);
@@ -154,8 +137,13 @@ public:
     void update(float t) override;
     Action* clone() const override;
 private:
-    RotateBy(float d, float deg) : IntervalAction(d), delta_(deg) {}
+    RotateBy(float d, float delta, std::optional<float> end) : IntervalAction(d), delta_(delta), end_(end) {}
+    friend struct RotateTo;
     float start_ = 0, delta_;
+    std::optional<float> end_;
+};
+struct RotateTo {
+    static RotateBy* create(float d, float degrees);
 };
 class FadeTo : public IntervalAction {
 public:
@@ -215,43 +203,46 @@ private:
 };
 
 // --- composition ---
-class Sequence : public IntervalAction {
+// Owns a list of actions that run on its target; Sequence and Spawn differ only
+// in how they step them.
+template <class Self>
+class Composite : public IntervalAction {
 public:
-    static Sequence* create(std::initializer_list<Action*> actions);
-    static Sequence* create(const std::vector<Action*>& actions);
-    ~Sequence() override;
+    static Self* create(std::initializer_list<Action*> actions) { return create(std::vector<Action*>(actions)); }
+    static Self* create(const std::vector<Action*>& actions);
+    void update(float) override {}
+    Action* clone() const override;
+protected:
+    Composite(float d, const std::vector<Action*>& a) : IntervalAction(d), actions_(a.begin(), a.end()) {}
+    std::vector<Ref<Action>> actions_;  // none null
+};
+// Runs its actions one after the other.
+class Sequence : public Composite<Sequence> {
+public:
     void startWithTarget(Node* t) override;
     void step(float dt) override;
-    bool isDone() const override;
-    void update(float) override {}
+    bool isDone() const override { return done_; }
     void stop() override;
-    Action* clone() const override;
 private:
-    explicit Sequence(std::vector<Action*> a);
-    std::vector<Action*> actions_;  // owned (one count each)
+    friend class Composite<Sequence>;
+    explicit Sequence(const std::vector<Action*>& a);
     size_t current_ = 0;
     bool done_ = false;
 };
 // Runs its actions together; lasts as long as the longest.
-class Spawn : public IntervalAction {
+class Spawn : public Composite<Spawn> {
 public:
-    static Spawn* create(std::initializer_list<Action*> actions);
-    static Spawn* create(const std::vector<Action*>& actions);
-    ~Spawn() override;
     void startWithTarget(Node* t) override;
     void step(float dt) override;
     bool isDone() const override;
-    void update(float) override {}
     void stop() override;
-    Action* clone() const override;
 private:
-    explicit Spawn(std::vector<Action*> a);
-    std::vector<Action*> actions_;
+    friend class Composite<Spawn>;
+    explicit Spawn(const std::vector<Action*>& a);
 };
 class Repeat : public IntervalAction {
 public:
     static Repeat* create(Action* action, unsigned times);
-    ~Repeat() override;
     void startWithTarget(Node* t) override;
     void step(float dt) override;
     bool isDone() const override;
@@ -260,21 +251,20 @@ public:
     Action* clone() const override;
 private:
     Repeat(Action* a, unsigned n);
-    Action* inner_;
+    Ref<Action> inner_;
     unsigned times_, done_ = 0;
 };
 class RepeatForever : public Action {
 public:
     static RepeatForever* create(Action* action);
-    ~RepeatForever() override;
     void startWithTarget(Node* t) override;
     void step(float dt) override;
     bool isDone() const override { return false; }
     void stop() override;
     Action* clone() const override;
 private:
-    explicit RepeatForever(Action* a);
-    Action* inner_;
+    explicit RepeatForever(Action* a) : inner_(a) {}
+    Ref<Action> inner_;
 };
 class CallFunc : public IntervalAction {
 public:
@@ -302,7 +292,6 @@ private:
 class EaseBackOut : public IntervalAction {
 public:
     static EaseBackOut* create(IntervalAction* inner);
-    ~EaseBackOut() override;
     void startWithTarget(Node* t) override;
     void update(float t) override;
     void stop() override;
@@ -310,7 +299,7 @@ public:
     static float curve(float t);
 private:
     explicit EaseBackOut(IntervalAction* inner);
-    IntervalAction* inner_;
+    Ref<IntervalAction> inner_;
 };
 
 }  // namespace lum
