@@ -97,7 +97,8 @@ public:
     void update(float t) override;
     Action* clone() const override;
 private:
-    JumpBy(float d, Vec2 delta, std::optional<Vec2> end, float h, int j) : MoveBy(d, delta, end), height_(h), jumps_(j) {}
+    JumpBy(float d, Vec2 delta, std::optional<Vec2> end, float h, int j) : MoveBy(d, delta, end), height_(h), jumps_(j)
+    {}
     friend struct JumpTo;
     float height_;
     int jumps_;
