@@ -38,6 +38,41 @@ constexpr std::array<std::string_view, 10> kButtonScreens{
 // Keys other than back that a keyboard or remote might send.
 constexpr std::array<int, 10> kOtherKeys{0, 1, 4, 5, 7, 8, 13, 27, 66, 1000};
 
+// What the monkey does next on a screen, and how often: a kind's weight out of
+// the table's total. The back key's weight is the screen's (see step()).
+enum class Kind {
+    AimedTap,
+    Drag,
+    TapAnywhere,
+    TapEdge,
+    MultiTouch,
+    Burst,
+    Cancelled,
+    BackKey,
+    OtherKey,
+    Background,
+    PlatformWrite,
+    Wait
+};
+struct Weight {
+    Kind kind;
+    int weight;
+};
+constexpr std::array<Weight, 12> kWeights{{
+    {Kind::AimedTap, 30},
+    {Kind::Drag, 14},
+    {Kind::TapAnywhere, 8},
+    {Kind::TapEdge, 4},
+    {Kind::MultiTouch, 5},
+    {Kind::Burst, 4},
+    {Kind::Cancelled, 4},
+    {Kind::BackKey, 0},  // the screen's
+    {Kind::OtherKey, 1},
+    {Kind::Background, 2},
+    {Kind::PlatformWrite, 4},
+    {Kind::Wait, 16},
+}};
+
 // Values the platform side may write, in range and out of it.
 constexpr std::array<float, 11> kScaleRates{0.0f, 0.5f, 0.7f, 0.71f, 0.8f, 0.85f, 0.9f, 0.95f, 1.0f, 1.2f, -1.0f};
 
@@ -83,6 +118,16 @@ struct MonkeyEvents::Impl {
     // --- dice ---
 
     int intIn(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+    // One draw over kWeights, with the back key weighing backKeys.
+    Kind pick(int backKeys)
+    {
+        int total = backKeys;
+        for (const Weight& w : kWeights) total += w.weight;
+        int roll = intIn(1, total);
+        for (const Weight& w : kWeights)
+            if ((roll -= w.kind == Kind::BackKey ? backKeys : w.weight) <= 0) return w.kind;
+        return Kind::Wait;
+    }
     float floatIn(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
     bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; }
     template <class T>
@@ -440,18 +485,26 @@ struct MonkeyEvents::Impl {
         int backKeys = here == "MainScreen" ? 2 : here.rfind("Level", 0) == 0 && here != "LevelScreen" ? 3 : 6;
         std::vector<const Target*> on = reachable();
         if (!holding && chance(0.03)) return hold(on);
-        int roll = intIn(1, 92 + backKeys);
-        if ((roll -= 30) <= 0) return on.empty() ? tap(anywhere()) : tap(inside(aim(on)->box));
-        if ((roll -= 14) <= 0) return dragTarget(on);
-        if ((roll -= 8) <= 0) return tap(anywhere());
-        if ((roll -= 4) <= 0) return tap(edge());
-        if ((roll -= 5) <= 0) return multiTouch(on);
-        if ((roll -= 4) <= 0) return burst(on);
-        if ((roll -= 4) <= 0) return cancelled(on);
-        if ((roll -= backKeys) <= 0) return key(lum::kKeyBack);
-        if ((roll -= 1) <= 0)
+        switch (pick(backKeys)) {
+        case Kind::AimedTap:
+            return on.empty() ? tap(anywhere()) : tap(inside(aim(on)->box));
+        case Kind::Drag:
+            return dragTarget(on);
+        case Kind::TapAnywhere:
+            return tap(anywhere());
+        case Kind::TapEdge:
+            return tap(edge());
+        case Kind::MultiTouch:
+            return multiTouch(on);
+        case Kind::Burst:
+            return burst(on);
+        case Kind::Cancelled:
+            return cancelled(on);
+        case Kind::BackKey:
+            return key(lum::kKeyBack);
+        case Kind::OtherKey:
             return key(kOtherKeys[static_cast<size_t>(intIn(0, static_cast<int>(kOtherKeys.size()) - 1))]);
-        if ((roll -= 2) <= 0) {
+        case Kind::Background:
             // Leaving the screen takes every finger away first, as the system does.
             if (holding) {
                 monkeyNote("cancel held " + point(heldAt));
@@ -464,8 +517,11 @@ struct MonkeyEvents::Impl {
             backgroundEvents = 0;
             host.background();
             return step();
+        case Kind::PlatformWrite:
+            return platformWrite();
+        case Kind::Wait:
+            break;
         }
-        if ((roll -= 4) <= 0) return platformWrite();
         return wait();
     }
 };
