@@ -20,6 +20,7 @@ LUMORA_SCREEN_FACTORY(Level8)
 bool Level8::init()
 {
     if (!ScreenFrame::begin(*this, kActivityFrame)) return false;
+    brushScale_ = kStartBrushScale;  // until the slider moves: its start does not set it
     addBackgroundAndPanels();
     addToolButtons();
     addColourButtons();
@@ -156,42 +157,25 @@ void Level8::onTouchesMoved(const lum::Touches& touches)
     paintStroke(convertToNodeSpace(touches[0].location), convertToNodeSpace(touches[0].previous));
 }
 
-lum::Sprite* Level8::stampAt(size_t i, int image)
-{
-    auto& pool = stampPools_[image];
-    if (i == pool.size()) pool.emplace_back(lum::Sprite::create(kStampFiles[image]));
-    return pool[i].get();
-}
-
-// Stamps one point apart from the current location L back towards the previous
-// one P: n = trunc(d) stamps at L + (P - L) * i / d, at most the canvas's
-// diagonal of them (the longest move across it), so the pools stay small.
+// n = trunc(d) stamps for a move of d > 1 points; a shorter move paints nothing.
 void Level8::paintStroke(Vec2 L, Vec2 P)
 {
     canvas_->begin();
     float d = L.distance(P);
     if (d > 1) {
-        stamps_.clear();
-        size_t n = std::min(static_cast<size_t>(std::min(d, 1e9f)), canvas_->diagonalPoints());
         const int image = tool_ == 1 || tool_ == 2 ? tool_ : 0;  // brush 1, brush 2, else the dot
-        for (size_t i = 0; i < n; ++i) {
-            lum::Sprite* s = stampAt(i, image);
-            s->setScale(brushScale_);
-            s->setOpacity(kStampOpacity);
-            if (eraser_) {
-                s->setColor(lum::colors::kWhite);
-                s->setBlendFunc(lum::kBlendErase);
-            } else {
-                s->setColor(kColourTable[colour_]);
-                s->setBlendFunc(lum::kBlendNormal);
-            }
-            stamps_.push_back(s);
-        }
-        for (size_t i = 0; i < n; ++i) {
-            stamps_[i]->setPosition(L + (P - L) * (static_cast<float>(i) / d));
-            canvas_->drawNode(*stamps_[i]);
-        }
-        stampCount_ = n;
+        stamps_.drawAlong(*canvas_, kStampFiles[image], L, P, static_cast<size_t>(std::min(d, 1e9f)),
+                          [this](lum::Sprite& s) {
+                              s.setScale(brushScale_);
+                              s.setOpacity(kStampOpacity);
+                              if (eraser_) {
+                                  s.setColor(lum::colors::kWhite);
+                                  s.setBlendFunc(lum::kBlendErase);
+                              } else {
+                                  s.setColor(kColourTable[colour_]);
+                                  s.setBlendFunc(lum::kBlendNormal);
+                              }
+                          });
     }
     canvas_->end();
 }

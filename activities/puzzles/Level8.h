@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "activities/puzzles/StrokeStamps.h"
 #include "app/Screen.h"
 
 namespace lumora {
@@ -28,8 +29,8 @@ public:
     float brushScale() const { return brushScale_; }
     lum::RenderTarget* canvas() const { return canvas_; }
     // The stamps of the last move, in drawing order.
-    const std::vector<lum::Sprite*>& lastStamps() const { return stamps_; }
-    size_t lastStampCount() const { return stampCount_; }
+    const std::vector<lum::Sprite*>& lastStamps() const { return stamps_.last(); }
+    size_t lastStampCount() const { return stamps_.last().size(); }
 
 private:
     void addBackgroundAndPanels();
@@ -48,7 +49,7 @@ private:
     bool eraser_ = false;
     int colour_ = 1;
     int picture_ = 1;
-    float brushScale_ = 0.5f;
+    float brushScale_ = 0;  // kStartBrushScale from init()
 
     lum::Sprite* toolButtons_[5] = {};
     lum::Sprite* colourButtons_[17] = {};
@@ -59,14 +60,8 @@ private:
     lum::Slider* slider_ = nullptr;
     lum::RenderTarget* canvas_ = nullptr;
 
-    // Stamp sprites are kept between moves and reused, so a fast stroke of
-    // hundreds of points allocates nothing; stamps_ holds the last move's. One
-    // pool per stamp image (dot, brush 1, brush 2): a stamp never changes its
-    // picture, so a change of tool costs nothing either.
     static constexpr const char* kStampFiles[3] = {"dot.png", "Level8_Bru_1.png", "Level8_Bru_2.png"};
-    std::array<std::vector<lum::Ref<lum::Sprite>>, 3> stampPools_;
-    std::vector<lum::Sprite*> stamps_;
-    size_t stampCount_ = 0;
+    StrokeStamps stamps_;
 };
 
 }  // namespace lumora

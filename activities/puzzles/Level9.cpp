@@ -101,26 +101,16 @@ void Level9::onTouchesMoved(const lum::Touches& touches)
     eraseAlong(convertToNodeSpace(touches[0].location), convertToNodeSpace(touches[0].previous));
 }
 
-// ceil(d) eraser stamps one point apart from L back towards P, at most the
-// canvas's diagonal of them (the longest move across it).
+// ceil(d) eraser stamps for a move of d points.
 void Level9::eraseAlong(Vec2 L, Vec2 P)
 {
     lum::RenderTarget* canvas = canvases_[whichLevel];
     canvas->begin();
-    float d = L.distance(P);
-    stamps_.clear();
-    for (size_t i = 0, most = canvas->diagonalPoints(); static_cast<float>(i) < d && i < most; ++i) {
-        if (i == stampPool_.size()) stampPool_.emplace_back(lum::Sprite::create("dot.png"));
-        lum::Sprite* s = stampPool_[i].get();
-        s->setScale(POSX, POSY);
-        stamps_.push_back(s);
-    }
-    for (size_t i = 0; i < stamps_.size(); ++i) {
-        lum::Sprite* s = stamps_[i];
-        s->setBlendFunc(lum::kBlendErase);
-        s->setPosition(L + (P - L) * (static_cast<float>(i) / d));
-        canvas->drawNode(*s);
-    }
+    float d = std::min(std::ceil(L.distance(P)), 1e9f);
+    stamps_.drawAlong(*canvas, "dot.png", L, P, static_cast<size_t>(d), [this](lum::Sprite& s) {
+        s.setScale(POSX, POSY);
+        s.setBlendFunc(lum::kBlendErase);
+    });
     canvas->end();
 }
 

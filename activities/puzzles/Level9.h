@@ -4,6 +4,7 @@
 #pragma once
 #include <vector>
 
+#include "activities/puzzles/StrokeStamps.h"
 #include "app/Screen.h"
 
 namespace lumora {
@@ -25,7 +26,7 @@ public:
     lum::RenderTarget* canvas(int n) const { return canvases_[n]; }
     lum::Sprite* cover(int n) const { return covers_[n]; }
     lum::Sprite* underLine(int n) const { return underLines_[n]; }
-    size_t lastStampCount() const { return stamps_.size(); }
+    size_t lastStampCount() const { return stamps_.last().size(); }
 
 private:
     void addPictures();
@@ -41,9 +42,7 @@ private:
     lum::RenderTarget* canvases_[4] = {};
     lum::Vec2 picturePositions_[21] = {};
 
-    // Reused between moves: a long quick drag allocates nothing.
-    std::vector<lum::Ref<lum::Sprite>> stampPool_;
-    std::vector<lum::Sprite*> stamps_;
+    StrokeStamps stamps_;
 };
 
 }  // namespace lumora
