@@ -241,7 +241,14 @@ public:
     virtual void pauseAllEffects() = 0;
     virtual void resumeAllEffects() = 0;
     virtual void setEffectsVolume(float v) = 0;
+    // The gain of one playing effect (an id playEffect returned), 0 ... 1, in
+    // place of the one it was played with: the platform side silences a sound
+    // the family switched off while it plays. An id whose sound has ended
+    // changes nothing audible.
+    virtual void setEffectGain(int id, float gain) = 0;
     virtual bool playMusic(const std::string& path, bool loop) = 0;
+    // The music's own gain, 0 ... 1 (1 until set), for every track from now on.
+    virtual void setMusicGain(float gain) = 0;
     virtual void pauseMusic() = 0;
     virtual void resumeMusic() = 0;
     virtual void stopMusic() = 0;

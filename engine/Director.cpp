@@ -58,7 +58,9 @@ public:
     void pauseAllEffects() override {}
     void resumeAllEffects() override {}
     void setEffectsVolume(float) override {}
+    void setEffectGain(int, float) override {}
     bool playMusic(const std::string&, bool) override { return false; }
+    void setMusicGain(float) override {}
     void pauseMusic() override {}
     void resumeMusic() override {}
     void stopMusic() override {}

@@ -18,7 +18,9 @@ public:
     void pauseAllEffects() override {}
     void resumeAllEffects() override {}
     void setEffectsVolume(float) override {}
+    void setEffectGain(int, float) override {}
     bool playMusic(const std::string& path, bool) override { return playable(path); }
+    void setMusicGain(float) override {}
     void pauseMusic() override {}
     void resumeMusic() override {}
     void stopMusic() override {}

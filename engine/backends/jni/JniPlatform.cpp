@@ -138,7 +138,10 @@ bool isValidClassPath(std::string_view path)
 
 bool isValidMethodName(std::string_view name) { return isValidSegment(name, ".;[/<>"); }
 
-bool JniPlatformCalls::callStaticVoid(const std::string& classPath, const std::string& method)
+// One static call of signature `sig`: looked up, made by `call`, an exception
+// it throws cleared and logged. False when the class or method is missing.
+template <typename Call>
+bool JniPlatformCalls::callStatic(const std::string& classPath, const std::string& method, const char* sig, Call call)
 {
     if (!isValidClassPath(classPath) || !isValidMethodName(method)) {
         ++stats_.refused;
@@ -157,13 +160,13 @@ bool JniPlatformCalls::callStaticVoid(const std::string& classPath, const std::s
         ++stats_.missing;
         return false;
     }
-    jmethodID id = env->GetStaticMethodID(cls, method.c_str(), "()V");
+    jmethodID id = env->GetStaticMethodID(cls, method.c_str(), sig);
     if (clearPending(env) || !id) {
         env->DeleteLocalRef(cls);
         ++stats_.missing;
         return false;
     }
-    env->CallStaticVoidMethod(cls, id);
+    call(env, cls, id);
     if (env->ExceptionCheck()) {
         jthrowable t = env->ExceptionOccurred();
         env->ExceptionClear();
@@ -174,6 +177,22 @@ bool JniPlatformCalls::callStaticVoid(const std::string& classPath, const std::s
     }
     env->DeleteLocalRef(cls);
     return true;
+}
+
+bool JniPlatformCalls::callStaticVoid(const std::string& classPath, const std::string& method)
+{
+    return callStatic(classPath, method, "()V",
+                      [](JNIEnv* env, jclass cls, jmethodID id) { env->CallStaticVoidMethod(cls, id); });
+}
+
+std::optional<bool> JniPlatformCalls::callStaticBool(const std::string& classPath, const std::string& method)
+{
+    std::optional<bool> answer;
+    bool found = callStatic(classPath, method, "()Z", [&](JNIEnv* env, jclass cls, jmethodID id) {
+        jboolean b = env->CallStaticBooleanMethod(cls, id);
+        if (!env->ExceptionCheck()) answer = b == JNI_TRUE;
+    });
+    return found ? answer : std::nullopt;
 }
 
 std::unique_ptr<JniPlatformCalls> createJniPlatformCalls(JavaVM* vm) { return std::make_unique<JniPlatformCalls>(vm); }

@@ -17,6 +17,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,9 +47,15 @@ class JniPlatformCalls : public PlatformCalls {
 public:
     explicit JniPlatformCalls(JavaVM* vm) : vm_(vm) {}
     bool callStaticVoid(const std::string& classPath, const std::string& method) override;
+    // A static "()Z" method's answer (the platform side telling what it has);
+    // nullopt when it is missing or threw.
+    std::optional<bool> callStaticBool(const std::string& classPath, const std::string& method);
     const CallStats& stats() const { return stats_; }
 
 private:
+    template <typename Call>
+    bool callStatic(const std::string& classPath, const std::string& method, const char* sig, Call call);
+
     JavaVM* vm_;
     CallStats stats_;
 };

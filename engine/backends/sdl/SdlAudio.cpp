@@ -137,6 +137,16 @@ public:
         for (int ch = 0; ch < static_cast<int>(gains_.size()); ++ch) applyVolume(ch);
     }
 
+    void setEffectGain(int id, float gain) override
+    {
+        if (!open_ || id < 0) return;
+        for (size_t c = 0; c < playing_.size(); ++c) {
+            if (playing_[c] != id) continue;
+            gains_[c] = std::clamp(std::isfinite(gain) ? gain : 1.0f, 0.0f, 1.0f);
+            applyVolume(static_cast<int>(c));
+        }
+    }
+
     bool playMusic(const std::string& path, bool loop) override
     {
         sayNotice();
@@ -153,6 +163,12 @@ public:
         music_ = m;
         musicFile_ = std::move(bytes);
         return Mix_PlayMusic(music_, loop ? -1 : 1) == 0;
+    }
+    void setMusicGain(float gain) override
+    {
+        // SDL_mixer keeps it for every track played after.
+        float g = std::clamp(std::isfinite(gain) ? gain : 1.0f, 0.0f, 1.0f);
+        if (open_) Mix_VolumeMusic(static_cast<int>(std::lround(g * MIX_MAX_VOLUME)));
     }
     void pauseMusic() override
     {
