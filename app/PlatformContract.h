@@ -5,6 +5,7 @@
 // every call.
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace lumora::platform {
 
@@ -30,6 +31,16 @@ inline constexpr const char* kShowInterstitial = "showInterstitial";
 inline constexpr const char* kShowRewardedVideo = "ShowRewardedVideo";
 inline constexpr const char* kShowMore = "showMore";
 inline constexpr const char* kCalls[] = {kCacheInterstitial, kShowInterstitial, kShowRewardedVideo, kShowMore};
+// Not the game's: the platform layer asks the activity's static "()Z" method
+// whether there is a store page for the grown-ups' corner to open.
+inline constexpr const char* kHasStorePage = "hasStorePage";
+
+// --- the music ---------------------------------------------------------------
+
+// The files the family can switch off in the grown-ups' corner: the title
+// music (an effect) and the spelling board's music. The platform side plays
+// them silent then, and nothing else.
+inline constexpr std::string_view kMusicFiles[] = {"Brindlewick.mp3", "bg_music_crossword.mp3"};
 
 // --- the banner ------------------------------------------------------------------
 

@@ -50,7 +50,7 @@ const char* usageText()
            "              [--banner-scale F] [--package PATH] [--scene NAME]\n"
            "              [--platform desktop|jni] [--classpath DIR] [--monkey N] [--verbose]\n"
            "              [--frame-counts] [--check-frames copy|age|keep] [--ad-cards]\n"
-           "              [--help] [--version]\n";
+           "              [--desktop-file FILE] [--audio-trace FILE] [--help] [--version]\n";
 }
 
 bool parseOptions(const std::vector<std::string>& args, Options& out, std::string& error)
@@ -75,9 +75,10 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             flag = true;
             continue;
         }
-        static const char* const kWithValue[] = {
-            "--script",  "--trace", "--settings", "--assets",    "--seed",   "--banner",      "--banner-scale",
-            "--package", "--scene", "--platform", "--classpath", "--monkey", "--check-frames"};
+        static const char* const kWithValue[] = {"--script",       "--trace",        "--settings",     "--assets",
+                                                 "--seed",         "--banner",       "--banner-scale", "--package",
+                                                 "--scene",        "--platform",     "--classpath",    "--monkey",
+                                                 "--check-frames", "--desktop-file", "--audio-trace"};
         bool known = false;
         for (const char* k : kWithValue) known = known || name == k;
         if (!known) return fail(error, "unknown option " + args[i]);
@@ -93,6 +94,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
         else if (name == "--package") out.package = value;
         else if (name == "--scene") out.scene = value;
         else if (name == "--classpath") out.classpath = value;
+        else if (name == "--desktop-file") out.desktopFile = value;
+        else if (name == "--audio-trace") out.audioTrace = value;
         else if (name == "--check-frames") {
             if (value != "copy" && value != "age" && value != "keep")
                 return fail(error, "--check-frames: copy, age or keep, not " + value);

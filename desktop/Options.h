@@ -5,7 +5,7 @@
 //          [--banner-scale F] [--package PATH] [--scene NAME]
 //          [--platform desktop|jni] [--classpath DIR] [--monkey N] [--verbose]
 //          [--frame-counts] [--check-frames copy|age|keep] [--ad-cards]
-//          [--help] [--version]
+//          [--desktop-file FILE] [--audio-trace FILE] [--help] [--version]
 //
 // What each means is desktop/Help.cpp's, printed by --help.
 // Every option takes "--name VALUE" or "--name=VALUE". Anything unknown or
@@ -53,6 +53,13 @@ struct Options {
     // ("age") or as one showing boxes without a swap would ("keep"), and
     // compared with the whole frame; one summary line at the end.
     std::string checkFrames;  // "" = no check
+    // The platform side's own file (the corner's choices, corner/DesktopFile.h).
+    // nullopt: desktop.json in the user's config folder in a window, kept in
+    // memory headless.
+    std::optional<std::string> desktopFile;
+    // What the sound device is asked to play, after the corner's choices (one
+    // line a call, with the gain each sound is heard at); "" = not written.
+    std::string audioTrace;
 };
 
 // False with a one-line message for a bad command line.

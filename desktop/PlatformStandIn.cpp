@@ -4,10 +4,8 @@
 // director's clock) and draws the banner.
 #include "PlatformStandIn.h"
 
-#include <map>
-
 #include "app/PlatformContract.h"
-#include "desktop/PlatformStandInGate.h"
+#include "corner/Lettering.h"
 
 namespace lumora::desktop {
 
@@ -15,24 +13,16 @@ namespace {
 
 constexpr double kInterstitialSeconds = 2.0;
 constexpr double kVideoSeconds = 3.0;
-constexpr const char* kCardFont = "Heavitas.ttf";
-// The cards are the desktop's own: without the game's fonts they use the system's.
-constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
 constexpr lum::Color4 kShade{0, 0, 0, 255};
 constexpr lum::Color4 kAdCard{250, 214, 92, 255};
 constexpr lum::Color4 kVideoCard{92, 170, 240, 255};
 constexpr lum::Color4 kMoreCard{140, 210, 120, 255};
-constexpr lum::Color4 kGateCard{235, 235, 240, 255};
-constexpr lum::Color4 kGateButton{70, 90, 160, 255};
-constexpr lum::Color4 kGateFill{120, 200, 110, 255};
-constexpr lum::Color4 kBackButton{250, 214, 92, 255};
-constexpr lum::Color4 kButtonInk{255, 255, 255, 255};
 constexpr lum::Color4 kBanner{40, 40, 48, 255};
 constexpr lum::Color4 kBannerInk{255, 255, 255, 255};
 constexpr lum::Color4 kCardInk{30, 30, 40, 255};
 
-enum class Card { None, Interstitial, Video, Gate, MoreApps };
+enum class Card { None, Interstitial, Video, MoreApps };
 
 struct StandIn {
     StandInOptions options;
@@ -40,9 +30,8 @@ struct StandIn {
     double shownAt = 0;
     bool backgroundPending = false;  // an interstitial sends the game away after this frame
     bool rewardPending = false;      // a video asked for without ad cards pays after this frame
-    ParentalGate gate;               // in front of the more-apps card
     bool moreTouched = false;        // a finger went down on the more-apps card
-    std::map<std::string, lum::TextureInfo> labels;
+    corner::Lettering lettering;
 };
 
 StandIn& standIn()
@@ -63,9 +52,9 @@ void show(Card c)
     s.card = c;
     s.shownAt = now();
     s.backgroundPending = c == Card::Interstitial;
-    if (c == Card::Gate) {
-        s.gate = {};
-        note("more apps: the grown-ups' gate is shown");
+    if (c == Card::MoreApps) {
+        s.moreTouched = false;
+        note("more apps: the store page's card is shown");
     }
 }
 
@@ -89,16 +78,6 @@ void finishCards()
     if (s.card == Card::Interstitial && shown >= kInterstitialSeconds) {
         s.card = Card::None;
         if (s.options.enterForeground) s.options.enterForeground();
-    } else if (s.card == Card::Gate) {
-        ParentalGate::Outcome o = s.gate.update(now());
-        if (o == ParentalGate::Outcome::Passed) {
-            s.card = Card::MoreApps;
-            s.moreTouched = false;  // the finger that held is still down
-            note("more apps: the gate was passed; the more-apps card is shown");
-        } else if (o == ParentalGate::Outcome::Back) {
-            s.card = Card::None;
-            note("more apps: back to the game from the gate");
-        }
     } else if (s.card == Card::Video && shown >= kVideoSeconds) {
         s.card = Card::None;
         // The reward has paid out; the platform side's writes reach the file at once.
@@ -106,55 +85,9 @@ void finishCards()
     }
 }
 
-// A line of text, rasterised once per string.
-const lum::TextureInfo& label(lum::Renderer& r, const std::string& text, float size)
-{
-    StandIn& s = standIn();
-    std::string key = std::to_string(static_cast<int>(size)) + ":" + text;
-    if (auto it = s.labels.find(key); it != s.labels.end()) return it->second;
-    lum::TextureInfo t;
-    lum::TextStyle style;
-    style.size = size;
-    lum::TextImage image;
-    for (const std::string& font : {lum::Director::get().assetPath(kCardFont), std::string(kSystemFont)}) {
-        style.fontPath = font;
-        if (!lum::Director::get().text().render(style, text, image) || image.width <= 0) continue;
-        t = r.createTexture(image.width, image.height, image.rgba.data());
-        break;
-    }
-    return s.labels.emplace(key, t).first->second;
-}
-
 void drawText(lum::Renderer& r, const std::string& text, float size, lum::Vec2 centre, lum::Color4 ink)
 {
-    const lum::TextureInfo& t = label(r, text, size);
-    if (!t) return;
-    float x0 = centre.x - t.width / 2.0f, x1 = centre.x + t.width / 2.0f;
-    float y0 = centre.y - t.height / 2.0f, y1 = centre.y + t.height / 2.0f;
-    lum::Quad q;
-    q.v[0] = {x0, y0, t.u0, t.v1};
-    q.v[1] = {x1, y0, t.u1, t.v1};
-    q.v[2] = {x0, y1, t.u0, t.v0};
-    q.v[3] = {x1, y1, t.u1, t.v0};
-    q.color = ink;
-    r.drawQuad(t, q, lum::kBlendNormal);
-}
-
-void drawGate(lum::Renderer& r, const lum::Rect& panel)
-{
-    const float w = lum::kDesignSize.width;
-    const ParentalGate& g = standIn().gate;
-    r.drawRect(panel, kGateCard);
-    drawText(r, "For grown-ups", 52, {w / 2, panel.maxY() - 70}, kCardInk);
-    drawText(r, g.tappedShort() ? "keep holding for 3 seconds" : "hold the button for 3 seconds", 28,
-             {w / 2, panel.maxY() - 130}, kCardInk);
-    const lum::Rect& hold = ParentalGate::kHoldButton;
-    r.drawRect(hold, kGateButton);
-    r.drawRect({hold.minX(), hold.minY(), hold.size.width * g.holdShare(now()), hold.size.height}, kGateFill);
-    drawText(r, "hold", 44, {hold.midX(), hold.midY()}, kButtonInk);
-    const lum::Rect& back = ParentalGate::kBackButton;
-    r.drawRect(back, kBackButton);
-    drawText(r, "back to the game", 36, {back.midX(), back.midY()}, kCardInk);
+    standIn().lettering.draw(r, text, size, centre, ink);
 }
 
 void drawCard(lum::Renderer& r, Card card)
@@ -177,9 +110,6 @@ void drawCard(lum::Renderer& r, Card card)
         drawText(r, std::to_string(left), 120, {w / 2, h / 2 - 40}, kCardInk);
         break;
     }
-    case Card::Gate:
-        drawGate(r, panel);
-        break;
     case Card::MoreApps:
         r.drawRect(panel, kMoreCard);
         drawText(r, "More apps", 56, {w / 2, h / 2 + 60}, kCardInk);
@@ -231,7 +161,7 @@ void installPlatformStandIn(lum::headless::PlatformRegistry& registry, const Sta
         if (s.options.adCards) show(Card::Video);
         else s.rewardPending = s.options.window;
     });
-    registry.add(activity, platform::kShowMore, [] { show(Card::Gate); });
+    if (corner::Corner* c = options.corner) registry.add(activity, platform::kShowMore, [c] { c->open(); });
 }
 
 void drawPlatformStandIn(lum::Renderer& r)
@@ -252,16 +182,15 @@ void redrawPlatformStandIn(lum::Renderer& r)
     if (lum::Rect strip; bannerRect(strip)) drawBanner(r, strip);
 }
 
+void showStorePageCard() { show(Card::MoreApps); }
+
 bool platformStandInTakesInput(lum::InputQueue& input)
 {
     StandIn& s = standIn();
     if (!s.options.window || s.card == Card::None) return false;
     using lum::InputEvent;
     for (const InputEvent& e : input.events()) {
-        if (s.card == Card::Gate) {
-            if (e.kind == InputEvent::Kind::KeyReleased && e.keyCode == lum::kKeyBack) s.gate.backKey();
-            for (const lum::TouchPoint& p : e.points) s.gate.touch(e.phase, p.id, p.location, now());
-        } else if (s.card == Card::MoreApps && e.kind == InputEvent::Kind::Touch) {
+        if (s.card == Card::MoreApps && e.kind == InputEvent::Kind::Touch) {
             // A click closes it: down and up on the card.
             if (e.phase == lum::TouchPhase::Began) s.moreTouched = true;
             if (e.phase == lum::TouchPhase::Ended && s.moreTouched) {

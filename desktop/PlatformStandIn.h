@@ -8,12 +8,12 @@
 //   cacheInterstitial, showInterstitial   nothing: no ad, the game goes on
 //   ShowRewardedVideo  no video to wait for: "AllowApplovin" true once the
 //                      call has returned, granted on the next frame
-//   showMore           the grown-ups' gate (PlatformStandInGate.h), then a
-//                      more-apps card that a click closes
 // With `adCards` (--ad-cards, for trying the hand-shake as an ad network
 // plays it) it shows instead:
 //   showInterstitial   a full-window ad card for 2 s, the game in the background
 //   ShowRewardedVideo  a 3 s video card with a countdown, then "AllowApplovin" true
+// showMore opens the grown-ups' corner (corner/Corner.h), headless too; its
+// more apps shows the store page's card, which a click closes.
 // What it shows or pays is written to the log file as "platform: ..." lines,
 // and the banner strip is drawn in the room "scaleRate" frees, top or bottom.
 //
@@ -24,15 +24,17 @@
 #include <functional>
 #include <string>
 
+#include "corner/Corner.h"
 #include "engine/Engine.h"
 #include "engine/backends/headless/Headless.h"
 
 namespace lumora::desktop {
 
 struct StandInOptions {
-    bool window = false;   // draw what the platform side shows (a window run)
-    bool adCards = false;  // a window plays interstitials and videos as cards
-    std::string package;   // the package path written under "PackageNameKestrel"
+    bool window = false;               // draw what the platform side shows (a window run)
+    bool adCards = false;              // a window plays interstitials and videos as cards
+    std::string package;               // the package path written under "PackageNameKestrel"
+    corner::Corner* corner = nullptr;  // what showMore opens (the runner's)
     // How an ad sends the game to the background and brings it back: the
     // runner's own lifecycle calls (traced as on a phone). Window runs only.
     std::function<void()> enterBackground, enterForeground;
@@ -46,6 +48,10 @@ void installPlatformStandIn(lum::headless::PlatformRegistry& registry, const Sta
 void drawPlatformStandIn(lum::Renderer& r);
 // The same picture again, the cards not advanced (a screenshot of the window).
 void redrawPlatformStandIn(lum::Renderer& r);
+
+// Window runs: the card that stands for the store page a phone would open
+// (the corner's more apps).
+void showStorePageCard();
 
 // Window runs: while a card covers the game it takes the queued input (a click
 // closes the more-apps card) and returns true; the game then gets none.

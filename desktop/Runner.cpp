@@ -17,6 +17,9 @@
 #include "app/GameApp.h"
 #include "app/PlatformContract.h"
 #include "app/ScreenTable.h"
+#include "corner/Corner.h"
+#include "corner/MusicSwitch.h"
+#include "desktop/AudioTrace.h"
 #include "desktop/DebugKeys.h"
 #include "desktop/DesktopLog.h"
 #include "desktop/Folders.h"
@@ -161,7 +164,19 @@ private:
         lum::Backends b;
         b.renderer = std::move(renderer);
         b.text = lum::sdl::createTextRasterizer();
-        b.audio = o_.headless ? lum::headless::createSilentAudio() : lum::sdl::createAudioDevice();
+        std::unique_ptr<lum::AudioDevice> device =
+            o_.headless ? lum::headless::createSilentAudio() : lum::sdl::createAudioDevice();
+        if (!o_.audioTrace.empty()) {
+            device = createAudioTrace(std::move(device), o_.audioTrace);
+            if (!device) return usageError("cannot write the audio trace " + o_.audioTrace);
+        }
+        auto music = std::make_unique<corner::MusicSwitch>(std::move(device));
+        corner::CornerOptions corner;
+        corner.file = desktopFile();
+        corner.seed = seed;
+        corner.apply = {.gain = [](float g) { lum::sdl::setMasterGain(g); },
+                        .music = [m = music.get()](bool on) { m->setMusicOn(on); }};
+        b.audio = std::move(music);
         if (o_.platform == "jni") {
 #ifdef LUMORA_HAVE_JNI
             // The platform side is a Java class in a VM of our own, reached over
@@ -180,12 +195,24 @@ private:
             if (!lum::jni::registerSettingsNatives(lum::jni::envOfThread(jvm_),
                                                    platform::activityClass(kJavaStandInPackage), error))
                 return startError("--platform jni: " + error);
-            b.platform = lum::jni::createJniPlatformCalls(jvm_);
+            // The corner answers showMore before the Java side hears of it,
+            // as on a phone; the Java side says whether it has a store page.
+            auto jni = lum::jni::createJniPlatformCalls(jvm_);
+            const std::string activity = platform::activityClass(kJavaStandInPackage);
+            if (jni->callStaticBool(activity, platform::kHasStorePage).value_or(false))
+                corner.openStore = [calls = jni.get(), activity] {
+                    calls->callStaticVoid(activity, platform::kShowMore);
+                };
+            corner_ = std::make_unique<corner::Corner>(std::move(corner));
+            b.platform = std::make_unique<corner::CornerCalls>(std::move(jni), activity, *corner_);
             registry_ = nullptr;
 #else
             return startError("--platform jni: this build has no JNI bridge");
 #endif
         } else {
+            // The stand-in's card stands for the store page (window runs).
+            corner.openStore = [] { showStorePageCard(); };
+            corner_ = std::make_unique<corner::Corner>(std::move(corner));
             b.platform = std::move(registry);
         }
         // Headless, the trace carries every log line already.
@@ -202,6 +229,7 @@ private:
         Director& d = Director::get();
         d.setBackends(std::move(b));
         d.setAssetRoot(o_.assets.empty() ? folderOfExecutable() + "/assets" : o_.assets);
+        corner_->start();  // the platform's log takes what it says
         d.setDrawEveryFrame(drawsEveryFrame());
 
         // The settings store.
@@ -219,8 +247,7 @@ private:
             std::string config = userConfigFolder(&why);
             if (config.empty()) return startError("settings: " + why);
             if (!o_.settings) settings = config + "/settings.json";
-            // The desktop's own, whatever --settings names for the game.
-            sound_ = std::make_unique<SoundControl>(config + "/desktop.json");
+            sound_ = std::make_unique<SoundControl>(corner_->choices());
         }
         // A store in a folder that is not there could never be written: its
         // values would be lost at the end without a word.
@@ -250,6 +277,7 @@ private:
             installPlatformStandIn(*registry_, {.window = !o_.headless,
                                                 .adCards = o_.adCards,
                                                 .package = o_.package,
+                                                .corner = corner_.get(),
                                                 .enterBackground = [this] { goBackground(); },
                                                 .enterForeground = [this] { goForeground(); }});
 
@@ -299,12 +327,23 @@ private:
         if (o_.checkFrames == "age") ro.bufferAge = [] { return 2; };
         if (o_.checkFrames == "keep") ro.showBoxes = [](const std::vector<lum::PixelBox>&) {};
         renderer_->setTarget(window_->createRenderer(ro));
-        if (!o_.headless) {
-            d.view()->setFrameSize(window_->drawableSize());
-            keys_.windowLayers = [](lum::Renderer& r) { redrawPlatformStandIn(r); };
-        }
+        if (!o_.headless) d.view()->setFrameSize(window_->drawableSize());
+        keys_.windowLayers = [this](lum::Renderer& r) {
+            redrawPlatformStandIn(r);
+            corner_->draw(r);
+        };
         if (o_.frameCounts) std::signal(SIGUSR1, [](int) { g_countsAsked = 1; });
         return -1;
+    }
+
+    // The platform side's own file: a window's in the user's config folder
+    // (whatever --settings names for the game), a headless run's in memory.
+    std::string desktopFile() const
+    {
+        if (o_.desktopFile) return *o_.desktopFile;
+        if (o_.headless) return "";
+        std::string config = userConfigFolder();
+        return config.empty() ? "" : config + "/" + corner::DesktopFile::kName;
     }
 
     bool drawsEveryFrame() const { return !o_.headless || !o_.checkFrames.empty(); }
@@ -355,10 +394,12 @@ private:
             platformStandInTakesInput(d.input());  // an ad card on top hears the clicks
             d.view()->setFrameSize(window_->drawableSize());
         }
+        corner_->takeInput(d.input());
         d.mainLoop(dt);
         if (window_ && !o_.headless) {
             keys_.drawOver(d.renderer());
             drawPlatformStandIn(d.renderer());  // banner strip, ad cards
+            corner_->draw(d.renderer());
             if (sound_) sound_->drawOver(d.renderer());
             window_->present();
             // Vsync paces the loop where it blocks; without it (a virtual
@@ -436,6 +477,7 @@ private:
     bool relaunch()
     {
         forgetTheLastLaunch(drawsEveryFrame());
+        corner_->close();
         background_ = false;
         return launch() < 0;
     }
@@ -465,7 +507,8 @@ private:
     std::optional<std::vector<Command>> script_;
     std::unique_ptr<Monkey> monkey_;
     DebugKeys keys_;
-    std::unique_ptr<SoundControl> sound_;  // window runs
+    std::unique_ptr<corner::Corner> corner_;  // made with the backends
+    std::unique_ptr<SoundControl> sound_;     // window runs
     SceneFactory sceneFactory_ = nullptr;
     std::FILE* trace_ = nullptr;
     bool ownTrace_ = false;

@@ -1,99 +1,16 @@
-// The desktop's own parts on their own: the grown-ups' gate, where pictures
-// go, which log lines reach the terminal, the log file's rotation and the
-// sound keys' settings file.
+// The desktop's own parts on their own: where pictures go, which log lines
+// reach the terminal, the log file's rotation and the sound keys.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "corner/Choices.h"
 #include "desktop/DesktopLog.h"
 #include "desktop/Folders.h"
-#include "desktop/PlatformStandInGate.h"
 #include "desktop/SoundControl.h"
 #include "support/Scenario.h"
-
-using lum::TouchPhase;
-using lumora::desktop::ParentalGate;
-
-namespace {
-
-struct GateStep {
-    double t;
-    TouchPhase phase;
-    int id;
-    lum::Vec2 p;
-};
-
-struct GateCase {
-    const char* what;
-    std::vector<GateStep> steps;
-    double checkedAt;
-    ParentalGate::Outcome expected;
-};
-
-constexpr lum::Vec2 kOnHold{384, 535}, kOffHold{384, 700}, kOnBack{384, 335};
-
-}  // namespace
-
-TEST(ParentalGate, OnlyAHoldOfThreeSecondsOpensAndATapOnBackLeaves)
-{
-    using O = ParentalGate::Outcome;
-    const std::vector<GateCase> cases = {
-        {"a tap on hold", {{0, TouchPhase::Began, 0, kOnHold}, {0.1, TouchPhase::Ended, 0, kOnHold}}, 10, O::Waiting},
-        {"held 2.9 s and let go",
-         {{0, TouchPhase::Began, 0, kOnHold}, {2.9, TouchPhase::Ended, 0, kOnHold}},
-         10,
-         O::Waiting},
-        {"held 3 s, still down", {{1, TouchPhase::Began, 0, kOnHold}}, 4.0, O::Passed},
-        {"held 3 s, not yet", {{1, TouchPhase::Began, 0, kOnHold}}, 3.9, O::Waiting},
-        {"slid off the button while held",
-         {{0, TouchPhase::Began, 0, kOnHold},
-          {0.5, TouchPhase::Moved, 0, kOffHold},
-          {0.6, TouchPhase::Moved, 0, kOnHold}},
-         10,
-         O::Waiting},
-        {"held by a cancelled finger",
-         {{0, TouchPhase::Began, 0, kOnHold}, {1, TouchPhase::Cancelled, 0, kOnHold}},
-         10,
-         O::Waiting},
-        {"a second finger's hold while the first is elsewhere",
-         {{0, TouchPhase::Began, 0, kOffHold}, {0, TouchPhase::Began, 1, kOnHold}},
-         10,
-         O::Waiting},
-        {"a tap on back", {{0, TouchPhase::Began, 0, kOnBack}, {0.1, TouchPhase::Ended, 0, kOnBack}}, 0.2, O::Back},
-        {"down on back, up elsewhere",
-         {{0, TouchPhase::Began, 0, kOnBack}, {0.1, TouchPhase::Ended, 0, kOffHold}},
-         1,
-         O::Waiting},
-        {"down on hold, up on back",
-         {{0, TouchPhase::Began, 0, kOnHold}, {0.1, TouchPhase::Ended, 0, kOnBack}},
-         1,
-         O::Waiting},
-    };
-    for (const GateCase& c : cases) {
-        ParentalGate g;
-        for (const GateStep& s : c.steps) {
-            g.update(s.t);
-            g.touch(s.phase, s.id, s.p, s.t);
-        }
-        EXPECT_EQ(g.update(c.checkedAt), c.expected) << c.what;
-    }
-    ParentalGate g;
-    g.backKey();
-    EXPECT_EQ(g.update(0), ParentalGate::Outcome::Back) << "the back key";
-}
-
-TEST(ParentalGate, ATapTooShortSaysToHoldAndTheFillShowsTheHold)
-{
-    ParentalGate g;
-    EXPECT_FALSE(g.tappedShort());
-    g.touch(TouchPhase::Began, 0, kOnHold, 0);
-    EXPECT_FLOAT_EQ(g.holdShare(1.5), 0.5f);
-    g.touch(TouchPhase::Ended, 0, kOnHold, 1.5);
-    EXPECT_TRUE(g.tappedShort());
-    EXPECT_FLOAT_EQ(g.holdShare(2), 0);
-}
 
 TEST(DesktopFolders, PicturesFolderIsReadAsXdgUserDirWouldRead)
 {
@@ -163,32 +80,37 @@ TEST(SoundControl, KeysStepMuteAndAreKeptInTheDesktopsOwnFile)
 {
     scenario::TempDir dir;
     const std::string path = (dir.path / "desktop.json").string();
-    using lumora::desktop::SoundControl;
+    using lumora::corner::Choices;
+    float applied = -1;
+    Choices::Apply apply{.gain = [&](float g) { applied = g; }, .music = {}};
     {
-        SoundControl s(path);
-        EXPECT_EQ(s.level(), SoundControl::kSteps);
-        EXPECT_FLOAT_EQ(s.gain(), 1.0f);
+        Choices c(path, apply);
+        lumora::desktop::SoundControl s(c);
+        EXPECT_EQ(c.level(), Choices::kSteps);
+        EXPECT_FLOAT_EQ(applied, 1.0f);
         for (int i = 0; i < 3; ++i) s.press('-');
-        EXPECT_EQ(s.level(), 7);
-        EXPECT_NEAR(s.gain(), 0.49f, 1e-6);
+        EXPECT_EQ(c.level(), 7);
+        EXPECT_NEAR(applied, 0.49f, 1e-6);
         s.press('m');
-        EXPECT_TRUE(s.muted());
-        EXPECT_FLOAT_EQ(s.gain(), 0);
+        EXPECT_TRUE(c.muted());
+        EXPECT_FLOAT_EQ(applied, 0);
         s.press('x');  // not a sound key
-        EXPECT_TRUE(s.muted());
+        EXPECT_TRUE(c.muted());
     }
     {
-        SoundControl s(path);  // the next run
-        EXPECT_TRUE(s.muted());
-        EXPECT_EQ(s.level(), 7);
+        Choices c(path, apply);  // the next run
+        lumora::desktop::SoundControl s(c);
+        EXPECT_FLOAT_EQ(applied, 0);  // applied at once
+        EXPECT_TRUE(c.muted());
+        EXPECT_EQ(c.level(), 7);
         s.press('+');  // a step up speaks again
-        EXPECT_FALSE(s.muted());
-        EXPECT_EQ(s.level(), 8);
+        EXPECT_FALSE(c.muted());
+        EXPECT_EQ(c.level(), 8);
         for (int i = 0; i < 5; ++i) s.press('+');
-        EXPECT_EQ(s.level(), SoundControl::kSteps);
+        EXPECT_EQ(c.level(), Choices::kSteps);
         for (int i = 0; i < 15; ++i) s.press('-');
-        EXPECT_EQ(s.level(), 0);
-        EXPECT_FLOAT_EQ(s.gain(), 0);
+        EXPECT_EQ(c.level(), 0);
+        EXPECT_FLOAT_EQ(c.gain(), 0);
     }
     std::string file = scenario::readFile(path);
     EXPECT_NE(file.find("\"volume\""), std::string::npos) << file;
@@ -197,9 +119,9 @@ TEST(SoundControl, KeysStepMuteAndAreKeptInTheDesktopsOwnFile)
 
 // What another program or a hand edit can leave in desktop.json: each bad value
 // is one line and its default, never a silent game.
-TEST(SoundControl, ABadFileOrValueIsOneLineAndTheDefault)
+TEST(DesktopFile, ABadFileOrValueIsOneLineAndTheDefault)
 {
-    using lumora::desktop::SoundControl;
+    using lumora::corner::Choices;
     struct Case {
         const char* what;
         std::string json;  // "" makes desktop.json a symlink to itself
@@ -209,15 +131,15 @@ TEST(SoundControl, ABadFileOrValueIsOneLineAndTheDefault)
     };
     const std::vector<Case> cases = {
         {"a good file", R"({"volume": 0.3, "muted": true})", 3, true, ""},
-        {"a volume that is a string", R"({"volume": "loud"})", SoundControl::kSteps, false,
+        {"a volume that is a string", R"({"volume": "loud"})", Choices::kSteps, false,
          "lumora: settings: desktop.json: volume is not a number from 0 to 1; full volume"},
-        {"a volume of 1e308", R"({"volume": 1e308, "muted": false})", SoundControl::kSteps, false,
+        {"a volume of 1e308", R"({"volume": 1e308, "muted": false})", Choices::kSteps, false,
          "lumora: settings: desktop.json: volume is not a number from 0 to 1; full volume"},
-        {"a volume below 0", R"({"volume": -0.5})", SoundControl::kSteps, false,
+        {"a volume below 0", R"({"volume": -0.5})", Choices::kSteps, false,
          "lumora: settings: desktop.json: volume is not a number from 0 to 1; full volume"},
         {"muted as a number", R"({"volume": 0.5, "muted": 1})", 5, false,
          "lumora: settings: desktop.json: muted is not true or false; not muted"},
-        {"a symlink loop", "", SoundControl::kSteps, false, ": a symlink to nothing"},
+        {"a symlink loop", "", Choices::kSteps, false, ": a symlink to nothing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -230,7 +152,7 @@ TEST(SoundControl, ABadFileOrValueIsOneLineAndTheDefault)
             void write(const char* tag, const char* text) override { lines.push_back(std::string(tag) + ": " + text); }
         } log;
         lum::setLogSink(&log);
-        SoundControl s(path.string());
+        Choices s(path.string(), {});
         lum::setLogSink(nullptr);
         EXPECT_EQ(s.level(), c.level);
         EXPECT_EQ(s.muted(), c.muted);

@@ -513,38 +513,55 @@ TEST(WindowRun, TheTourInAWindowTracesAsTheHeadlessTour)
     expectSameTrace(traces[1], headless);
 }
 
-// --- the grown-ups' gate ---------------------------------------------------------
+// --- the grown-ups' corner --------------------------------------------------------
 
-struct GateCase {
+struct CornerCase {
     const char* name;
-    const char* script;  // after the more-apps button was pressed and the gate is up
-    bool opens;          // the more-apps card is shown
-    bool back;           // back to the game from the gate
+    // After the more-apps button was pressed and the corner is up; "PASS" and
+    // "WRONG" stand for the taps on the gate's answers (found headless: the
+    // same seed draws the same sums).
+    const char* script;
+    std::vector<const char*> logged;  // lines of the log file, in order
+    bool leaves;                      // back to the game
 };
 
-class Gate : public ::testing::TestWithParam<GateCase> {};
+class WindowCorner : public ::testing::TestWithParam<CornerCase> {};
 
-TEST_P(Gate, StandsBeforeTheMoreAppsCard)
+TEST_P(WindowCorner, AnswersTheMoreAppsButton)
 {
-    const GateCase& c = GetParam();
+    const CornerCase& c = GetParam();
     Home home;
-    // The selection screen's more-apps button; the gate is up by the second wait.
-    std::string script = home.script(std::string("wait 0.5\ntap 700 866\nwait 1.0\n") + c.script + "wait 0.3\n");
-    scenario::Process p =
-        scenario::run(lumora({"--script", script, "--scene", "LevelScreen"}), home.env({"SDL_VIDEODRIVER=offscreen"}));
+    const std::string opening = "wait 0.5\ntap 700 866\nwait 1.0\n";
+    const scenario::RunOptions headless{.scene = "LevelScreen", .seed = 3};
+    std::string rest = c.script;
+    if (auto at = rest.find("PASS"); at != std::string::npos)
+        rest.replace(at, 4, scenario::passingTheGate(opening, headless).substr(opening.size()));
+    if (auto at = rest.find("WRONG"); at != std::string::npos)
+        rest.replace(at, 5, scenario::tapAnswer(scenario::runScript(opening, headless), 1, false));
+    std::string script = home.script(opening + rest + "wait 0.3\n");
+    scenario::Process p = scenario::run(lumora({"--script", script, "--scene", "LevelScreen", "--seed", "3"}),
+                                        home.env({"SDL_VIDEODRIVER=offscreen"}));
     ASSERT_EQ(p.exitCode, 0) << p.err;
     std::string log = scenario::readFile(home.log().string());
-    EXPECT_NE(log.find("platform: more apps: the grown-ups' gate is shown"), std::string::npos) << log;
-    EXPECT_EQ(log.find("the more-apps card is shown") != std::string::npos, c.opens) << log;
-    EXPECT_EQ(log.find("back to the game from the gate") != std::string::npos, c.back) << log;
+    size_t at = log.find("corner: the gate, sum 1 of 2: ");
+    EXPECT_NE(at, std::string::npos) << log;
+    for (const char* line : c.logged) {
+        at = log.find(line, at == std::string::npos ? 0 : at);
+        EXPECT_NE(at, std::string::npos) << line << " in\n" << log;
+    }
+    EXPECT_EQ(log.find("corner: back to the game") != std::string::npos, c.leaves) << log;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    WindowRun, Gate,
-    ::testing::Values(GateCase{"ATapOnHoldDoesNotOpen", "tap 384 535\nwait 1.0\ntap 384 535\n", false, false},
-                      GateCase{"ALetGoHoldDoesNotOpen", "down 384 535\nwait 2.5\nup 384 535\nwait 1\n", false, false},
-                      GateCase{"AHoldOfThreeSecondsOpens", "down 384 535\nwait 3.1\nup 384 535\n", true, false},
-                      GateCase{"TheBackButtonReturns", "tap 384 335\n", false, true},
-                      GateCase{"TheBackKeyReturns", "key 6\n", false, true},
-                      GateCase{"TapsAnywhereElseDoNothing", "tap 40 40\ntap 700 1000\ntap 384 512\n", false, false}),
-    [](const ::testing::TestParamInfo<GateCase>& i) { return std::string(i.param.name); });
+    WindowRun, WindowCorner,
+    ::testing::Values(
+        CornerCase{"TheBackButtonReturns", "tap 384 135\n", {"corner: back to the game (the back button)"}, true},
+        CornerCase{"TheBackKeyReturns", "key 6\n", {"corner: back to the game (the back key)"}, true},
+        CornerCase{"AWrongAnswerReturns", "WRONG", {"corner: back to the game (a wrong answer)"}, true},
+        CornerCase{"TapsOnNothingDoNothing", "tap 40 40\ntap 700 1000\ntap 384 660\n", {}, false},
+        CornerCase{"PassedItLeadsToTheStorePageCard",
+                   "PASS\ntap 384 315\nwait 0.3\ntap 384 512\n",
+                   {"corner: the gate is passed", "corner: more apps: the store page",
+                    "platform: more apps: the store page's card is shown", "platform: more apps: the card was closed"},
+                   false}),
+    [](const ::testing::TestParamInfo<CornerCase>& i) { return std::string(i.param.name); });

@@ -28,6 +28,9 @@ public class AppActivity {
     public static void ShowRewardedVideo() { rewardedCalls++; }
     public static void boom() { throw new IllegalStateException("no ads today"); }
     public static int notVoid() { return 1; }
+    public static boolean hasStorePage() { return true; }
+    public static boolean noStorePage() { return false; }
+    public static boolean storePageBoom() { throw new IllegalStateException("no store today"); }
     public void instanceMethod() {}
 
     static native void nativeSetBool(String key, boolean value);

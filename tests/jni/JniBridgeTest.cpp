@@ -1,6 +1,7 @@
 // The JNI bridge against a real Java VM started in this process (JavaVm.h).
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <thread>
 
 #include "app/PlatformContract.h"
@@ -36,6 +37,20 @@ TEST(JniBridge, TheFourPlatformCallsReachJava)
     EXPECT_EQ(stderrSince(before).find("WARNING"), std::string::npos) << stderrSince(before);
 }
 
+TEST(JniBridge, AStaticBooleanAnswersOrIsNothing)
+{
+    auto before = stderrSize();
+    lum::jni::JniPlatformCalls calls(vm().vm);
+    EXPECT_EQ(calls.callStaticBool(kActivity, lumora::platform::kHasStorePage), std::optional<bool>(true));
+    EXPECT_EQ(calls.callStaticBool(kActivity, "noStorePage"), std::optional<bool>(false));
+    EXPECT_EQ(calls.callStaticBool(kActivity, "showMore"), std::nullopt);  // ()V, not ()Z
+    EXPECT_EQ(calls.callStaticBool(kActivity, "missing"), std::nullopt);
+    EXPECT_EQ(calls.callStaticBool("org/lumora/probe/Nothing", "hasStorePage"), std::nullopt);
+    EXPECT_EQ(calls.callStaticBool(kActivity, "storePageBoom"), std::nullopt);  // threw: cleared and logged
+    EXPECT_TRUE(calls.callStaticVoid(kActivity, "showMore"));                   // the bridge goes on
+    EXPECT_EQ(stderrSince(before).find("WARNING"), std::string::npos) << stderrSince(before);
+}
+
 TEST(JniBridge, TheJavaStandInHasEveryCallOfThePlatformContract)
 {
     EXPECT_EQ(lumora::platform::activityClass("org/lumora/app"), jnitest::kStandIn);
@@ -46,6 +61,9 @@ TEST(JniBridge, TheJavaStandInHasEveryCallOfThePlatformContract)
         EXPECT_NE(env->GetStaticMethodID(cls, m, "()V"), nullptr) << m;
         env->ExceptionClear();
     }
+    // What the grown-ups' corner asks of it.
+    EXPECT_NE(env->GetStaticMethodID(cls, lumora::platform::kHasStorePage, "()Z"), nullptr);
+    env->ExceptionClear();
     env->DeleteLocalRef(cls);
 }
 

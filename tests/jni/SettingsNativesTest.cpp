@@ -171,14 +171,20 @@ TEST_F(SettingsNatives, WritesFromAnotherThreadWaitForTheGameThread)
 struct CountingFiles : lum::FileSystem {
     std::shared_ptr<lum::FileSystem> disk = lum::localFiles();
     std::atomic<int> writes{0};
-    lum::ReadResult read(const std::string& p, std::string& out, size_t max) override { return disk->read(p, out, max); }
+    lum::ReadResult read(const std::string& p, std::string& out, size_t max) override
+    {
+        return disk->read(p, out, max);
+    }
     lum::FileInfo info(const std::string& p) override { return disk->info(p); }
     bool writeAtomically(const std::string& p, std::string_view data, lum::FileError& e) override
     {
         ++writes;
         return disk->writeAtomically(p, data, e);
     }
-    bool rename(const std::string& f, const std::string& t, lum::FileError& e) override { return disk->rename(f, t, e); }
+    bool rename(const std::string& f, const std::string& t, lum::FileError& e) override
+    {
+        return disk->rename(f, t, e);
+    }
 };
 
 // The same fixture, the store's writes counted.

@@ -69,8 +69,9 @@ TEST(MainScreen, PlayLeadsToTheSelectionAndMoreAppsCallsThePlatform)
     const DumpNode* more = probe.find("Sprite", "MS_Btn_2.png");
     ASSERT_TRUE(play && more);
 
-    auto r =
-        runScript("wait 5\n" + tapOn(*more) + "\nwait 1\n" + tapOn(*play) + "\nwait 1.5\n", {.scene = "MainScreen"});
+    // The grown-ups' corner that answers showMore is left with the back key.
+    auto r = runScript("wait 5\n" + tapOn(*more) + "\nwait 1\nkey 6\nframes 1\n" + tapOn(*play) + "\nwait 1.5\n",
+                       {.scene = "MainScreen"});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     double moreAt = r.timeOf("sfx play glossy_interface_01.mp3");
     ASSERT_GT(moreAt, 0);

@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -18,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #ifndef LUMORA_BINARY
@@ -332,5 +335,51 @@ RunResult runScript(const std::string& script, const RunOptions& options)
 }
 
 std::string tapOn(const DumpNode& n) { return "tap " + number(n.cx()) + " " + number(n.cy()); }
+
+namespace {
+
+// The number buttons' centres, in the order the log line lists the answers.
+const std::pair<int, int> kAnswerCentres[] = {{164, 525}, {384, 525}, {604, 525}, {164, 355}, {384, 355}, {604, 355}};
+
+int numberOf(const std::string& word)
+{
+    const char* const kWords[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+    for (int n = 0; n < 10; ++n)
+        if (word == kWords[n]) return n;
+    return -100;
+}
+
+}  // namespace
+
+std::string tapAnswer(const RunResult& r, int sum, bool right)
+{
+    static const std::regex kSum(R"(log corner: the gate, sum (\d) of 2: (\w+) plus (\w+); answers ([\d ]+))");
+    std::smatch m;
+    std::string last[5];
+    for (const auto& line : r.lines)
+        if (std::regex_search(line.text, m, kSum))
+            for (int i = 0; i < 5; ++i) last[i] = m[i];
+    if (last[0].empty() || std::stoi(last[1]) != sum) {
+        ADD_FAILURE() << "no sum " << sum << " in\n" << r.trace;
+        return "";
+    }
+    int answer = numberOf(last[2]) + numberOf(last[3]);
+    std::istringstream answers(last[4]);
+    int n = 0;
+    for (int place = 0; answers >> n; ++place) {
+        if ((n == answer) != right) continue;
+        auto [x, y] = kAnswerCentres[place];
+        return "tap " + std::to_string(x) + " " + std::to_string(y) + "\nwait 0.2\n";
+    }
+    ADD_FAILURE() << "no such answer among " << last[4];
+    return "";
+}
+
+std::string passingTheGate(const std::string& opening, const RunOptions& options)
+{
+    std::string script = opening;
+    for (int sum = 1; sum <= 2; ++sum) script += tapAnswer(runScript(script + "frames 1\n", options), sum, true);
+    return script;
+}
 
 }  // namespace scenario

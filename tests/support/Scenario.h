@@ -75,6 +75,16 @@ RunResult runScript(const std::string& script, const RunOptions& options = {});
 // children are in screen space = design units when the screen is unsqueezed).
 std::string tapOn(const DumpNode& n);
 
+// --- the grown-ups' corner -------------------------------------------------------
+
+// "tap X Y" (and a short wait) on the right or a wrong answer of the gate's sum
+// `sum` (1 or 2), as the run's last "log corner: the gate, ..." line shows it;
+// "" and a test failure when the run shows no such sum.
+std::string tapAnswer(const RunResult& r, int sum, bool right);
+// `opening` (a script that opens the corner) and the taps that pass its gate,
+// found run by run with `options`: the same seed draws the same sums.
+std::string passingTheGate(const std::string& opening, const RunOptions& options);
+
 // --- files of a test ---------------------------------------------------------------
 
 // A whole file's bytes ("" when it cannot be read).

@@ -12,12 +12,15 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <ctime>
 #include <memory>
 #include <string>
 
 #include "app/GameApp.h"
 #include "app/GameState.h"
 #include "app/PlatformContract.h"
+#include "corner/Corner.h"
+#include "corner/MusicSwitch.h"
 #include "engine/Engine.h"
 #include "engine/backends/jni/JniPlatform.h"
 #include "engine/backends/jni/SettingsNatives.h"
@@ -158,6 +161,24 @@ extern "C" JNIEXPORT int SDL_main(int, char**)
     lum::Settings::get().open(folder ? std::string(folder) + "/settings.json" : "");
     lum::runPostedWork();  // what the activity wrote while it started
 
+    // The grown-ups' corner answers the game's showMore before the Java side
+    // hears of it; its choices, in desktop.json beside the game's settings,
+    // apply from the first sound on (start(), once the backends are in). The store page is the Java side's, when
+    // its ad service has one.
+    const std::string activityClass = lumora::platform::activityClass(kActivityPackage);
+    auto music = std::make_unique<lumora::corner::MusicSwitch>(lum::sdl::createAudioDevice());
+    auto calls = lum::jni::createJniPlatformCalls(lum::jni::vmOfEnv(env));
+    lumora::corner::CornerOptions cornerOptions;
+    cornerOptions.file = folder ? std::string(folder) + "/" + lumora::corner::DesktopFile::kName : "";
+    cornerOptions.seed = static_cast<uint64_t>(std::time(nullptr));
+    if (calls->callStaticBool(activityClass, lumora::platform::kHasStorePage).value_or(false))
+        cornerOptions.openStore = [c = calls.get(), activityClass] {
+            c->callStaticVoid(activityClass, lumora::platform::kShowMore);
+        };
+    cornerOptions.apply = {.gain = [](float g) { lum::sdl::setMasterGain(g); },
+                           .music = [m = music.get()](bool on) { m->setMusicOn(on); }};
+    lumora::corner::Corner corner(std::move(cornerOptions));
+
     lumora_app_init(env);
     lum::Application* app = lum::Application::get();
     app->initGLContextAttrs();
@@ -174,11 +195,12 @@ extern "C" JNIEXPORT int SDL_main(int, char**)
         b.files = files;
         b.renderer = window->createRenderer();
         b.text = lum::sdl::createTextRasterizer();
-        b.audio = lum::sdl::createAudioDevice();
-        b.platform = lum::jni::createJniPlatformCalls(lum::jni::vmOfEnv(env));
+        b.audio = std::move(music);
+        b.platform = std::make_unique<lumora::corner::CornerCalls>(std::move(calls), activityClass, corner);
         b.log = std::make_unique<LogcatSink>();
         d.setBackends(std::move(b));
     }
+    corner.start();
     if (!d.view()) d.setView(lum::RenderView::create("Lumora"));
     d.view()->setFrameSize(window->drawableSize());
     app->didFinishLaunching();
@@ -197,10 +219,12 @@ extern "C" JNIEXPORT int SDL_main(int, char**)
             away = false;
         }
         d.view()->setFrameSize(window->drawableSize());
+        corner.takeInput(d.input());
         Uint64 now = SDL_GetPerformanceCounter();
         double dt = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
         last = now;
         d.mainLoop(std::min(dt, kLongestFrame));
+        corner.draw(d.renderer());
         window->present();  // vsync paces the loop
     }
     d.reset();

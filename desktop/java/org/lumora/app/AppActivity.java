@@ -32,6 +32,8 @@ public class AppActivity {
     public static void cacheInterstitial() { say("cacheInterstitial"); }
     public static void showInterstitial() { say("showInterstitial"); }
     public static void showMore() { say("showMore"); }
+    // A store page to open: the grown-ups' corner offers more apps.
+    public static boolean hasStorePage() { return true; }
 
     // The video plays on a thread of its own and pays out from there, as an ad
     // service's callback does on a phone.

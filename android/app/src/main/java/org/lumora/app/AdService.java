@@ -15,6 +15,10 @@ interface AdService {
 
     void showMoreApps(Activity activity);
 
+    // Whether showMoreApps has a store page to open: the game's grown-ups'
+    // corner offers "More apps" only then. Asked once, on the game's thread.
+    boolean hasStorePage();
+
     // The share of the screen's height the game keeps (1: no banner), and
     // whether the banner is at the top.
     float bannerScale();

@@ -6,6 +6,7 @@ import org.libsdl.app.SDLActivity;
 
 // The phone's activity: SDL's activity (the window, input, the game's thread)
 // with the game's platform side. The game calls the four static methods by name
+// (showMore only after the native grown-ups' corner has let a grown-up through)
 // on its own thread and hears back only through the settings store, which this
 // class writes through the natives libmain registers when it is loaded.
 public class AppActivity extends SDLActivity {
@@ -87,8 +88,16 @@ public class AppActivity extends SDLActivity {
         onUi(a -> a.ads.showInterstitial(a));
     }
 
+    // Reached only through the game's grown-ups' corner, once a grown-up has
+    // passed its gate and asked for more apps.
     public static void showMore() {
         onUi(a -> a.ads.showMoreApps(a));
+    }
+
+    // Asked by the native side at start, on the game's thread.
+    public static boolean hasStorePage() {
+        final AppActivity a = current;
+        return a != null && a.ads.hasStorePage();
     }
 
     public static void ShowRewardedVideo() {

@@ -21,6 +21,11 @@ final class NoAds implements AdService {
     public void showMoreApps(Activity activity) {}
 
     @Override
+    public boolean hasStorePage() {
+        return false;
+    }
+
+    @Override
     public float bannerScale() {
         return 1.0f;
     }
