@@ -43,7 +43,7 @@ def wer(ref, hyp):
 def transcribe(mp3):
     with tempfile.TemporaryDirectory() as d:
         wav = os.path.join(d, "a.wav")
-        subprocess.run(["sox", "-V1", mp3, "-r", "16000", "-c", "1", "-b", "16", "-e", "signed-integer", wav],
+        subprocess.run(["sox", "-D", "-V1", mp3, "-r", "16000", "-c", "1", "-b", "16", "-e", "signed-integer", wav],
                        check=True)
         r = subprocess.run(["pocketsphinx_continuous", "-infile", wav, "-hmm", os.path.join(MODEL, "en-us"),
                             "-lm", os.path.join(MODEL, "en-us.lm.bin"),

@@ -181,4 +181,4 @@ ACTIVITIES = [
     ("Good Manners", "heart"),
 ]
 
-LEVEL_VOCAL = "Assalamu alaikum! Choose an activity. Tap the arrows to see more."
+LEVEL_VOCAL = "Assalamu alaikum! Choose an activity, or tap the arrows to see more."

@@ -61,6 +61,18 @@ SPEECH_TOOLS = ["festival", "espeak-ng", "sox", "lame"]
 HTS_VOICE = "/usr/share/festival/voices/us/cmu_us_slt_arctic_hts/hts/cmu_us_slt_arctic_hts.htsvoice"
 SOUND_TOOLS = ["sox", "lame"]
 
+
+def timing_name(narration):
+    """The file beside an English narration that says when each of its words is said
+    (gen/speech.py writes it with the narration)."""
+    return narration[:-len(".mp3")] + ".words"
+
+
+def voice_job(narration, func, args=(), inputs=(), slow=False):
+    """The job of a narration with English in it: the MP3 and its timing file."""
+    return Job("speech:" + narration, [narration, timing_name(narration)], "speech", func, tuple(args),
+               inputs=list(inputs) + [HTS_VOICE], tools=SPEECH_TOOLS, slow=slow)
+
 # Effects: (file, recipe name in sounds.py)
 EFFECTS = [
     ("blub.mp3", "blub"), ("pop_08.mp3", "pop_soft"), ("pop_13.mp3", "pop_bright"), ("put.mp3", "put"),
@@ -161,25 +173,19 @@ def all_jobs():
                  tools=SOUND_TOOLS, slow=True))
 
     # Voices
-    j.append(Job("speech:levelScreenVocal.mp3", ["levelScreenVocal.mp3"], "speech", "level_vocal",
-                 inputs=[HTS_VOICE], tools=SPEECH_TOOLS))
+    j.append(voice_job("levelScreenVocal.mp3", "level_vocal"))
     for n in range(1, 5):
-        j.append(Job("speech:Story_%d.mp3" % n, ["Story_%d.mp3" % n], "speech", "story", (n,),
-                     inputs=[STORY_HEADER, HTS_VOICE], tools=SPEECH_TOOLS, slow=True))
+        j.append(voice_job("Story_%d.mp3" % n, "story", (n,), inputs=[STORY_HEADER], slow=True))
     for n in range(1, 11):
-        j.append(Job("speech:Duas_Sound_%d.mp3" % n, ["Duas_Sound_%d.mp3" % n], "speech", "prayer", (n,),
-                     inputs=[HTS_VOICE], tools=SPEECH_TOOLS))
+        j.append(voice_job("Duas_Sound_%d.mp3" % n, "prayer", (n,)))
     for n in range(1, 31):
         j.append(Job("speech:AlphaBatSounds_%d.mp3" % n, ["AlphaBatSounds_%d.mp3" % n], "speech", "letter", (n,),
                      tools=SPEECH_TOOLS))
     for n in range(1, 6):
-        j.append(Job("speech:Level5_Pillar_%d.mp3" % n, ["Level5_Pillar_%d.mp3" % n], "speech", "pillar", (n,),
-                     inputs=[HTS_VOICE], tools=SPEECH_TOOLS))
+        j.append(voice_job("Level5_Pillar_%d.mp3" % n, "pillar", (n,)))
     for level, cards in ((7, len(content.ABC)), (10, len(content.MANNERS))):
         for n in range(1, cards + 1):
-            name = "Level%d_Words_%d.mp3" % (level, n)
-            j.append(Job("speech:" + name, [name], "speech", "card_words", (level, n), inputs=[HTS_VOICE],
-                         tools=SPEECH_TOOLS))
+            j.append(voice_job("Level%d_Words_%d.mp3" % (level, n), "card_words", (level, n)))
 
     # Review sheet of every picture; its key follows the pictures' hashes.
     j.append(Job("contact-sheet", ["contact-sheet.png"], "contact", "build", inputs=[screens.TABLE], late=True))
