@@ -1,6 +1,6 @@
 // Level1: the story reader. The pages turn at once (no animation); what moves is
-// the button pulse. A page turn never stops a narration, so entering a new story
-// while the last one still speaks lets both play together.
+// the button pulse. One voice at a time: entering a story stops the narration
+// still speaking (that one only, the page-turn sound plays on) before its own starts.
 #include "Level1.h"
 
 #include "Level1Content.h"
@@ -84,8 +84,8 @@ void Level1::addButtons()
 void Level1::startFirstNarration()
 {
     scheduleOnce(
-        [](float) {
-            if (!isExitShow) lum::Audio::get().playEffect(kStories.front().narration);
+        [this](float) {
+            if (!isExitShow) narration_ = lum::Audio::get().playEffect(kStories.front().narration);
         },
         kFirstNarrationDelay, "firstNarration");
 }
@@ -131,7 +131,8 @@ void Level1::showPage(bool enteringStory)
 {
     if (enteringStory) {
         const Story& s = storyOf(page_);
-        lum::Audio::get().playEffect(s.narration);
+        lum::Audio::get().stopEffect(narration_);
+        narration_ = lum::Audio::get().playEffect(s.narration);
         lblTitle_->setString(titles_[storyNumber(s)]);
     }
     lblStory_->setString(pages_[page_]);

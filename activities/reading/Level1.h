@@ -30,6 +30,7 @@ private:
     void pulse(lum::Node* button);
 
     int page_ = 1;                       // 1 ... 12
+    int narration_ = -1;                 // the play of the last narration started
     std::array<std::string, 13> pages_;  // [1] ... [12]
     std::array<std::string, 5> titles_;  // [1] ... [4]
     lum::Sprite* background_ = nullptr;

@@ -84,7 +84,7 @@ TEST(Level1, PagingForwardAndBackNarratesEachStoryOnTheRightPage)
         } else {
             EXPECT_EQ(narrations, 0);
         }
-        // A page turn never stops a narration.
+        // A page turn stops no other sound.
         EXPECT_FALSE(has(sounds[k], "stop-all"));
     }
 
@@ -104,6 +104,40 @@ TEST(Level1, PagingForwardAndBackNarratesEachStoryOnTheRightPage)
         EXPECT_EQ(next->op, b.next);
         EXPECT_EQ(prev->op, b.prev);
     }
+}
+
+TEST(Level1, PagingQuicklyNeverPlaysTwoNarrationsAtOnce)
+{
+    // Every page a tenth of a second apart, 1 to 12 and back, while the narrations run on.
+    std::string script = "wait 1\n";
+    for (int i = 0; i < 11; ++i) script += std::string(kNextTap) + "wait 0.1\n";
+    for (int i = 0; i < 11; ++i) script += std::string(kPrevTap) + "wait 0.1\n";
+    auto r = runScript(script, {.scene = "Level1"});
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+
+    std::string speaking;  // the narration playing now, by the trace
+    std::vector<std::string> started;
+    int pops = 0;
+    for (const auto& l : r.lines) {
+        if (l.kind != "sfx") continue;
+        const std::string& line = l.payload;
+        SCOPED_TRACE(l.text);
+        if (line == "play pop_13.mp3") ++pops;
+        EXPECT_NE(line, "stop-all");
+        EXPECT_NE(line, "stop pop_13.mp3");  // the page-turn sound is never cut
+        if (line.rfind("play Story_", 0) == 0) {
+            EXPECT_EQ(speaking, "") << "a second narration starts over " << speaking;
+            speaking = line.substr(5);
+            started.push_back(speaking);
+        } else if (line.rfind("stop Story_", 0) == 0) {
+            EXPECT_EQ(line.substr(5), speaking) << "only the narration playing is stopped";
+            speaking.clear();
+        }
+    }
+    EXPECT_EQ(pops, 22);
+    const std::vector<std::string> kOrder = {"Story_1.mp3", "Story_2.mp3", "Story_3.mp3", "Story_4.mp3",
+                                             "Story_3.mp3", "Story_2.mp3", "Story_1.mp3"};
+    EXPECT_EQ(started, kOrder);
 }
 
 TEST(Level1, DimmedButtonsIgnoreTapsAndAPressedButtonSettlesAtFullSize)
