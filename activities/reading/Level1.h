@@ -3,6 +3,8 @@
 #pragma once
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/Screen.h"
 
@@ -15,6 +17,7 @@ public:
     void onTouchesBegan(const lum::Touches& touches) override;
     void onTouchesEnded(const lum::Touches& touches) override;
     void onKeyReleased(int keyCode) override;
+    void update(float dt) override;
 
     int page() const { return page_; }
 
@@ -28,9 +31,27 @@ private:
     // Shows page `page_`; when `enteringStory`, also its story's title and narration.
     void showPage(bool enteringStory);
     void pulse(lum::Node* button);
+    void startNarration(int story);
+    // Read along: the mark on the word said now, or the glow past the page.
+    void followNarration();
+    void endReadAlong();
+    void markWord(int index);
+    void showGlow(bool on);
+
+    struct WordTime {
+        float start, end;
+    };
+    using Timing = std::vector<std::vector<WordTime>>;  // [part - 1][word]
 
     int page_ = 1;                       // 1 ... 12
     int narration_ = -1;                 // the play of the last narration started
+    std::array<Timing, 5> timings_;      // [1] ... [4], read when first told
+    int reading_ = 0;                    // the story its voice reads now, 0: none
+    double readAt_ = 0;                  // seconds into that narration
+    int marked_ = -1;                    // the word of the page marked, -1: none
+    std::vector<std::pair<size_t, size_t>> pageWords_;  // each word's bytes in the page text
+    lum::Sprite* mark_ = nullptr;
+    lum::Sprite* glow_ = nullptr;
     std::array<std::string, 13> pages_;  // [1] ... [12]
     std::array<std::string, 5> titles_;  // [1] ... [4]
     lum::Sprite* background_ = nullptr;

@@ -11,18 +11,21 @@ namespace lumora::level1 {
 
 inline constexpr int kPages = 12;
 
-// The pages each story spans and the narration that starts when the reader
-// enters it (from either side).
+// The pages each story spans, the narration that starts when the reader
+// enters it (from either side), and the file beside it that says when each of
+// its words is said: its parts are the title (part 1), then the pages in order.
 struct Story {
     int firstPage, lastPage;
     const char* narration;
+    const char* timing;
 };
 inline constexpr std::array<Story, 4> kStories{{
-    {1, 2, "Story_1.mp3"},
-    {3, 6, "Story_2.mp3"},
-    {7, 9, "Story_3.mp3"},
-    {10, 12, "Story_4.mp3"},
+    {1, 2, "Story_1.mp3", "Story_1.words"},
+    {3, 6, "Story_2.mp3", "Story_2.words"},
+    {7, 9, "Story_3.mp3", "Story_3.words"},
+    {10, 12, "Story_4.mp3", "Story_4.words"},
 }};
+inline constexpr int kTitleParts = 1;
 
 constexpr bool storiesMatchText()
 {
@@ -42,6 +45,11 @@ inline constexpr const char* kFont = "Station.ttf";
 inline constexpr const char* kNextImage = "LS_Next.png";
 inline constexpr const char* kPrevImage = "LS_Prev.png";
 inline constexpr const char* kTapSound = "pop_13.mp3";
+// Read along: a soft highlight behind the word being said, and a glow behind the
+// next button once the voice has read past the page on screen.
+inline constexpr const char* kMarkImage = "Level1_Mark.png";
+inline constexpr const char* kGlowImage = "Level1_Glow.png";
+inline constexpr float kMarkPadding = 5;  // beyond the word, each side
 
 inline constexpr DesignPos kCentre{384, 512};
 inline constexpr DesignPos kStoryPos{385, 368};

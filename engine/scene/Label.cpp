@@ -2,6 +2,10 @@
 // lazily at the next draw, so a run of changes costs one texture.
 #include "engine/scene/Label.h"
 
+#include <algorithm>
+#include <cmath>
+
+
 #include "engine/Director.h"
 #include "engine/core/Log.h"
 #include "engine/scene/DrawQuad.h"
@@ -81,6 +85,32 @@ void Label::relayout()
     }
     setContentSize(s);
     textureDirty_ = true;
+}
+
+// Laid out as the rasteriser draws it: line i's box begins i line heights below
+// the top, each line aligned within the widest.
+Rect Label::textBox(size_t begin, size_t end) const
+{
+    if (!fontOk_ || begin >= end || end > text_.size()) return {};
+    if (text_.find('\n', begin) < end) return {};
+    size_t lineStart = text_.rfind('\n', begin);
+    lineStart = lineStart == std::string::npos ? 0 : lineStart + 1;
+    size_t lineEnd = std::min(text_.find('\n', begin), text_.size());
+    int line = static_cast<int>(std::count(text_.begin(), text_.begin() + static_cast<long>(begin), '\n'));
+    TextStyle one = style_;
+    TextRasterizer& text = Director::get().text();
+    Size lineSize, upToEnd, piece;
+    if (!text.measure(one, text_.substr(lineStart, lineEnd - lineStart), lineSize) ||
+        !text.measure(one, text_.substr(lineStart, end - lineStart), upToEnd) ||
+        !text.measure(one, text_.substr(begin, end - begin), piece))
+        return {};
+    Size all = contentSize();
+    float x0 = style_.align == TextAlign::Left    ? 0
+               : style_.align == TextAlign::Right ? all.width - lineSize.width
+                                                  : std::floor((all.width - lineSize.width) / 2);
+    float advance = style_.lineHeight > 0 ? std::round(style_.lineHeight) : lineSize.height;
+    float top = all.height - static_cast<float>(line) * advance;
+    return {x0 + upToEnd.width - piece.width, top - lineSize.height, piece.width, lineSize.height};
 }
 
 void Label::draw(Renderer& r, const Affine& world, uint8_t opacity)

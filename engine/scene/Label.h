@@ -29,6 +29,11 @@ public:
     void setStrikethrough(bool on);
     bool isStrikethrough() const { return style_.strikethrough; }
 
+    // Where the bytes [begin, end) of the text, all on one line, stand: a box in
+    // the label's own space (origin bottom left), the height of a line of the
+    // font. Empty when the font cannot be opened or the range is not one line's.
+    Rect textBox(size_t begin, size_t end) const;
+
     void draw(Renderer& r, const Affine& world, uint8_t opacity) override;
     const char* typeName() const override { return "Label"; }
     std::string dumpContent() const override { return text_; }

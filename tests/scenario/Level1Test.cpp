@@ -2,6 +2,8 @@
 // the buttons' states by opacity.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,7 +24,140 @@ bool has(const std::vector<std::string>& v, const std::string& s)
     return false;
 }
 
+// A narration's timing file: [part - 1][word] = (start, end) seconds into it.
+std::vector<std::vector<std::pair<double, double>>> timingOf(const std::string& file)
+{
+    std::vector<std::vector<std::pair<double, double>>> parts;
+    std::istringstream in(readFile(std::string(LUMORA_ASSETS_DIR) + "/" + file));
+    std::string line, kind;
+    while (std::getline(in, line)) {
+        std::istringstream row(line);
+        size_t part = 0, index = 0;
+        double a = 0, b = 0;
+        if (!(row >> kind) || kind != "word" || !(row >> part >> index >> a >> b)) continue;
+        if (parts.size() < part) parts.resize(part);
+        parts[part - 1].emplace_back(a, b);
+    }
+    return parts;
+}
+
+// The words of a page as the screen shows them: runs between spaces with a letter.
+std::vector<std::string> wordsOf(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    std::string w;
+    while (in >> w)
+        for (char c : w)
+            if (std::isalnum(static_cast<unsigned char>(c))) {
+                out.push_back(w);
+                break;
+            }
+    return out;
+}
+
+// Script lines that run the clock from `now` to `at` seconds (whole frames).
+std::string waitUntil(double& now, double at)
+{
+    double frames = std::ceil((at - now) * 60 - 1e-9);
+    if (frames <= 0) return "";
+    now += frames / 60;
+    return "frames " + std::to_string(static_cast<int>(frames)) + "\n";
+}
+
 }  // namespace
+
+TEST(Level1, TheMarkFollowsTheWordBeingSaidOnlyOnThePageOnScreen)
+{
+    auto timing = timingOf("Story_1.words");
+    ASSERT_EQ(timing.size(), 3u);  // the title, pages 1 and 2
+    auto page1 = wordsOf(lumora::kStoryPages[0]), page2 = wordsOf(lumora::kStoryPages[1]);
+    ASSERT_EQ(timing[1].size(), page1.size());
+    ASSERT_EQ(timing[2].size(), page2.size());
+    const double t0 = 0.5;  // the first narration starts half a second in
+
+    // Dumps: in the title; in the middle of words of page 1; past page 1 (the
+    // glow); page 2 turned to before the voice reaches it; then a word of page 2.
+    struct Look {
+        double at;    // seconds into the narration
+        int page;     // on screen
+        int word;     // marked, -1: none
+        bool glow;
+    };
+    std::vector<Look> looks = {{timing[0][1].first, 1, -1, false}};
+    for (int w : {0, 9, 33, static_cast<int>(page1.size()) - 1})
+        looks.push_back({(timing[1][w].first + timing[1][w].second) / 2, 1, w, false});
+    double gap = timing[1].back().second, next = timing[2][0].first;
+    looks.push_back({gap + (next - gap) * 0.3, 1, -1, true});
+    looks.push_back({gap + (next - gap) * 0.6, 2, -1, false});
+    looks.push_back({(timing[2][4].first + timing[2][4].second) / 2, 2, 4, false});
+
+    std::string script;
+    double now = 0;
+    for (const Look& l : looks) {
+        if (l.page == 2 && looks[&l - looks.data() - 1].page == 1) {
+            script += waitUntil(now, t0 + l.at - 0.1);
+            script += std::string(kNextTap);
+            now += 1.0 / 60;
+        }
+        script += waitUntil(now, t0 + l.at) + "dump\n";
+    }
+    auto r = runScript(script, {.scene = "Level1"});
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    ASSERT_EQ(r.dumps.size(), looks.size());
+    double played = r.timeOf("sfx play Story_1.mp3");
+    std::vector<double> dumpTimes;
+    for (const auto& l : r.lines)
+        if (l.kind == "dump") dumpTimes.push_back(l.time);
+    ASSERT_EQ(dumpTimes.size(), looks.size());
+
+    for (size_t k = 0; k < looks.size(); ++k) {
+        const Look& l = looks[k];
+        const auto& words = l.page == 1 ? page1 : page2;
+        SCOPED_TRACE("look " + std::to_string(k) + " at " + std::to_string(dumpTimes[k] - played) + " s, " +
+                     (l.word >= 0 ? words[l.word] : std::string("no word")));
+        EXPECT_NE(r.find("Label", lumora::kStoryPages[l.page - 1], static_cast<int>(k)), nullptr);
+        // The voice's place by the timing file at the dump's own time.
+        double at = dumpTimes[k] - played;
+        const auto& times = timing[static_cast<size_t>(l.page)];
+        int said = -1;
+        for (size_t w = 0; w < times.size(); ++w)
+            if (times[w].first <= at && at < times.back().second) said = static_cast<int>(w);
+        EXPECT_EQ(said, l.word);
+        auto* mark = r.find("Sprite", "Level1_Mark.png", static_cast<int>(k));
+        auto* glow = r.find("Sprite", "Level1_Glow.png", static_cast<int>(k));
+        ASSERT_TRUE(mark && glow);
+        EXPECT_EQ(mark->vis, l.word >= 0);
+        if (l.word >= 0) EXPECT_EQ(mark->tag, l.word);
+        EXPECT_EQ(glow->vis, l.glow);
+    }
+    // Word by word: the mark moves right along a line, and down to the next.
+    auto* first = r.find("Sprite", "Level1_Mark.png", 1);
+    auto* tenth = r.find("Sprite", "Level1_Mark.png", 2);
+    auto* later = r.find("Sprite", "Level1_Mark.png", 3);
+    ASSERT_TRUE(first && tenth && later);
+    EXPECT_GT(tenth->y, later->y);
+    EXPECT_GT(first->y, tenth->y);
+}
+
+TEST(Level1, NoMarkOnceTheBackKeyHasStoppedTheNarration)
+{
+    auto timing = timingOf("Story_1.words");
+    ASSERT_GE(timing.size(), 2u);
+    double now = 0, mid = 0.5 + (timing[1][5].first + timing[1][5].second) / 2;
+    std::string script = waitUntil(now, mid) + "dump\nkey 6\nwait 0.3\ndump\ntap 564 108\nwait 1\ndump\n";
+    auto r = runScript(script, {.scene = "Level1"});
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    ASSERT_EQ(r.dumps.size(), 3u);
+    auto* before = r.find("Sprite", "Level1_Mark.png", 0);
+    ASSERT_NE(before, nullptr);
+    EXPECT_TRUE(before->vis);
+    for (int k : {1, 2}) {  // under the popup, and after its "no"
+        auto* mark = r.find("Sprite", "Level1_Mark.png", k);
+        ASSERT_NE(mark, nullptr);
+        EXPECT_FALSE(mark->vis) << "dump " << k;
+    }
+}
 
 TEST(Level1, PagingForwardAndBackNarratesEachStoryOnTheRightPage)
 {

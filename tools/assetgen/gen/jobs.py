@@ -112,6 +112,7 @@ def all_jobs():
 
     # Stories
     pic("reading", "story_screen", "Level1_Bg.png", "Level1_Bg_1.png")
+    pic("reading", "read_along", "Level1_Mark.png", "Level1_Glow.png")
     # Prayers
     pic("reading", "prayer_screen", "Level3_Bg.png", "Level3_Bg1.png", "PA_panel_1.png", "PA_panel_2.png",
         "PA_panel_3.png", "English_Translate.png")

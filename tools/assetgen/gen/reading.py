@@ -34,6 +34,28 @@ def header_band(c, top_color=P.TEAL, height=300):
 
 # --- stories ------------------------------------------------------------------------
 
+MARK = P.rgb("ffe08a")      # the read-along highlight: dark text on it reads at 8 : 1
+
+
+def read_along(out):
+    """The soft highlight behind the word being said (stretched to each word, so
+    its ends are soft, not drawn corners) and the glow behind the next button."""
+    # A clear pixel all round: the picture's border stays transparent.
+    c = D.Canvas(50, 42)
+    for inset, a in ((1, 0.25), (2.5, 0.55), (4, 1.0)):
+        D.rrect(c.ctx, inset, inset, 50 - 2 * inset, 42 - 2 * inset, 15 - inset)
+        D.src(c.ctx, P.alpha(MARK, a))
+        c.ctx.fill()
+    c.save(_out(out, "Level1_Mark.png"))
+
+    g = D.Canvas(156, 156)
+    D.circle(g.ctx, 78, 78, 75)
+    D.src(g.ctx, D.rgrad(78, 78, 20, 75, [(0, P.alpha(MARK, 1.0)), (0.55, P.alpha(MARK, 0.7)),
+                                             (1, P.alpha(MARK, 0))]))
+    g.ctx.fill()
+    g.save(_out(out, "Level1_Glow.png"))
+
+
 STORY_RULES = [577 + 40 * k for k in range(3, -14, -1)]     # 697 ... 57
 
 
