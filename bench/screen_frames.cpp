@@ -1,7 +1,8 @@
 // The whole-frame time of every screen: each screen started as the game starts
 // it, left to settle, then drawn whole frame after frame into the off-screen
 // window (present and glFinish inside the frame, as the frame workloads time
-// theirs). Prints the median and p95 per screen, in milliseconds.
+// theirs). Prints the median and p95 per screen, in milliseconds, and the
+// overdraw of its last frame (pixels shaded over the window's pixels).
 //
 // With --null, the engine's own share of each frame instead: the same frames
 // on a renderer that draws nothing but does what the GL renderer does on the
@@ -159,7 +160,7 @@ int main(int argc, char** argv)
     app->didFinishLaunching();
     std::printf("INFO %s\n", window ? window->describe().c_str() : "null renderer: the engine's share on the CPU");
     if (null) std::printf("%-12s %9s %9s %9s\n", "screen", "median", "p95", "quads");
-    else std::printf("%-12s %9s %9s\n", "screen", "median", "p95");
+    else std::printf("%-12s %9s %9s %9s\n", "screen", "median", "p95", "overdraw");
     for (const std::string& name : screens) {
         lumora::SceneFactory make = lumora::screenByName(name);
         if (!make) die("unknown screen " + name);
@@ -185,7 +186,7 @@ int main(int argc, char** argv)
         const double median = ms[ms.size() / 2];
         const double p95 = ms[static_cast<size_t>(std::ceil(0.95 * static_cast<double>(ms.size()))) - 1];
         if (null) std::printf("%-12s %9.3f %9.3f %9d\n", name.c_str(), median, p95, d.renderer().stats().quads);
-        else std::printf("%-12s %9.2f %9.2f\n", name.c_str(), median, p95);
+        else std::printf("%-12s %9.2f %9.2f %9.2f\n", name.c_str(), median, p95, d.renderer().stats().overdraw);
         std::fflush(stdout);
     }
     std::fflush(stdout);

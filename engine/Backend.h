@@ -144,6 +144,9 @@ struct Quad {
 struct RenderStats {
     int drawCalls = 0;
     int quads = 0;
+    // The pixels the frame shaded (window and render targets) over the
+    // window's pixels: 1 paints each pixel once.
+    double overdraw = 0;
     double frameMs = 0;
     // Presents that showed a new picture, and frames that changed nothing and
     // were neither drawn nor shown.

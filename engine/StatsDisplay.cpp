@@ -11,8 +11,9 @@ void StatsDisplay::draw(Renderer& r, TextRasterizer& text, const std::string& fo
     if (now - builtAt_ >= 0.5 || !texture_) {
         builtAt_ = now;
         char line[128];
-        std::snprintf(line, sizeof line, "%.1f fps  %d draws  %.2f ms", smoothedMs_ > 0 ? 1000.0 / smoothedMs_ : 0.0,
-                      r.stats().drawCalls, smoothedMs_);
+        std::snprintf(line, sizeof line, "%.1f fps  %d draws  %.2f ms  overdraw %.2f",
+                      smoothedMs_ > 0 ? 1000.0 / smoothedMs_ : 0.0, r.stats().drawCalls, smoothedMs_,
+                      r.stats().overdraw);
         TextStyle style;
         style.fontPath = fontPath;
         style.size = 18;

@@ -37,6 +37,7 @@
 
 #include "engine/backends/sdl/GlRendererImpl.h"
 #include "engine/backends/sdl/PixelHeap.h"
+#include "engine/render/Overdraw.h"
 #include "engine/render/TexelCentres.h"
 
 namespace lum::sdl {
@@ -187,7 +188,9 @@ void GlRenderer::endFrame()
         flushPass();
         stats_.drawCalls += drawCalls_;
         stats_.quads += quads_;
+        stats_.overdraw += overdraw();
         drawCalls_ = quads_ = 0;
+        shaded_ = 0;
         return;
     }
     frameOpen_ = false;
@@ -196,9 +199,7 @@ void GlRenderer::endFrame()
     } else {
         clearIfPending(true);  // a frame with nothing drawn still shows its clear colour
         flushPass();
-        stats_.drawCalls = drawCalls_;
-        stats_.quads = quads_;
-        drawCalls_ = quads_ = 0;
+        takeFigures();
     }
     double now = nowMs();
     stats_.frameMs = now - lastFrameEnd_;
@@ -328,9 +329,43 @@ void GlRenderer::flushPass()
     if (passes_.empty()) cutUnderlay();
     cover_.reset();
     if (cmds_.empty()) return;
+    countShaded();
     gl_.draw(verts_, cmds_, drawCalls_, quads_);
     cmds_.clear();
     verts_.clear();
+}
+
+// The pixels the pass's queued quads shade, inside its viewport (and the
+// scissor of a changed box).
+void GlRenderer::countShaded()
+{
+    const Pass& p = pass();
+    const float sx = static_cast<float>(p.width) / p.unitsX, sy = static_cast<float>(p.height) / p.unitsY;
+    PixelBox clip{0, 0, p.width, p.height};
+    if (scissor_ && passes_.empty())
+        clip = {std::max(clip.x0, scissor_->x0), std::max(clip.y0, scissor_->y0), std::min(clip.x1, scissor_->x1),
+                std::min(clip.y1, scissor_->y1)};
+    for (const Command& c : cmds_)
+        for (int q = c.firstQuad; q < c.firstQuad + c.quads; ++q) {
+            const Vertex* v = &verts_[static_cast<size_t>(q) * 4];
+            const QuadVertex corners[4] = {
+                {v[0].x, v[0].y, 0, 0}, {v[1].x, v[1].y, 0, 0}, {v[2].x, v[2].y, 0, 0}, {v[3].x, v[3].y, 0, 0}};
+            shaded_ += shadedPixels(corners, sx, sy, clip);
+        }
+}
+
+double GlRenderer::overdraw() const
+{
+    return shaded_ / (static_cast<double>(windowPass_.width) * static_cast<double>(windowPass_.height));
+}
+
+void GlRenderer::takeFigures()
+{
+    stats_.drawCalls = drawCalls_;
+    stats_.quads = quads_;
+    stats_.overdraw = overdraw();
+    drawCalls_ = quads_ = 0;
+    shaded_ = 0;
 }
 
 // --- the window's side -----------------------------------------------------------------

@@ -7,6 +7,7 @@
 #pragma once
 #include <GLES2/gl2.h>
 
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -87,6 +88,10 @@ private:
     void cutUnderlay();
     void clearIfPending(bool evenIfEmpty);
     void flushPass();
+    // Overdraw: the pixels shaded since the figures were last taken.
+    void countShaded();
+    double overdraw() const;
+    void takeFigures();
 
     // --- textures and targets (GlRendererTextures.cpp)
     const Known& known(GLuint t);
@@ -135,6 +140,8 @@ private:
 
     RenderStats stats_;
     int drawCalls_ = 0, quads_ = 0;
+    double shaded_ = 0;
+    std::optional<PixelBox> scissor_;  // the changed box being drawn
     double lastFrameEnd_ = 0;
 
     FrameRetention retention_;

@@ -58,9 +58,7 @@ bool GlRenderer::drawHeld(bool whole)
     if (!plan) return false;
     if (plan->changed) {
         drawChanges(*plan);
-        stats_.drawCalls = drawCalls_;
-        stats_.quads = quads_;
-        drawCalls_ = quads_ = 0;
+        takeFigures();
     }
     retention_.settle(*plan, frameOpen_);
     return plan->changed;
@@ -78,8 +76,10 @@ void GlRenderer::drawChanges(const FrameRetention::Plan& p)
         glEnable(GL_SCISSOR_TEST);
         for (const PixelBox& b : p.boxes.boxes()) {
             glScissor(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+            scissor_ = b;
             drawRecorded(quads, textures, retention_.heldClear(), &b);
         }
+        scissor_.reset();
         glDisable(GL_SCISSOR_TEST);
     }
     if (p.keepCopy) keepCopy(p.whole ? nullptr : &p.boxes);
@@ -174,9 +174,11 @@ void GlRenderer::checkAgainstWhole()
     std::vector<uint8_t> shownPixels, wholePixels;
     readBackBuffer(shownPixels);
     const int calls = drawCalls_, quads = quads_;
+    const double shaded = shaded_;
     drawRecorded(retention_.shownQuads(), retention_.shownTextures(), retention_.shownClear(), nullptr);
     drawCalls_ = calls;
     quads_ = quads;
+    shaded_ = shaded;
     readBackBuffer(wholePixels);
     int worst = 0;
     for (size_t i = 0; i < shownPixels.size(); ++i)
