@@ -2,6 +2,7 @@
 // reach the terminal, the log file's rotation and the sound keys.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -25,6 +26,26 @@ TEST(DesktopFolders, PicturesFolderIsReadAsXdgUserDirWouldRead)
         {"XDG_PICTURES_DIR=\"$HOME/A\"\nXDG_PICTURES_DIR=\"$HOME/B\"\n", "/home/ann/B"},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(lumora::desktop::picturesDirIn(text, home), expected) << text;
+}
+
+// A folder that cannot be made says why: a file in its place is not "HOME is not set".
+TEST(DesktopFolders, AFileWhereAFolderShouldBeIsSaidAsSuch)
+{
+    scenario::TempDir home;
+    scenario::writeFile((home.path / "Pictures").string(), "x");
+    const char* oldHome = std::getenv("HOME");
+    const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+    const std::string keptHome = oldHome ? oldHome : "", keptConfig = oldConfig ? oldConfig : "";
+    ::setenv("HOME", home.path.c_str(), 1);
+    ::unsetenv("XDG_CONFIG_HOME");  // no user-dirs.dirs: ~/Pictures
+    std::string why;
+    EXPECT_EQ(lumora::desktop::userPicturesFolder(&why), "");
+    EXPECT_EQ(why, (home.path / "Pictures").string() + ": not a folder");
+    ::unsetenv("HOME");
+    EXPECT_EQ(lumora::desktop::userPicturesFolder(&why), "");
+    EXPECT_EQ(why, "no pictures folder (HOME is not set)");
+    if (oldHome) ::setenv("HOME", keptHome.c_str(), 1);
+    if (oldConfig) ::setenv("XDG_CONFIG_HOME", keptConfig.c_str(), 1);
 }
 
 TEST(DesktopLog, TheGamesLayoutLinesStayOffTheTerminalAndItsNoticesDoNot)
