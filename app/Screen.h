@@ -74,6 +74,7 @@ lum::Scene* makeScreenScene()
 
 }  // namespace lumora
 
+// NOLINTBEGIN(bugprone-macro-parentheses): Class is a class name, which cannot be parenthesised
 #define LUMORA_SCREEN(Class)                                  \
 public:                                                       \
     static Class* create();                                   \
@@ -81,6 +82,7 @@ public:                                                       \
     const char* className() const override { return #Class; } \
                                                               \
 private:
+// NOLINTEND(bugprone-macro-parentheses)
 
 #define LUMORA_SCREEN_FACTORY(Class)                                \
     Class* Class::create() { return lum::Node::makeNode<Class>(); } \

@@ -167,7 +167,7 @@ enum class ImageFailure { None, Missing, Unreadable, TooLarge };
 
 class Renderer : public UsesFiles {
 public:
-    virtual ~Renderer() = default;
+    ~Renderer() override = default;
 
     // Reads a PNG file (a full path) and decodes it (engine/backends/image). id 0
     // with the reason in `failure` when missing, damaged or past kMaxTextureSide;
@@ -223,7 +223,7 @@ struct TextImage {
 
 class TextRasterizer : public UsesFiles {
 public:
-    virtual ~TextRasterizer() = default;
+    ~TextRasterizer() override = default;
     // Size of the laid-out text ("\n" separates lines, each line laid out on its
     // own line height). False when the font cannot be opened.
     virtual bool measure(const TextStyle& style, const std::string& utf8, Size& out) = 0;
@@ -234,7 +234,7 @@ public:
 
 class AudioDevice : public UsesFiles {
 public:
-    virtual ~AudioDevice() = default;
+    ~AudioDevice() override = default;
     // Returns an id >= 0, or -1 when the file cannot be played (the core logs).
     virtual int playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) = 0;
     // Stops the one effect that playEffect returned `id` for; nothing when it has

@@ -94,7 +94,7 @@ TEST(DesktopLog, TheFileIsKeptShortByRotation)
         log.write("main", "a new run");
     }
     EXPECT_EQ(std::filesystem::file_size(path + ".1"), static_cast<uintmax_t>(lumora::desktop::kLogFileLimit + 10));
-    EXPECT_EQ(scenario::readFile(path).find("y"), std::string::npos);
+    EXPECT_EQ(scenario::readFile(path).find('y'), std::string::npos);
 }
 
 TEST(SoundControl, KeysStepMuteAndAreKeptInTheDesktopsOwnFile)

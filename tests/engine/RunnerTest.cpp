@@ -6,7 +6,6 @@
 
 namespace {
 
-using scenario::RunOptions;
 using scenario::RunResult;
 using scenario::runScript;
 

@@ -160,8 +160,10 @@ TEST(SettingsDurability, TwoProcessesOnOneFileKeepEveryWrite)
     std::map<std::string, Settings::Value> values;
     ASSERT_TRUE(Settings::parse(ss.str(), values));
     int missing = 0;
-    for (int i = 0; i < kWrites; ++i) missing += !values.count("w" + std::to_string(i));
-    for (int i = 0; i < kStarts; ++i) missing += !values.count("s" + std::to_string(i));
+    // Keys built by appending: g++ 12 misreads "w" + std::to_string(i) as an overlapping copy.
+    auto key = [](char kind, int i) { return std::string(1, kind).append(std::to_string(i)); };
+    for (int i = 0; i < kWrites; ++i) missing += !values.count(key('w', i));
+    for (int i = 0; i < kStarts; ++i) missing += !values.count(key('s', i));
     EXPECT_EQ(missing, 0) << "of " << kWrites + kStarts << " keys";
     std::vector<std::string> left;
     for (auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());

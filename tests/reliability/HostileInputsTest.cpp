@@ -93,7 +93,7 @@ std::string bitmapPng(uint32_t side)
 
 // The build's assets with one file replaced, and the arguments that use them.
 // "@DIR@" in the script is the case's folder.
-Setup withAsset(std::string name, std::string bytes, std::string script, std::string scene)
+Setup withAsset(const std::string& name, const std::string& bytes, std::string script, const std::string& scene)
 {
     return [=](const fs::path& dir) mutable {
         for (size_t at; (at = script.find("@DIR@")) != std::string::npos;) script.replace(at, 5, dir.string());
@@ -226,7 +226,7 @@ TEST(HostileInputs, EachGivesItsLineAndStaysWithinBounds)
         {"image: a PNG 2^31-1 wide",
          withAsset("MainScreen_Bg.png", pngHeader(0x7fffffff, 1), "wait 0.5\n", "MainScreen"), 0,
          "log lumora: asset: too large MainScreen_Bg.png"},
-        {"font: a damaged TTF", withAsset("Station.ttf", "\0\1\0\0garbage", "wait 0.5\n", "Level1"), 0,
+        {"font: a damaged TTF", withAsset("Station.ttf", std::string("\0\1\0\0garbage", 11), "wait 0.5\n", "Level1"), 0,
          "log lumora: asset: unreadable Station.ttf"},
         {"particles: a lifespan of 1e999 and a billion particles",
          withAsset("fireworksParticles.plist", fireworksWith({{"particleLifespan", "1e999"}, {"maxParticles", "1e9"}}),

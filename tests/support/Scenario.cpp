@@ -123,7 +123,7 @@ Process run(std::vector<std::string> args, std::vector<std::string> env, Limits 
         return p;
     }
     const std::string outPath = (dir.path / "out").string(), errPath = (dir.path / "err").string();
-    pid_t pid = spawn(args, env, outPath, errPath, p.startError);
+    pid_t pid = spawn(std::move(args), std::move(env), outPath, errPath, p.startError);
     if (pid < 0) return p;
     p.started = true;
     auto start = std::chrono::steady_clock::now();

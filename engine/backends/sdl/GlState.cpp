@@ -91,7 +91,11 @@ std::vector<uint16_t> quadIndices()
     return idx;
 }
 
-const void* offsetAt(size_t bytes) { return reinterpret_cast<const void*>(static_cast<uintptr_t>(bytes)); }
+// GLES2 takes an offset into the bound buffer as a pointer.
+const void* offsetAt(size_t bytes)
+{
+    return reinterpret_cast<const void*>(static_cast<uintptr_t>(bytes));  // NOLINT(performance-no-int-to-ptr)
+}
 
 }  // namespace
 

@@ -12,7 +12,7 @@
 
 #include "engine/Backend.h"
 
-typedef struct _TTF_Font TTF_Font;
+typedef struct _TTF_Font TTF_Font;  // NOLINT(bugprone-reserved-identifier): SDL_ttf names its type so
 
 namespace lum::sdl {
 
