@@ -118,7 +118,8 @@ bool parseOptions(const std::vector<std::string>& args, Options& out, std::strin
             else if (value == "bottom") out.banner = BannerPos::Bottom;
             else return fail(error, "--banner: none, top or bottom, not " + value);
         } else if (name == "--banner-scale") {
-            if (!toFloat(value, out.bannerScale)) return fail(error, "--banner-scale: not a number a float can hold: " + value);
+            if (!toFloat(value, out.bannerScale))
+                return fail(error, "--banner-scale: not a number a float can hold: " + value);
         }
     }
     return true;

@@ -37,8 +37,9 @@ void PlatformWrites::set(std::string key, Settings::Value v)
         it->second.value = std::move(v);  // the last value of a key wins
     } else {
         if (values_.size() >= kMaxKeys) {
-            auto oldest = std::min_element(values_.begin(), values_.end(),
-                                           [](const auto& a, const auto& b) { return a.second.order < b.second.order; });
+            auto oldest = std::min_element(values_.begin(), values_.end(), [](const auto& a, const auto& b) {
+                return a.second.order < b.second.order;
+            });
             values_.erase(oldest);
             ++keysDropped_;
         }
@@ -93,7 +94,8 @@ void PlatformWrites::apply()
     std::vector<std::pair<const std::string*, Waiting*>> ordered;
     ordered.reserve(values.size());
     for (auto& [key, w] : values) ordered.emplace_back(&key, &w);
-    std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.second->order < b.second->order; });
+    std::sort(ordered.begin(), ordered.end(),
+              [](const auto& a, const auto& b) { return a.second->order < b.second->order; });
     Settings& store = Settings::get();
     bool stored = false;
     for (auto& [key, w] : ordered) stored = store.platformPut(*key, std::move(w->value)) || stored;

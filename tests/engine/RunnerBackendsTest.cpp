@@ -235,11 +235,11 @@ TEST(RunnerBackends, StoppingOneSoundTracesThatSoundOnly)
     ASSERT_GE(words, 0);
     EXPECT_NE(click, words);
     a.stopEffect(words);
-    a.stopEffect(words);                         // already stopped: nothing more
-    a.stopEffect(a.playEffect("missing.mp3"));   // never played: nothing to stop
+    a.stopEffect(words);                        // already stopped: nothing more
+    a.stopEffect(a.playEffect("missing.mp3"));  // never played: nothing to stop
     const int again = a.playEffect("words.mp3");
     a.stopAllEffects();
-    a.stopEffect(again);                         // stopped with all the others
+    a.stopEffect(again);  // stopped with all the others
     a.stopEffect(click);
     a.reset();
     EXPECT_EQ(h.trace(),

@@ -65,10 +65,10 @@ TEST(Signals, EndEveryHeadlessRunAtTheNextFrameWithTheSettingsWritten)
             for (size_t at; (at = script.find("@DIR@")) != std::string::npos;) script.replace(at, 5, dir.path.string());
             scenario::writeFile(dir.path / "long.script", script);
             const fs::path trace = dir.path / "trace.txt", settings = dir.path / "settings.json";
-            std::vector<std::string> args = {LUMORA_BINARY, "--headless", "--assets", LUMORA_ASSETS_DIR,
-                                             "--script",    (dir.path / "long.script").string(),
-                                             "--trace",     trace.string(),
-                                             "--settings",  settings.string()};
+            std::vector<std::string> args = {LUMORA_BINARY,     "--headless",   "--assets",
+                                             LUMORA_ASSETS_DIR, "--script",     (dir.path / "long.script").string(),
+                                             "--trace",         trace.string(), "--settings",
+                                             settings.string()};
             args.insert(args.end(), c.more.begin(), c.more.end());
             std::string error;
             pid_t pid = scenario::spawn(args, {}, (dir.path / "out").string(), (dir.path / "err").string(), error);
@@ -147,9 +147,9 @@ TEST(UserFiles, EachUnusableFolderOrFileIsOneLineAndNoRunBlocks)
         WindowHome home;
         c.setup(home);
         scenario::writeFile(home.dir.path / "run.script", "wait 0.2\n");
-        scenario::Process p = scenario::run({LUMORA_BINARY, "--assets", LUMORA_ASSETS_DIR, "--script",
-                                             (home.dir.path / "run.script").string()},
-                                            home.env(), {.seconds = 60, .peakMb = 1000});
+        scenario::Process p = scenario::run(
+            {LUMORA_BINARY, "--assets", LUMORA_ASSETS_DIR, "--script", (home.dir.path / "run.script").string()},
+            home.env(), {.seconds = 60, .peakMb = 1000});
         ASSERT_TRUE(p.started) << p.startError;
         std::printf("user files: %-36s exit %d, %4ld MB, %.2f s\n", c.what, p.exitCode, p.peakMb, p.seconds);
         EXPECT_EQ(p.overLimit, "") << "blocked";

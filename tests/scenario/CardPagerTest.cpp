@@ -157,17 +157,19 @@ TEST(CardPager, LearningCardsSayTheirWordsAfterTheirSoundAndASecondTapCutsTheWor
     };
     for (Set set : {Set{"Level7", "Level7_Words_"}, Set{"Level10", "Level10_Words_"}}) {
         SCOPED_TRACE(set.scene);
-        const std::string script = "wait 0.2\n" + tapAt(375, 624) + "wait 1.0\n" + tapAt(375, 230) +
-                                   "wait 0.1\n" + tapAt(375, 624) + "wait 2\n";
+        const std::string script = "wait 0.2\n" + tapAt(375, 624) + "wait 1.0\n" + tapAt(375, 230) + "wait 0.1\n" +
+                                   tapAt(375, 624) + "wait 2\n";
         auto r = runScript(script, {.scene = set.scene});
         ASSERT_EQ(r.exitCode, 0) << r.stderrText;
         const std::string w = set.words;
         const std::string click = "play playful_navigation_09.mp3";
         // Taps land a frame after the script's time (down, then up a frame later).
         const std::vector<Heard> expected = {
-            {0.217, click}, {0.517, "play " + w + "1.mp3"},
-            {1.233, "stop " + w + "1.mp3"}, {1.233, click},  // the words stop before the next sound
-            {1.350, click},                                  // the lower card's words never start
+            {0.217, click},
+            {0.517, "play " + w + "1.mp3"},
+            {1.233, "stop " + w + "1.mp3"},
+            {1.233, click},  // the words stop before the next sound
+            {1.350, click},  // the lower card's words never start
             {1.650, "play " + w + "1.mp3"},
         };
         auto heard = soundsOf(r);
@@ -190,8 +192,8 @@ TEST(CardPager, CardWordsAreCutByTheBackKeyAndTheLettersHaveNone)
     EXPECT_FALSE(r.has("Level10_Words_"));
 
     // A letter speaks its own sound, and nothing after it.
-    auto letters = runScript("wait 0.2\n" + tapAt(187, 667) + "wait 1\n" + tapAt(386, 667) + "wait 1\n",
-                             {.scene = "Level4"});
+    auto letters =
+        runScript("wait 0.2\n" + tapAt(187, 667) + "wait 1\n" + tapAt(386, 667) + "wait 1\n", {.scene = "Level4"});
     ASSERT_EQ(letters.exitCode, 0) << letters.stderrText;
     EXPECT_EQ(letters.linesOf("sfx"),
               (std::vector<std::string>{"sfx play AlphaBatSounds_1.mp3", "sfx play AlphaBatSounds_2.mp3"}));

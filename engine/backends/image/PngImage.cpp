@@ -32,8 +32,8 @@ ImageFailure decodePng(const std::string& bytes, Picture& out)
 {
     out = {};
     uint32_t width = 0, height = 0;
-    if (headerSides(bytes, width, height) && (width > static_cast<uint32_t>(kMaxTextureSide) ||
-                                              height > static_cast<uint32_t>(kMaxTextureSide)))
+    if (headerSides(bytes, width, height) &&
+        (width > static_cast<uint32_t>(kMaxTextureSide) || height > static_cast<uint32_t>(kMaxTextureSide)))
         return ImageFailure::TooLarge;
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
