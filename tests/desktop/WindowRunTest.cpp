@@ -489,7 +489,7 @@ TEST(WindowRun, TheTourInAWindowTracesAsTheHeadlessTour)
             s += line + "\n";
             at = nl + 1;
         }
-        const std::string script = folder.string() + ".script";
+        std::string script = folder.string() + ".script";
         scenario::writeFile(script, s);
         return script;
     };
