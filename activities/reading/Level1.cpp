@@ -230,7 +230,8 @@ void Level1::followNarration()
 {
     const Story& s = storyOf(page_);
     const Timing* t = reading_ ? &timings_[reading_] : nullptr;
-    size_t part = static_cast<size_t>(page_ - s.firstPage + kTitleParts);
+    const int page = page_ - s.firstPage + kTitleParts;  // the story's part on this page
+    const size_t part = static_cast<size_t>(page);
     if (isExitShow || !t || storyNumber(s) != reading_ || part >= t->size() || (*t)[part].empty()) {
         markWord(-1);
         showGlow(false);

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-
 #include "engine/Director.h"
 #include "engine/core/Log.h"
 #include "engine/scene/DrawQuad.h"

@@ -220,12 +220,27 @@ TEST(Runner, HelpSaysEveryOptionTheKeysTheScreensAndWhereFilesLive)
         EXPECT_EQ(p.err, "");
         // Each option starts a line of its own, with what it means after it
         // (on the next line for a long one).
-        for (const char* option :
-             {"--headless", "--script FILE", "--trace FILE", "--settings FILE", "--assets DIR", "--seed N",
-              "--scene NAME", "--banner none|top|bottom", "--banner-scale F", "--package PATH",
-              "--platform desktop|jni", "--classpath DIR", "--ad-cards", "--monkey N", "--verbose", "--frame-counts",
-              "--check-frames copy|age|keep", "--desktop-file FILE", "--audio-trace FILE", "--help, -h",
-              "--version"}) {
+        for (const char* option : {"--headless",
+                                   "--script FILE",
+                                   "--trace FILE",
+                                   "--settings FILE",
+                                   "--assets DIR",
+                                   "--seed N",
+                                   "--scene NAME",
+                                   "--banner none|top|bottom",
+                                   "--banner-scale F",
+                                   "--package PATH",
+                                   "--platform desktop|jni",
+                                   "--classpath DIR",
+                                   "--ad-cards",
+                                   "--monkey N",
+                                   "--verbose",
+                                   "--frame-counts",
+                                   "--check-frames copy|age|keep",
+                                   "--desktop-file FILE",
+                                   "--audio-trace FILE",
+                                   "--help, -h",
+                                   "--version"}) {
             const std::string line = std::string("\n  ") + option;
             const size_t at = p.out.find(line);
             ASSERT_NE(at, std::string::npos) << option << "\n" << p.out;

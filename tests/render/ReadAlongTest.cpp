@@ -227,7 +227,9 @@ TEST_F(ReadAlong, AMarkMovingDamagesASmallBoxNotTheFrame)
         for (const lum::PixelBox& box : dmg.boxes())
             if (box.intersects(page)) {
                 onPage += box.area();
-                if (mark->tag() != last) EXPECT_LE(box.y1 - box.y0, 48) << "one line high";
+                if (mark->tag() != last) {
+                    EXPECT_LE(box.y1 - box.y0, 48) << "one line high";
+                }
             }
         if (mark->tag() != last) {
             ++moves;

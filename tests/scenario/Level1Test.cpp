@@ -79,9 +79,9 @@ TEST(Level1, TheMarkFollowsTheWordBeingSaidOnlyOnThePageOnScreen)
     // Dumps: in the title; in the middle of words of page 1; past page 1 (the
     // glow); page 2 turned to before the voice reaches it; then a word of page 2.
     struct Look {
-        double at;    // seconds into the narration
-        int page;     // on screen
-        int word;     // marked, -1: none
+        double at;  // seconds into the narration
+        int page;   // on screen
+        int word;   // marked, -1: none
         bool glow;
     };
     std::vector<Look> looks = {{timing[0][1].first, 1, -1, false}};
@@ -128,7 +128,9 @@ TEST(Level1, TheMarkFollowsTheWordBeingSaidOnlyOnThePageOnScreen)
         auto* glow = r.find("Sprite", "Level1_Glow.png", static_cast<int>(k));
         ASSERT_TRUE(mark && glow);
         EXPECT_EQ(mark->vis, l.word >= 0);
-        if (l.word >= 0) EXPECT_EQ(mark->tag, l.word);
+        if (l.word >= 0) {
+            EXPECT_EQ(mark->tag, l.word);
+        }
         EXPECT_EQ(glow->vis, l.glow);
     }
     // Word by word: the mark moves right along a line, and down to the next.
