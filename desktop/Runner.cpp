@@ -327,7 +327,11 @@ private:
         if (o_.checkFrames == "age") ro.bufferAge = [] { return 2; };
         if (o_.checkFrames == "keep") ro.showBoxes = [](const std::vector<lum::PixelBox>&) {};
         renderer_->setTarget(window_->createRenderer(ro));
-        if (!o_.headless) d.view()->setFrameSize(window_->drawableSize());
+        if (!o_.headless) {
+            // A desktop window takes any shape: the canvas keeps its proportions in it.
+            d.view()->setPlatformPolicy(lum::RenderView::Policy::ShowAll);
+            d.view()->setFrameSize(window_->drawableSize());
+        }
         keys_.windowLayers = [this](lum::Renderer& r) {
             redrawPlatformStandIn(r);
             corner_->draw(r);

@@ -11,6 +11,7 @@
 #include "engine/Director.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/StatsDisplay.h"
@@ -336,11 +337,27 @@ void Director::reset()
 
 // --- render view ---
 
-Vec2 RenderView::windowToDesign(float px, float py) const
+Rect RenderView::canvasIn(Size frame) const
 {
-    if (frame_.width <= 0 || frame_.height <= 0) return {px, py};
-    // Exact fit: each axis stretched on its own; the window's y runs downwards.
-    return {px * design_.width / frame_.width, (frame_.height - py) * design_.height / frame_.height};
+    const float w = std::max(frame.width, 1.0f), h = std::max(frame.height, 1.0f);
+    if (policy() == Policy::ExactFit || design_.width <= 0 || design_.height <= 0) return {0, 0, w, h};
+    // Show all: the side that runs out first spans the frame; the other is
+    // rounded to whole pixels and centred.
+    if (w * design_.height > h * design_.width) {
+        const float cw = std::max(1.0f, std::round(h * design_.width / design_.height));
+        return {std::floor((w - cw) / 2), 0, cw, h};
+    }
+    const float ch = std::max(1.0f, std::round(w * design_.height / design_.width));
+    return {0, std::floor((h - ch) / 2), w, ch};
+}
+
+Vec2 RenderView::frameToDesign(Size frame, float px, float py) const
+{
+    if (frame.width <= 0 || frame.height <= 0) return {px, py};
+    // Through the canvas's rectangle; the window's y runs downwards.
+    const Rect c = canvasIn(frame);
+    return {(px - c.minX()) * design_.width / c.size.width,
+            (frame.height - py - c.minY()) * design_.height / c.size.height};
 }
 
 // --- textures ---

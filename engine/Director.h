@@ -10,6 +10,7 @@
 #pragma once
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/Backend.h"
@@ -135,7 +136,11 @@ private:
 };
 
 // The render view: a name, the frame size of the window and the design
-// resolution with the exact-fit policy.
+// resolution with its policy: exact fit (each axis stretched on its own, as a
+// phone shows it) or show all (the canvas keeps its proportions, as large as
+// the frame allows, centred, with bars beside it). The game asks for exact
+// fit; a platform may show its frames otherwise (the desktop keeps the
+// proportions in any window) without the game reading another size.
 class RenderView {
 public:
     static std::unique_ptr<RenderView> create(std::string name)
@@ -143,17 +148,23 @@ public:
         return std::unique_ptr<RenderView>(new RenderView(std::move(name)));
     }
     const std::string& name() const { return name_; }
-    enum class Policy { ExactFit };
+    enum class Policy { ExactFit, ShowAll };
     void setDesignResolutionSize(float w, float h, Policy p)
     {
         design_ = {w, h};
         policy_ = p;
     }
     Size designResolutionSize() const { return design_; }
+    // The platform's way of fitting the canvas, over the game's policy.
+    void setPlatformPolicy(std::optional<Policy> p) { platformPolicy_ = p; }
+    Policy policy() const { return platformPolicy_.value_or(policy_); }
     void setFrameSize(Size s) { frame_ = s; }
     Size frameSize() const { return frame_; }
+    // The whole pixels of a frame of `frame` that the canvas covers (origin bottom left).
+    Rect canvasIn(Size frame) const;
     // View (window pixel, origin top left) -> design canvas (origin bottom left).
-    Vec2 windowToDesign(float px, float py) const;
+    Vec2 windowToDesign(float px, float py) const { return frameToDesign(frame_, px, py); }
+    Vec2 frameToDesign(Size frame, float px, float py) const;
 
 private:
     explicit RenderView(std::string n) : name_(std::move(n)) {}
@@ -161,6 +172,7 @@ private:
     Size design_ = kDesignSize;
     Size frame_ = kDesignSize;
     Policy policy_ = Policy::ExactFit;
+    std::optional<Policy> platformPolicy_;
 };
 
 // Textures by file name, loaded once and kept while anything uses them: a

@@ -37,6 +37,8 @@ public:
     void add(const TextureInfo& t, const Quad& q, BlendFunc blend);
     void end();
 
+    // Whether a frame is held (begun, or drawn on top of the picture shown).
+    bool holding() const { return holding_; }
     // Whether the held frame draws this texture (a region of it, for a page).
     bool holds(const TextureInfo& t) const;
     // A texture gone: the picture shown no longer draws it.

@@ -183,6 +183,39 @@ TEST_F(DirectorScene, WindowPointsMapOntoTheDesignCanvas)
     EXPECT_EQ(Director::get().winSize(), kDesignSize);
 }
 
+// The platform's policy over the game's: the game asks for exact fit and still
+// reads 768 x 1024; the desktop shows the canvas at 3 : 4 with bars beside it.
+TEST_F(DirectorScene, ShowAllKeepsTheCanvasProportionsCentredInAnyFrame)
+{
+    auto view = RenderView::create("Lumora");
+    view->setDesignResolutionSize(768, 1024, RenderView::Policy::ExactFit);
+    EXPECT_EQ(view->canvasIn({1000, 600}), Rect(0, 0, 1000, 600));
+    view->setPlatformPolicy(RenderView::Policy::ShowAll);
+    struct Case {
+        Size frame;
+        Rect canvas;  // origin bottom left
+    };
+    const Case cases[] = {
+        {{768, 1024}, {0, 0, 768, 1024}},
+        {{1536, 2048}, {0, 0, 1536, 2048}},
+        {{1000, 600}, {275, 0, 450, 600}},
+        {{600, 1000}, {0, 100, 600, 800}},
+        {{601, 1000}, {0, 99, 601, 801}},
+        {{1920, 1080}, {555, 0, 810, 1080}},
+        {{1, 1}, {0, 0, 1, 1}},
+        {{3000, 10}, {1496, 0, 8, 10}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(view->canvasIn(c.frame), c.canvas) << c.frame.width << " x " << c.frame.height;
+    // Window pixels (origin top left) through the canvas: its corners, a bar.
+    view->setFrameSize({1000, 600});
+    EXPECT_EQ(view->windowToDesign(275, 600), Vec2(0, 0));
+    EXPECT_EQ(view->windowToDesign(725, 0), Vec2(768, 1024));
+    EXPECT_EQ(view->windowToDesign(500, 300), Vec2(384, 512));
+    EXPECT_LT(view->windowToDesign(100, 300).x, 0) << "a bar lies beside the canvas";
+    EXPECT_EQ(Director::get().winSize(), kDesignSize);
+}
+
 TEST_F(DirectorScene, ResetDropsScenesTimersAndActions)
 {
     Director& d = Director::get();

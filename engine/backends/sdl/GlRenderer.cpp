@@ -81,6 +81,7 @@ GlRenderer::GlRenderer(SDL_Window* w, const RendererOptions& o)
       redrawChanges_(o.redrawChangesOnly),
       checkFrames_(o.checkFrames),
       showBoxes_(o.showBoxes),
+      canvasIn_(o.canvasIn),
       retention_(backBufferOf(o), o.bufferAge)
 {
     mapLargeBlocksApart();
@@ -110,7 +111,7 @@ GlRenderer::~GlRenderer()
 
 // --- passes --------------------------------------------------------------------
 
-void GlRenderer::applyPass(const Pass& p) { gl_.target(p.fbo, p.width, p.height, p.unitsX, p.unitsY); }
+void GlRenderer::applyPass(const Pass& p) { gl_.target(p.fbo, p.x, p.y, p.width, p.height, p.unitsX, p.unitsY); }
 
 void GlRenderer::beginTarget(const TextureInfo& target, bool clear, Color4 c)
 {
@@ -145,8 +146,13 @@ void GlRenderer::beginFrame(Color4 clearColor)
     texturesWent_ = false;
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
-    windowPass_.width = std::max(w, 1);
-    windowPass_.height = std::max(h, 1);
+    windowWidth_ = std::max(w, 1);
+    windowHeight_ = std::max(h, 1);
+    const PixelBox c = canvasIn_ ? canvasIn_(windowWidth_, windowHeight_) : PixelBox{0, 0, windowWidth_, windowHeight_};
+    windowPass_.x = c.x0;
+    windowPass_.y = c.y0;
+    windowPass_.width = std::max(c.x1 - c.x0, 1);
+    windowPass_.height = std::max(c.y1 - c.y0, 1);
     clearColor_ = clearColor;
     frameOpen_ = true;
     if (redrawChanges_) {
@@ -154,7 +160,10 @@ void GlRenderer::beginFrame(Color4 clearColor)
         retention_.begin(clearColor);
         return;
     }
-    if (passes_.empty()) applyPass(windowPass_);
+    if (passes_.empty()) {
+        applyPass(windowPass_);
+        clearBars();
+    }
     pendingClear_ = true;
 }
 

@@ -60,6 +60,7 @@ private:
         GLuint fbo;
         int width, height;     // viewport
         float unitsX, unitsY;  // canvas units across the viewport
+        int x = 0, y = 0;      // the viewport's corner (the window's canvas beside its bars)
     };
     // What is known of the texture drawn last: most quads share the one before's.
     struct Known {
@@ -107,6 +108,9 @@ private:
                       const PixelBox* only);
     void keepCopy(const Damage* only);
     void restoreKept();
+    void clearBars();
+    PixelBox onWindow(const PixelBox& canvas) const;
+    bool backBufferIs(int w, int h);
     void checkAgainstWhole();
     void readBackBuffer(std::vector<uint8_t>& out);
 
@@ -119,6 +123,8 @@ private:
     std::vector<Command> cmds_;
     std::vector<Pass> passes_;  // targets begun, innermost last
     Pass windowPass_{nullptr, 0, 768, 1024, kDesignSize.width, kDesignSize.height};
+    std::function<PixelBox(int, int)> canvasIn_;
+    int windowWidth_ = 768, windowHeight_ = 1024;  // the whole drawable: canvas and bars
     bool pendingClear_ = false;
     bool frameOpen_ = false;
     Color4 clearColor_{};
@@ -146,6 +152,12 @@ private:
 
     FrameRetention retention_;
     KeptCopy kept_;
+    // The window and its canvas as the picture shown has them.
+    int shownWidth_ = 0, shownHeight_ = 0;
+    PixelBox shownCanvas_;
+    // Shown without swaps: whether the back buffer may not be the window's size
+    // (at the start, and after a swap) until a present finds that it is.
+    bool sizeUnsure_ = true;
 };
 
 }  // namespace lum::sdl

@@ -161,10 +161,10 @@ void GlState::forget(GLuint texture)
     if (bound_ == texture) bound_ = 0;
 }
 
-void GlState::target(GLuint fbo, int w, int h, float unitsX, float unitsY)
+void GlState::target(GLuint fbo, int x, int y, int w, int h, float unitsX, float unitsY)
 {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-    glViewport(0, 0, w, h);
+    glViewport(x, y, w, h);
     glUniform2f(scaleLoc_, 2.0f / unitsX, 2.0f / unitsY);
 }
 

@@ -48,7 +48,7 @@ public:
     // The texture is deleted: it is no longer bound.
     void forget(GLuint texture);
     // Draws into `fbo`, w x h pixels showing `unitsX` x `unitsY` canvas units.
-    void target(GLuint fbo, int w, int h, float unitsX, float unitsY);
+    void target(GLuint fbo, int x, int y, int w, int h, float unitsX, float unitsY);
     // The vertices uploaded once, then one draw call per command; adds to the counts.
     void draw(const std::vector<Vertex>& verts, const std::vector<Command>& cmds, int& drawCalls, int& quads);
 

@@ -48,6 +48,9 @@ struct RendererOptions {
     ShowBoxes showBoxes;
     // Tests: every present also draws the whole frame aside and compares (stats).
     bool checkFrames = false;
+    // Where the canvas lies in a window of these pixels (the rest is bars of
+    // the frame's clear colour); empty: all of it. The window asks the render view.
+    std::function<PixelBox(int width, int height)> canvasIn;
 };
 
 // What one poll of the window's events brought besides touches and keys.
@@ -68,7 +71,7 @@ public:
     virtual ~Window() = default;
     // The GL renderer drawing into this window's context. Call once.
     virtual std::unique_ptr<Renderer> createRenderer(const RendererOptions& o = {}) = 0;
-    // Mouse = first touch in design units (origin bottom left, stretched window),
+    // Mouse = first touch in design units (origin bottom left, through the canvas's rectangle),
     // Esc / Backspace / a phone's back key = the back key (kKeyBack), into `input`.
     virtual WindowEvents poll(InputQueue& input) = 0;
     // Shows the frame drawn; when the renderer drew only changes and the frame

@@ -1,6 +1,7 @@
 // The desktop window: SDL2 with an OpenGL ES 2 context of the app's attributes.
-// The 768 x 1024 design canvas is stretched over the whole drawable (exact fit),
-// so the mouse is mapped back through the same stretch. With no display (or when
+// The 768 x 1024 design canvas covers the rectangle of the drawable that the
+// render view's policy gives (all of it on a phone, 3 : 4 with bars on the
+// desktop), and the mouse is mapped back through the same rectangle. With no display (or when
 // asked) it runs on SDL's offscreen driver over an EGL pbuffer, where presenting
 // costs nothing and screenshots read the same pixels a window would show.
 #include <EGL/egl.h>
@@ -8,6 +9,7 @@
 #include <GLES2/gl2.h>
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/Director.h"
@@ -55,6 +57,16 @@ std::function<int()> eglBufferAge()
     };
 }
 
+// The render view's canvas rectangle in a drawable of w x h pixels.
+PixelBox canvasBox(int w, int h)
+{
+    const RenderView* view = Director::get().view();
+    if (!view) return {0, 0, w, h};
+    const Rect c = view->canvasIn({static_cast<float>(w), static_cast<float>(h)});
+    const int x = static_cast<int>(c.minX()), y = static_cast<int>(c.minY());
+    return {x, y, x + static_cast<int>(c.size.width), y + static_cast<int>(c.size.height)};
+}
+
 class SdlWindow : public Window {
 public:
     SdlWindow(SDL_Window* w, SDL_GLContext c) : window_(w), context_(c) {}
@@ -72,6 +84,7 @@ public:
             options.showBoxes = x11ShowBoxes(window_);
             if (!options.showBoxes) options.bufferAge = eglBufferAge();
         }
+        if (!options.canvasIn) options.canvasIn = canvasBox;
         return createGlRenderer(window_, options);
     }
 
@@ -171,13 +184,18 @@ public:
     }
 
 private:
-    // Window pixels (origin top left) -> design canvas (origin bottom left).
+    // Window points (origin top left) -> design canvas (origin bottom left),
+    // through the drawable's pixels.
     Vec2 toDesign(int x, int y) const
     {
-        int w = 1, h = 1;
+        int w = 1, h = 1, pw = 1, ph = 1;
         SDL_GetWindowSize(window_, &w, &h);
-        return {static_cast<float>(x) * kDesignSize.width / static_cast<float>(w > 0 ? w : 1),
-                kDesignSize.height - static_cast<float>(y) * kDesignSize.height / static_cast<float>(h > 0 ? h : 1)};
+        SDL_GL_GetDrawableSize(window_, &pw, &ph);
+        const float px = static_cast<float>(x) * static_cast<float>(pw) / static_cast<float>(std::max(w, 1));
+        const float py = static_cast<float>(y) * static_cast<float>(ph) / static_cast<float>(std::max(h, 1));
+        const Size frame{static_cast<float>(std::max(pw, 1)), static_cast<float>(std::max(ph, 1))};
+        if (const RenderView* view = Director::get().view()) return view->frameToDesign(frame, px, py);
+        return {px * kDesignSize.width / frame.width, kDesignSize.height - py * kDesignSize.height / frame.height};
     }
 
     SDL_Window* window_;

@@ -1,0 +1,270 @@
+// A real window of any size, as a user or a window manager makes it: after
+// each change what the X window shows (a dump of it, as xwd takes it) is the
+// game's own shot of the same moment scaled into the canvas rectangle, with
+// bars beside it; the run ends with status 0 and no X error.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "desktop/WindowKit.h"
+#include "engine/backends/image/PngImage.h"
+#include "support/Scenario.h"
+
+namespace {
+
+using namespace windowkit;
+
+struct Box {
+    int x, y, w, h;  // window pixels from the top left
+};
+
+// The canvas keeps its 3 : 4 proportions, as large as the window allows,
+// centred (the odd pixel of a bar below it and to its left).
+Box canvasIn(int w, int h)
+{
+    if (w * 4 > h * 3) {
+        const int cw = std::max(1, static_cast<int>(std::lround(h * 3.0 / 4)));
+        return {(w - cw) / 2, 0, cw, h};
+    }
+    const int ch = std::max(1, static_cast<int>(std::lround(w * 4.0 / 3)));
+    return {0, h - ch - (h - ch) / 2, w, ch};
+}
+
+// The game in a window on a display: its X window, dumps of it, F12 shots.
+class GameWindow {
+public:
+    GameWindow(const Home& home, const PrivateDisplay& display, std::vector<std::string> args = {"--scene", "Level5"})
+        : home_(home), display_(display)
+    {
+        game_ = std::make_unique<Child>(lumora(std::move(args)), home.env({"DISPLAY=" + display.name()}),
+                                        (home.dir.path / "game.out").string(), err().string());
+        const std::string id = tool({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Lumora$"});
+        window_ = id.substr(0, id.find('\n'));
+    }
+    bool found() const { return !window_.empty(); }
+    const std::string& id() const { return window_; }
+    fs::path err() const { return home_.dir.path / "game.err"; }
+
+    // A tool run on the display to its end; its standard output.
+    std::string tool(std::vector<std::string> args) const
+    {
+        scenario::Process p =
+            scenario::run(std::move(args), {"PATH=/usr/bin:/bin", "DISPLAY=" + display_.name()}, {.seconds = 60});
+        return p.out;
+    }
+    // The window's size as X has it.
+    bool size(int& w, int& h) const
+    {
+        std::istringstream in(tool({"xwininfo", "-id", window_}));
+        w = h = 0;
+        for (std::string line; std::getline(in, line);) {
+            std::sscanf(line.c_str(), "  Width: %d", &w);
+            std::sscanf(line.c_str(), "  Height: %d", &h);
+        }
+        return w > 0 && h > 0;
+    }
+    // What the window shows, RGB rows from the top.
+    std::vector<uint8_t> dump(int& w, int& h) const
+    {
+        const fs::path file = home_.dir.path / "window.xwd";
+        fs::remove(file);
+        tool({"xwd", "-id", window_, "-silent", "-out", file.string()});
+        return screenPixels(file, w, h);
+    }
+    // The game's own picture of this moment (F12).
+    bool shot(lum::image::Picture& out)
+    {
+        const fs::path file = home_.dir.path / "Pictures/Lumora" / ("lumora-shot-" + std::to_string(++shots_) + ".png");
+        tool({"xdotool", "key", "--window", window_, "F12"});
+        for (auto until = Clock::now() + std::chrono::seconds(20); Clock::now() < until;) {
+            // Written whole once the terminal says where.
+            if (scenario::readFile(err().string()).find(file.string()) != std::string::npos)
+                return lum::image::decodePng(scenario::readFile(file.string()), out) == lum::ImageFailure::None;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+    // Ends the run as a user closing it would; its exit status (-1: it did not end).
+    int close()
+    {
+        game_->signal(SIGTERM);
+        if (!game_->wait(std::chrono::seconds(30))) return -1;
+        return WIFEXITED(game_->status()) ? WEXITSTATUS(game_->status()) : 128 + WTERMSIG(game_->status());
+    }
+
+private:
+    const Home& home_;
+    const PrivateDisplay& display_;
+    std::unique_ptr<Child> game_;
+    std::string window_;
+    int shots_ = 0;
+};
+
+// How the window's dump (w x h) differs from the shot scaled into the canvas
+// rectangle with bars of `bar` beside it: "" when alike, else what differs.
+// Compared in blocks of about a twenty-fourth of the window, by their mean
+// colour: resampling and a wiggling button move a few, a stale strip or a
+// shifted picture most.
+std::string unlike(const std::vector<uint8_t>& rgb, int w, int h, const lum::image::Picture& shot, lum::Color3 bar)
+{
+    if (rgb.size() != size_t(w) * h * 3 || w <= 0 || h <= 0) return "no dump of the window";
+    const Box c = canvasIn(w, h);
+    auto expected = [&](int x, int y, int ch) -> int {
+        if (x < c.x || x >= c.x + c.w || y < c.y || y >= c.y + c.h) return ch == 0 ? bar.r : ch == 1 ? bar.g : bar.b;
+        const int sx = std::min(shot.width - 1, static_cast<int>((x - c.x + 0.5) * shot.width / c.w));
+        const int sy = std::min(shot.height - 1, static_cast<int>((y - c.y + 0.5) * shot.height / c.h));
+        return shot.rgba[(size_t(sy) * shot.width + sx) * 4 + ch];
+    };
+    const int block = std::max(4, std::min(w, h) / 24);
+    int blocks = 0, differing = 0, firstX = -1, firstY = -1;
+    for (int by = 0; by < h; by += block)
+        for (int bx = 0; bx < w; bx += block) {
+            double got[3] = {0, 0, 0}, want[3] = {0, 0, 0};
+            int n = 0;
+            for (int y = by; y < std::min(h, by + block); ++y)
+                for (int x = bx; x < std::min(w, bx + block); ++x, ++n)
+                    for (int ch = 0; ch < 3; ++ch) {
+                        got[ch] += rgb[(size_t(y) * w + x) * 3 + ch];
+                        want[ch] += expected(x, y, ch);
+                    }
+            ++blocks;
+            for (int ch = 0; ch < 3; ++ch)
+                if (std::fabs(got[ch] - want[ch]) / n > 20) {
+                    if (differing++ == 0) firstX = bx, firstY = by;
+                    break;
+                }
+        }
+    if (differing * 100 <= blocks * 3) return "";
+    std::ostringstream out;
+    out << differing << " of " << blocks << " blocks unlike the shot, the first at " << firstX << ", " << firstY
+        << " (canvas " << c.w << " x " << c.h << " at " << c.x << ", " << c.y << ")";
+    return out.str();
+}
+
+// A change of the window, as a row of the table: what is done, then how large
+// the window should be (0: whatever it became).
+struct Change {
+    std::string what;
+    std::function<void(GameWindow&)> act;
+    int w = 0, h = 0;
+};
+
+Change resize(int w, int h)
+{
+    return {std::to_string(w) + " x " + std::to_string(h),
+            [w, h](GameWindow& g) {
+                g.tool({"xdotool", "windowsize", g.id(), std::to_string(w), std::to_string(h)});
+            },
+            w, h};
+}
+
+// Plays the changes on one window and checks each; then the run's end.
+void playChanges(const Home& home, PrivateDisplay& display, const std::vector<Change>& changes)
+{
+    GameWindow game(home, display);
+    ASSERT_TRUE(game.found()) << "no window: " << scenario::readFile(game.err().string());
+    for (const Change& c : changes) {
+        c.act(game);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // the window manager, the game's frames
+        int w = 0, h = 0;
+        ASSERT_TRUE(game.size(w, h)) << c.what;
+        if (c.w) {
+            EXPECT_EQ(w, c.w) << c.what;
+            EXPECT_EQ(h, c.h) << c.what;
+        }
+        int dw = 0, dh = 0;
+        const std::vector<uint8_t> dump = game.dump(dw, dh);
+        lum::image::Picture shot;
+        ASSERT_TRUE(game.shot(shot)) << c.what << ": no shot; " << scenario::readFile(game.err().string());
+        EXPECT_EQ(shot.width, 768) << c.what;
+        EXPECT_EQ(shot.height, 1024) << c.what;
+        EXPECT_EQ(unlike(dump, dw, dh, shot, {0, 0, 0}), "") << c.what << " (window " << w << " x " << h << ")";
+    }
+    EXPECT_EQ(game.close(), 0);
+    const std::string err = scenario::readFile(game.err().string());
+    EXPECT_EQ(err.find("X Error"), std::string::npos) << err;
+}
+
+}  // namespace
+
+// With no window manager a resize takes effect at once, the harshest case.
+TEST(WindowSize, EverySizeShowsTheWholeGame)
+{
+    Home home;
+    PrivateDisplay display(home.dir.path, "1920x1080x24");
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    std::vector<Change> changes = {
+        {"moved to the corner",
+         [](GameWindow& g) {
+             g.tool({"xdotool", "windowmove", g.id(), "0", "0"});
+         }},
+        resize(900, 1060),  // larger
+        resize(576, 768),   // smaller
+        resize(384, 512),
+        resize(1000, 600),  // wide
+        resize(1900, 500),
+        resize(400, 1060),  // tall
+        resize(120, 90),    // tiny
+        resize(768, 1024),  // back to the first
+    };
+    Change quick{"50 quick resizes",
+                 [](GameWindow& g) {
+                     for (int i = 0; i < 50; ++i)
+                         g.tool({"xdotool", "windowsize", g.id(), std::to_string(200 + (i * 397) % 1500),
+                                 std::to_string(150 + (i * 211) % 900)});
+                     g.tool({"xdotool", "windowsize", g.id(), "700", "900"});
+                 },
+                 700, 900};
+    changes.push_back(quick);
+    playChanges(home, display, changes);
+}
+
+// A click lands where the canvas shows it, whichever bars are beside it; one on
+// a bar is held to the canvas's edge.
+TEST(WindowSize, ClicksAreMappedThroughTheCanvasRectangle)
+{
+    Home home;
+    PrivateDisplay display(home.dir.path, "1920x1080x24");
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    GameWindow game(home, display, {"--scene", "MainScreen", "--verbose"});
+    ASSERT_TRUE(game.found()) << "no window: " << scenario::readFile(game.err().string());
+    game.tool({"xdotool", "windowmove", game.id(), "0", "0"});
+    struct Click {
+        int windowW, windowH;  // the window's size
+        float x, y;            // where on the canvas, in design units
+        float atX, atY;        // where the game hears it
+    };
+    const std::vector<Click> clicks = {
+        {1000, 600, 192, 768, 192, 768}, {1000, 600, 700, 100, 700, 100}, {600, 1000, 192, 768, 192, 768},
+        {600, 1000, 700, 100, 700, 100}, {1000, 600, -200, 512, 0, 512},  // the left bar
+    };
+    std::string log;
+    for (const Click& c : clicks) {
+        game.tool({"xdotool", "windowsize", "--sync", game.id(), std::to_string(c.windowW), std::to_string(c.windowH)});
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const Box canvas = canvasIn(c.windowW, c.windowH);
+        const int x = canvas.x + static_cast<int>(std::lround(c.x * canvas.w / 768));
+        const int y = canvas.y + static_cast<int>(std::lround((1024 - c.y) * canvas.h / 1024));
+        game.tool({"xdotool", "mousemove", "--window", game.id(), std::to_string(x), std::to_string(y), "click", "1"});
+        // The title menu logs where each touch ends.
+        const std::size_t from = log.size();
+        for (auto until = Clock::now() + std::chrono::seconds(20);
+             Clock::now() < until && log.find("Pos_Btns[", from) == std::string::npos;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            log = scenario::readFile(home.log().string());
+        }
+        const std::size_t at = log.find("Pos_Btns[", from);
+        ASSERT_NE(at, std::string::npos) << "no touch heard at " << x << ", " << y;
+        float heardX = -1, heardY = -1;
+        std::sscanf(log.c_str() + log.find("POSX*", at), "POSX*%f,POSY*%f", &heardX, &heardY);
+        EXPECT_NEAR(heardX, c.atX, 2.5f) << c.windowW << " x " << c.windowH << " at " << c.x << ", " << c.y;
+        EXPECT_NEAR(heardY, c.atY, 2.5f) << c.windowW << " x " << c.windowH << " at " << c.x << ", " << c.y;
+    }
+    EXPECT_EQ(game.close(), 0);
+}
