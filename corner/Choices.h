@@ -34,6 +34,9 @@ public:
     // big as the last.
     float gain() const;
 
+    // The file the choices are kept in, for what else the platform keeps there.
+    DesktopFile& file() { return file_; }
+
     void setMusic(bool on);
     void louder();  // also unmutes, as a parent turning it up means to hear it
     void quieter();

@@ -25,6 +25,7 @@
 #include "desktop/Folders.h"
 #include "desktop/ForwardingRenderer.h"
 #include "desktop/Help.h"
+#include "desktop/KeptWindow.h"
 #include "desktop/Monkey.h"
 #include "desktop/Options.h"
 #include "desktop/Pacing.h"
@@ -313,6 +314,10 @@ private:
         w.title = d.view()->name();
         w.offscreen = o_.headless;
         w.vsync = !o_.headless;
+        if (!o_.headless && corner_) {
+            keptWindow_ = readKeptWindow(corner_->choices().file());
+            w.place = keptWindow_;
+        }
         std::string error;
         window_ = lum::sdl::Window::create(w, error);
         if (!window_) {
@@ -365,6 +370,7 @@ private:
     bool tearDown()
     {
         if (window_) reportFrames();
+        if (window_ && !o_.headless && corner_) keepWindow(corner_->choices().file(), keptWindow_, window_->place());
         lum::Trace::get().flush();
         lum::Trace::get().setSink(nullptr);
         Director::get().reset();
@@ -513,6 +519,7 @@ private:
     DebugKeys keys_;
     std::unique_ptr<corner::Corner> corner_;  // made with the backends
     std::unique_ptr<SoundControl> sound_;     // window runs
+    lum::sdl::WindowPlace keptWindow_;        // as desktop.json had it at the start
     SceneFactory sceneFactory_ = nullptr;
     std::FILE* trace_ = nullptr;
     bool ownTrace_ = false;

@@ -4,12 +4,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "corner/Choices.h"
 #include "desktop/DesktopLog.h"
 #include "desktop/Folders.h"
+#include "desktop/KeptWindow.h"
 #include "desktop/SoundControl.h"
 #include "support/Scenario.h"
 
@@ -182,6 +184,70 @@ TEST(DesktopFile, ABadFileOrValueIsOneLineAndTheDefault)
         } else {
             ASSERT_EQ(log.lines.size(), 1u);
             EXPECT_NE(log.lines[0].find(c.line), std::string::npos) << log.lines[0];
+        }
+    }
+}
+
+namespace lum::sdl {
+std::ostream& operator<<(std::ostream& os, const WindowPlace& p)
+{
+    os << p.width << " x " << p.height;
+    if (p.positioned) os << " at " << p.x << ", " << p.y;
+    return os << (p.fullscreen ? ", full screen" : "");
+}
+}  // namespace lum::sdl
+
+// The window's place is kept beside the family's choices; each damaged or
+// impossible value is one line and its default.
+TEST(KeptWindow, KeptBesideTheChoicesAndADamagedValueIsItsDefault)
+{
+    scenario::TempDir dir;
+    const std::string path = (dir.path / "desktop.json").string();
+    using lum::sdl::WindowPlace;
+    const WindowPlace left{.width = 600, .height = 800, .positioned = true, .x = -20, .y = 40, .fullscreen = true};
+    {
+        lumora::corner::DesktopFile file(path);
+        const WindowPlace read = lumora::desktop::readKeptWindow(file);
+        EXPECT_EQ(read, WindowPlace{}) << "nothing kept: the opening size, centred";
+        lumora::desktop::keepWindow(file, read, left);
+    }
+    {
+        lumora::corner::DesktopFile file(path);
+        EXPECT_EQ(lumora::desktop::readKeptWindow(file), left);
+    }
+    struct Case {
+        const char* file;
+        WindowPlace read;
+        const char* says;  // "": nothing
+    };
+    const Case cases[] = {
+        {R"({"window_width": 600, "window_height": 800, "window_x": 10, "window_y": 20})",
+         {.width = 600, .height = 800, .positioned = true, .x = 10, .y = 20},
+         ""},
+        {R"({"window_width": "wide", "window_height": 800})", {}, "window_width is not a number from 48 to 16384"},
+        {R"({"window_width": -5, "window_height": 800})", {}, "window_width is not a number from 48 to 16384"},
+        {R"({"window_width": 600, "window_height": 1e9})", {}, "window_height is not a number from 48 to 16384"},
+        {R"({"window_width": 600})", {}, ""},
+        {R"({"window_x": 1e7, "window_y": 5})", {}, "window_x is not a number from -32767 to 32767"},
+        {R"({"fullscreen": 3})", {}, "fullscreen is not true or false; the window opens as a window"},
+    };
+    for (const Case& c : cases) {
+        scenario::writeFile(path, c.file);
+        struct : lum::LogSink {
+            std::vector<std::string> lines;
+            void write(const char* tag, const char* text) override { lines.push_back(std::string(tag) + ": " + text); }
+        } log;
+        lum::setLogSink(&log);
+        lumora::corner::DesktopFile file(path);
+        const WindowPlace read = lumora::desktop::readKeptWindow(file);
+        lum::setLogSink(nullptr);
+        EXPECT_EQ(read, c.read) << c.file;
+        if (*c.says) {
+            ASSERT_EQ(log.lines.size(), 1u) << c.file;
+            EXPECT_NE(log.lines[0].find(std::string("lumora: settings: desktop.json: ") + c.says), std::string::npos)
+                << log.lines[0];
+        } else {
+            EXPECT_TRUE(log.lines.empty()) << c.file << log.lines[0];
         }
     }
 }

@@ -46,6 +46,11 @@ public:
                                         (home.dir.path / "game.out").string(), err().string());
         const std::string id = tool({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Lumora$"});
         window_ = id.substr(0, id.find('\n'));
+        // The window is up before the game: running once its start hook has logged.
+        for (auto until = Clock::now() + std::chrono::seconds(30);
+             Clock::now() < until &&
+             scenario::readFile(home.log().string()).find("kestrel package name") == std::string::npos;)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     bool found() const { return !window_.empty(); }
     const std::string& id() const { return window_; }
@@ -164,6 +169,27 @@ Change resize(int w, int h)
             w, h};
 }
 
+// A window manager on the display (openbox): frames, maximise, full screen.
+class WindowManager {
+public:
+    WindowManager(const Home& home, const PrivateDisplay& display)
+    {
+        const std::vector<std::string> env = {"PATH=/usr/bin:/bin", "HOME=" + home.dir.path.string(),
+                                              "DISPLAY=" + display.name()};
+        wm_ = std::make_unique<Child>(std::vector<std::string>{"openbox"}, env, (home.dir.path / "wm.out").string(),
+                                      (home.dir.path / "wm.err").string());
+        for (auto until = Clock::now() + std::chrono::seconds(20); Clock::now() < until && !ready_;) {
+            ready_ = scenario::run({"wmctrl", "-m"}, env).exitCode == 0;
+            if (!ready_) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    }
+    bool ready() const { return ready_; }
+
+private:
+    std::unique_ptr<Child> wm_;
+    bool ready_ = false;
+};
+
 // Plays the changes on one window and checks each; then the run's end.
 void playChanges(const Home& home, PrivateDisplay& display, const std::vector<Change>& changes)
 {
@@ -171,20 +197,33 @@ void playChanges(const Home& home, PrivateDisplay& display, const std::vector<Ch
     ASSERT_TRUE(game.found()) << "no window: " << scenario::readFile(game.err().string());
     for (const Change& c : changes) {
         c.act(game);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // the window manager, the game's frames
+        // The window manager and the game's frames take their time on a busy
+        // machine: the picture is looked at until it is right or 30 s have
+        // passed. A stale strip or a picture drawn at another size stays wrong.
         int w = 0, h = 0;
-        ASSERT_TRUE(game.size(w, h)) << c.what;
-        if (c.w) {
-            EXPECT_EQ(w, c.w) << c.what;
-            EXPECT_EQ(h, c.h) << c.what;
+        std::string difference = "not looked at";
+        for (auto until = Clock::now() + std::chrono::seconds(30); Clock::now() < until && !difference.empty();) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            if (!game.size(w, h)) {
+                difference = "no window";
+                break;
+            }
+            if (c.w && (w != c.w || h != c.h)) {
+                difference = "the window is " + std::to_string(w) + " x " + std::to_string(h);
+                continue;
+            }
+            int dw = 0, dh = 0;
+            const std::vector<uint8_t> dump = game.dump(dw, dh);
+            lum::image::Picture shot;
+            if (!game.shot(shot)) {
+                difference = "no shot: " + scenario::readFile(game.err().string());
+                break;
+            }
+            difference = shot.width == 768 && shot.height == 1024 ? unlike(dump, dw, dh, shot, {0, 0, 0})
+                                                                  : "a shot not of the canvas";
         }
-        int dw = 0, dh = 0;
-        const std::vector<uint8_t> dump = game.dump(dw, dh);
-        lum::image::Picture shot;
-        ASSERT_TRUE(game.shot(shot)) << c.what << ": no shot; " << scenario::readFile(game.err().string());
-        EXPECT_EQ(shot.width, 768) << c.what;
-        EXPECT_EQ(shot.height, 1024) << c.what;
-        EXPECT_EQ(unlike(dump, dw, dh, shot, {0, 0, 0}), "") << c.what << " (window " << w << " x " << h << ")";
+        EXPECT_EQ(difference, "") << c.what << " (window " << w << " x " << h << ")";
+        if (difference == "no window") break;
     }
     EXPECT_EQ(game.close(), 0);
     const std::string err = scenario::readFile(game.err().string());
@@ -225,6 +264,133 @@ TEST(WindowSize, EverySizeShowsTheWholeGame)
     playChanges(home, display, changes);
 }
 
+// A window manager maximises and restores it, and F11, Alt+Enter or the
+// window manager make it full screen and back.
+TEST(WindowSize, MaximisedAndFullScreenShowTheWholeGame)
+{
+    Home home;
+    PrivateDisplay display(home.dir.path, "1920x1080x24");
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    WindowManager wm(home, display);
+    ASSERT_TRUE(wm.ready()) << scenario::readFile((home.dir.path / "wm.err").string());
+    auto state = [](std::string what, std::string change, int w, int h) {
+        return Change{what, [change](GameWindow& g) { g.tool({"wmctrl", "-i", "-r", g.id(), "-b", change}); }, w, h};
+    };
+    auto key = [](std::string what, std::string keys, int w, int h) {
+        return Change{what, [keys](GameWindow& g) { g.tool({"xdotool", "key", "--window", g.id(), keys}); }, w, h};
+    };
+    playChanges(home, display,
+                {
+                    resize(600, 800),
+                    state("maximised", "add,maximized_vert,maximized_horz", 0, 0),
+                    state("restored", "remove,maximized_vert,maximized_horz", 600, 800),
+                    key("full screen by F11", "F11", 1920, 1080),
+                    key("back by F11", "F11", 600, 800),
+                    key("full screen by Alt+Enter", "alt+Return", 1920, 1080),
+                    key("back by Alt+Enter", "alt+Return", 600, 800),
+                    state("full screen by the window manager", "add,fullscreen", 1920, 1080),
+                    state("back by the window manager", "remove,fullscreen", 600, 800),
+                });
+}
+
+// Opened on a desktop smaller than the canvas, the window fits it whole, frame
+// and all, at 3 : 4; the next run opens where the last one left it, full
+// screen if it was, and goes back to its size and corner from there.
+TEST(WindowSize, TheWindowFitsTheDesktopAndOpensWhereItWasLeft)
+{
+    Home home;
+    PrivateDisplay display(home.dir.path, "1280x800x24");
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    WindowManager wm(home, display);
+    ASSERT_TRUE(wm.ready()) << scenario::readFile((home.dir.path / "wm.err").string());
+    // The window's size, its corner on the screen and its frame's edges.
+    struct Seen {
+        int w = 0, h = 0, x = 0, y = 0;
+        int left = 0, right = 0, top = 0, bottom = 0;
+    };
+    auto seen = [](const GameWindow& g) {
+        Seen s;
+        std::istringstream in(g.tool({"xwininfo", "-id", g.id()}));
+        for (std::string line; std::getline(in, line);) {
+            std::sscanf(line.c_str(), "  Width: %d", &s.w);
+            std::sscanf(line.c_str(), "  Height: %d", &s.h);
+            std::sscanf(line.c_str(), "  Absolute upper-left X: %d", &s.x);
+            std::sscanf(line.c_str(), "  Absolute upper-left Y: %d", &s.y);
+        }
+        const std::string extents = g.tool({"xprop", "-id", g.id(), "_NET_FRAME_EXTENTS"});
+        if (auto eq = extents.find('='); eq != std::string::npos)
+            std::sscanf(extents.c_str() + eq + 1, " %d, %d, %d, %d", &s.left, &s.right, &s.top, &s.bottom);
+        return s;
+    };
+    // What the window manager does takes its time on a busy machine: the window
+    // is looked at until it is as `ready` says, for 30 s at most.
+    auto when = [&seen](const GameWindow& g, const std::function<bool(const Seen&)>& ready) {
+        Seen s = seen(g);
+        for (auto until = Clock::now() + std::chrono::seconds(30); Clock::now() < until && !ready(s);) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            s = seen(g);
+        }
+        return s;
+    };
+    auto framed = [](const Seen& s) { return s.top > 0 && s.w * 4 == s.h * 3; };
+    const fs::path file = home.dir.path / ".config/lumora/desktop.json";
+    Seen left;
+    {
+        GameWindow game(home, display);
+        ASSERT_TRUE(game.found()) << "no window: " << scenario::readFile(game.err().string());
+        const Seen s = when(game, framed);
+        EXPECT_EQ(s.w * 4, s.h * 3) << s.w << " x " << s.h;
+        EXPECT_GT(s.top, 0) << "a frame with a title bar";
+        EXPECT_GE(s.x - s.left, 0);
+        EXPECT_GE(s.y - s.top, 0);
+        EXPECT_LE(s.x + s.w + s.right, 1280);
+        EXPECT_LE(s.y + s.h + s.bottom, 800) << "the frame's bottom on the screen";
+        EXPECT_GE(s.h + s.top + s.bottom, 800 - 4) << "as large as the desktop allows";
+        game.tool({"xdotool", "windowsize", game.id(), "450", "600"});
+        game.tool({"xdotool", "windowmove", game.id(), "100", "60"});
+        left = when(game, [](const Seen& s) { return s.w == 450 && s.h == 600 && s.x < 300 && s.y < 200; });
+        EXPECT_EQ(left.w, 450);
+        EXPECT_EQ(left.h, 600);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the game hears where it went
+        game.tool({"xdotool", "key", "--window", game.id(), "F11"});
+        EXPECT_EQ(when(game, [](const Seen& s) { return s.w == 1280; }).w, 1280) << "full screen";
+        EXPECT_EQ(game.close(), 0);
+    }
+    const std::string kept = scenario::readFile(file.string());
+    EXPECT_NE(kept.find("\"fullscreen\": true"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("\"window_width\": 450"), std::string::npos) << kept;
+    {
+        GameWindow game(home, display);
+        ASSERT_TRUE(game.found()) << "no window: " << scenario::readFile(game.err().string());
+        Seen s = when(game, [](const Seen& s) { return s.w == 1280 && s.h == 800; });
+        EXPECT_EQ(s.w, 1280) << "opens full screen";
+        EXPECT_EQ(s.h, 800) << "opens full screen";
+        game.tool({"xdotool", "key", "--window", game.id(), "F11"});
+        s = when(game, [&left](const Seen& s) { return s.w == left.w && s.x == left.x && s.y == left.y; });
+        EXPECT_EQ(s.w, left.w);
+        EXPECT_EQ(s.h, left.h);
+        EXPECT_EQ(s.x, left.x) << "where it was left";
+        EXPECT_EQ(s.y, left.y) << "where it was left";
+        EXPECT_EQ(game.close(), 0);
+    }
+    EXPECT_NE(scenario::readFile(file.string()).find("\"fullscreen\": false"), std::string::npos);
+    // A size that cannot be: one line, and the window opens at its fitted size.
+    scenario::writeFile(file.string(), R"({"window_width": -450, "window_height": 600, "volume": 0.5})");
+    {
+        GameWindow game(home, display);
+        ASSERT_TRUE(game.found()) << "no window: " << scenario::readFile(game.err().string());
+        const Seen s = when(game, framed);
+        EXPECT_EQ(s.w * 4, s.h * 3) << s.w << " x " << s.h;
+        EXPECT_GE(s.h + s.top + s.bottom, 800 - 4);
+        EXPECT_EQ(game.close(), 0);
+        const std::string err = scenario::readFile(game.err().string());
+        EXPECT_NE(err.find("desktop.json: window_width is not a number from 48 to 16384; the window opens at its usual "
+                           "size"),
+                  std::string::npos)
+            << err;
+    }
+}
+
 // A click lands where the canvas shows it, whichever bars are beside it; one on
 // a bar is held to the canvas's edge.
 TEST(WindowSize, ClicksAreMappedThroughTheCanvasRectangle)
@@ -251,13 +417,18 @@ TEST(WindowSize, ClicksAreMappedThroughTheCanvasRectangle)
         const Box canvas = canvasIn(c.windowW, c.windowH);
         const int x = canvas.x + static_cast<int>(std::lround(c.x * canvas.w / 768));
         const int y = canvas.y + static_cast<int>(std::lround((1024 - c.y) * canvas.h / 1024));
-        game.tool({"xdotool", "mousemove", "--window", game.id(), std::to_string(x), std::to_string(y), "click", "1"});
-        // The title menu logs where each touch ends.
+        // The title menu logs where each touch ends; on a busy machine the
+        // screen may not listen yet, so the click is made again until heard.
         const std::size_t from = log.size();
-        for (auto until = Clock::now() + std::chrono::seconds(20);
+        for (auto until = Clock::now() + std::chrono::seconds(30);
              Clock::now() < until && log.find("Pos_Btns[", from) == std::string::npos;) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            log = scenario::readFile(home.log().string());
+            game.tool(
+                {"xdotool", "mousemove", "--window", game.id(), std::to_string(x), std::to_string(y), "click", "1"});
+            for (auto heard = Clock::now() + std::chrono::seconds(3);
+                 Clock::now() < heard && log.find("Pos_Btns[", from) == std::string::npos;) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                log = scenario::readFile(home.log().string());
+            }
         }
         const std::size_t at = log.find("Pos_Btns[", from);
         ASSERT_NE(at, std::string::npos) << "no touch heard at " << x << ", " << y;

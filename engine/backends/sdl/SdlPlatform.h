@@ -4,6 +4,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,26 @@
 
 namespace lum::sdl {
 
+// Where a desktop window is: its size and top left corner (screen pixels, the
+// corner inside its frame) as a window, neither full screen nor maximised, and
+// whether it is full screen.
+struct WindowPlace {
+    int width = 0, height = 0;  // 0: none known
+    bool positioned = false;
+    int x = 0, y = 0;
+    bool fullscreen = false;
+    bool operator==(const WindowPlace&) const = default;
+};
+
 struct WindowOptions {
     std::string title = "Lumora";
     int width = 768, height = 1024;  // the window's first size; it may be resized
+    // A desktop window, resizable, that opens where it was (a size or corner
+    // that no longer fits a screen is left out), else at the largest 3 : 4
+    // size that fits the usable desktop (768 x 1024, or a whole multiple of it
+    // where the desktop has room for that), centred on it. F11 and Alt+Enter
+    // toggle full screen. Instead of width and height.
+    std::optional<WindowPlace> place;
     // SDL's offscreen driver over EGL: no display needed. Otherwise a display
     // (DISPLAY or WAYLAND_DISPLAY) must be reachable, or there is no window.
     bool offscreen = false;
@@ -78,6 +96,8 @@ public:
     // changed nothing, nothing is drawn and nothing shown.
     virtual void present() = 0;
     virtual Size drawableSize() const = 0;
+    // Where a desktop window is now, for the next run to open there.
+    virtual WindowPlace place() const = 0;
     // Waits until the GPU has drawn all that was sent (benchmarks time whole frames).
     virtual void finish() = 0;
     // "video=DRIVER vendor=... renderer=... version=..." of the window's context.

@@ -67,9 +67,65 @@ PixelBox canvasBox(int w, int h)
     return {x, y, x + static_cast<int>(c.size.width), y + static_cast<int>(c.size.height)};
 }
 
+// --- where a desktop window opens ---
+
+// The display holding the point, or -1.
+int displayAt(int x, int y)
+{
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect b;
+        if (SDL_GetDisplayBounds(i, &b) == 0 && x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h) return i;
+    }
+    return -1;
+}
+
+// The largest 3 : 4 size inside w x h: the canvas's own size times the largest
+// whole number that fits (pixels stay crisp), or where not even once fits, as
+// large as fits.
+SDL_Point fitCanvas(int w, int h)
+{
+    const int dw = static_cast<int>(kDesignSize.width), dh = static_cast<int>(kDesignSize.height);
+    if (int k = std::min(w / dw, h / dh); k >= 1) return {dw * k, dh * k};
+    const int m = std::max(1, std::min(w / 3, h / 4));
+    return {3 * m, 4 * m};
+}
+
+// Places a window just shown (its frame now known): the kept size and corner
+// where they still fit a screen, else the fitted size centred on the usable
+// desktop. Returns where it is.
+WindowPlace placeWindow(SDL_Window* window, const WindowPlace& kept)
+{
+    int top = 0, left = 0, bottom = 0, right = 0;
+    SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right);
+    // The title bar must be on a screen to be reached.
+    int display = kept.positioned && kept.width > 0 ? displayAt(kept.x + kept.width / 2, kept.y - top / 2) : -1;
+    SDL_Rect usable{0, 0, 768, 1024};
+    if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &usable) != 0)
+        SDL_GetDisplayBounds(display < 0 ? 0 : display, &usable);
+    const int roomW = std::max(1, usable.w - left - right), roomH = std::max(1, usable.h - top - bottom);
+    WindowPlace p = kept;
+    if (p.width <= 0 || p.width > roomW || p.height > roomH) {
+        const SDL_Point size = fitCanvas(roomW, roomH);
+        p.width = size.x;
+        p.height = size.y;
+        display = -1;  // a new size: centred
+    }
+    if (display < 0) {
+        p.positioned = true;
+        p.x = usable.x + left + (roomW - p.width) / 2;
+        p.y = usable.y + top + (roomH - p.height) / 2;
+    }
+    SDL_SetWindowSize(window, p.width, p.height);
+    SDL_SetWindowPosition(window, p.x, p.y);
+    if (p.fullscreen) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return p;
+}
+
 class SdlWindow : public Window {
 public:
-    SdlWindow(SDL_Window* w, SDL_GLContext c) : window_(w), context_(c) {}
+    SdlWindow(SDL_Window* w, SDL_GLContext c, std::optional<WindowPlace> place)
+        : window_(w), context_(c), place_(std::move(place))
+    {}
     ~SdlWindow() override
     {
         SDL_GL_DeleteContext(context_);
@@ -112,8 +168,15 @@ public:
                     input.pushTouch(TouchPhase::Ended, 0, toDesign(e.button.x, e.button.y));
                 }
                 break;
+            case SDL_KEYDOWN: {
+                const SDL_Keycode k = e.key.keysym.sym;
+                const bool altEnter = (k == SDLK_RETURN || k == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT);
+                if (place_ && !e.key.repeat && (k == SDLK_F11 || altEnter)) toggleFullscreen();
+                break;
+            }
             case SDL_KEYUP: {
                 SDL_Keycode k = e.key.keysym.sym;
+                if (k == SDLK_F11 && place_) break;  // full screen, on the key's press
                 if (k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_AC_BACK) input.pushKey(kKeyBack);
                 else if (k >= SDLK_F1 && k <= SDLK_F12) out.functionKeys.push_back(static_cast<int>(k - SDLK_F1) + 1);
                 else if (k == SDLK_m) out.soundKeys.push_back('m');
@@ -140,6 +203,10 @@ public:
                     break;
                 case SDL_WINDOWEVENT_EXPOSED:
                     frameExposed(window_);
+                    break;
+                case SDL_WINDOWEVENT_MOVED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    noteWindowed();
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     // A finger cannot leave the screen half-way: a drag out of the window ends.
@@ -183,7 +250,30 @@ public:
         return {static_cast<float>(w), static_cast<float>(h)};
     }
 
+    WindowPlace place() const override
+    {
+        WindowPlace p = place_.value_or(WindowPlace{});
+        p.fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+        return p;
+    }
+
 private:
+    void toggleFullscreen()
+    {
+        const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+
+    // The window's size and corner as a window: what full screen and
+    // maximised return to, and what the next run opens at.
+    void noteWindowed()
+    {
+        if (!place_ || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED))) return;
+        SDL_GetWindowSize(window_, &place_->width, &place_->height);
+        SDL_GetWindowPosition(window_, &place_->x, &place_->y);
+        place_->positioned = true;
+    }
+
     // Window points (origin top left) -> design canvas (origin bottom left),
     // through the drawable's pixels.
     Vec2 toDesign(int x, int y) const
@@ -200,6 +290,7 @@ private:
 
     SDL_Window* window_;
     SDL_GLContext context_;
+    std::optional<WindowPlace> place_;  // a desktop window's, as a window
     bool down_ = false;
     bool background_ = false;
 };
@@ -241,8 +332,21 @@ std::unique_ptr<Window> Window::create(const WindowOptions& o, std::string& erro
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depth);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencil);
     Uint32 flags = SDL_WINDOW_OPENGL | (o.fullscreen ? SDL_WINDOW_FULLSCREEN : SDL_WINDOW_RESIZABLE);
-    SDL_Window* w =
-        SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, width = o.width, height = o.height;
+    if (o.place) {
+        // Placed once its frame is known (then full screen if it was: leaving
+        // full screen returns to that place).
+        flags |= SDL_WINDOW_HIDDEN;
+        if (o.place->width > 0) {
+            width = o.place->width;
+            height = o.place->height;
+        }
+        if (o.place->positioned) {
+            x = o.place->x;
+            y = o.place->y;
+        }
+    }
+    SDL_Window* w = SDL_CreateWindow(o.title.c_str(), x, y, width, height, flags);
     if (!w) {
         error = std::string("SDL window: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -257,7 +361,21 @@ std::unique_ptr<Window> Window::create(const WindowOptions& o, std::string& erro
     }
     SDL_GL_MakeCurrent(w, c);
     SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
-    return std::make_unique<SdlWindow>(w, c);
+    std::optional<WindowPlace> place;
+    if (o.place) {
+        SDL_ShowWindow(w);
+        // The frame's edges come a moment after the window is mapped; without
+        // them a window that fills the desktop would put its bottom below it.
+        if (x11WindowManaged(w)) {
+            int top = 0;
+            for (auto until = SDL_GetTicks64() + 2000; top == 0 && SDL_GetTicks64() < until; SDL_Delay(5)) {
+                SDL_PumpEvents();
+                SDL_GetWindowBordersSize(w, &top, nullptr, nullptr, nullptr);
+            }
+        }
+        place = placeWindow(w, *o.place);
+    }
+    return std::make_unique<SdlWindow>(w, c, place);
 }
 
 }  // namespace lum::sdl

@@ -10,6 +10,7 @@
 #if defined(SDL_VIDEO_DRIVER_X11) && !defined(__ANDROID__)
 #include <EGL/egl.h>
 #include <SDL2/SDL_syswm.h>
+#include <X11/Xatom.h>
 
 #include <cstring>
 
@@ -22,6 +23,10 @@ namespace {
 using QueryExtensionsString = const char* (*)(Display*, int);
 using GetCurrentContext = void* (*)();
 using CopySubBuffer = void (*)(Display*, ::Window, int, int, int, int);
+using InternAtom = Atom (*)(Display*, const char*, Bool);
+using GetWindowProperty = int (*)(Display*, ::Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*,
+                                  unsigned long*, unsigned char**);
+using Free = int (*)(void*);
 
 }  // namespace
 
@@ -47,6 +52,37 @@ ShowBoxes x11ShowBoxes(SDL_Window* window)
     };
 }
 
+bool x11WindowManaged(SDL_Window* window)
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return false;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    // Xlib as SDL loaded it (the game links no X library of its own).
+    void* xlib = SDL_LoadObject("libX11.so.6");
+    if (!xlib) return false;
+    auto internAtom = reinterpret_cast<InternAtom>(SDL_LoadFunction(xlib, "XInternAtom"));
+    auto getProperty = reinterpret_cast<GetWindowProperty>(SDL_LoadFunction(xlib, "XGetWindowProperty"));
+    auto xfree = reinterpret_cast<Free>(SDL_LoadFunction(xlib, "XFree"));
+    bool managed = false;
+    // An EWMH window manager names a window of its own on the root.
+    Display* display = info.info.x11.display;
+    if (internAtom && getProperty && xfree)
+        if (const Atom check = internAtom(display, "_NET_SUPPORTING_WM_CHECK", True); check != None) {
+            Atom type = None;
+            int format = 0;
+            unsigned long items = 0, after = 0;
+            unsigned char* data = nullptr;
+            const int got = getProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                        &format, &items, &after, &data);
+            managed = got == Success && type == XA_WINDOW && items == 1;
+            if (data) xfree(data);
+        }
+    SDL_UnloadObject(xlib);
+    return managed;
+}
+
 }  // namespace lum::sdl
 
 #else
@@ -54,6 +90,7 @@ ShowBoxes x11ShowBoxes(SDL_Window* window)
 namespace lum::sdl {
 
 ShowBoxes x11ShowBoxes(SDL_Window*) { return {}; }
+bool x11WindowManaged(SDL_Window*) { return false; }
 
 }  // namespace lum::sdl
 
