@@ -79,6 +79,7 @@ constexpr const char* kOptions =
     "  F2                     rebuild the current screen\n"
     "  F3                     statistics (frames a second, draw calls, frame time)\n"
     "  F4                     print the node dump of the current screen\n"
+    "  F11, Alt+Enter         full screen / back to the window\n"
     "  F12                    a screenshot (the terminal says where)\n"
     "\n";
 
@@ -87,7 +88,8 @@ constexpr const char* kFiles =
     "Files of a window run (a headless run touches none of them):\n"
     "  the game's settings    $XDG_CONFIG_HOME/lumora/settings.json, else\n"
     "                         ~/.config/lumora/settings.json\n"
-    "  the corner's choices   desktop.json beside it (music, volume, mute)\n"
+    "  the corner's choices   desktop.json beside it (music, volume, mute), with the\n"
+    "                         window's size, place and full screen\n"
     "  the log                $XDG_STATE_HOME/lumora/lumora.log, else\n"
     "                         ~/.local/state/lumora/lumora.log (one older lumora.log.1)\n"
     "  screenshots            Lumora/ in the pictures folder (as xdg-user-dir PICTURES\n"

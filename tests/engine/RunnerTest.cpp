@@ -249,7 +249,7 @@ TEST(Runner, HelpSaysEveryOptionTheKeysTheScreensAndWhereFilesLive)
                 << option << " has no meaning beside it";
         }
         for (const char* key : {"\n  mouse ", "\n  Esc, Backspace ", "\n  M ", "\n  + / - ", "\n  F1 ", "\n  F2 ",
-                                "\n  F3 ", "\n  F4 ", "\n  F12 "})
+                                "\n  F3 ", "\n  F4 ", "\n  F11, Alt+Enter ", "\n  F12 "})
             EXPECT_NE(p.out.find(key), std::string::npos) << key;
         for (const char* screen :
              {"StartScreen", "MainScreen", "LevelScreen", "1 Level1,", "2 Level2,", "3 Level5,", "4 Level4,",
