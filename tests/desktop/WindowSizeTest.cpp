@@ -273,10 +273,10 @@ TEST(WindowSize, MaximisedAndFullScreenShowTheWholeGame)
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
     WindowManager wm(home, display);
     ASSERT_TRUE(wm.ready()) << scenario::readFile((home.dir.path / "wm.err").string());
-    auto state = [](std::string what, std::string change, int w, int h) {
+    auto state = [](const std::string& what, const std::string& change, int w, int h) {
         return Change{what, [change](GameWindow& g) { g.tool({"wmctrl", "-i", "-r", g.id(), "-b", change}); }, w, h};
     };
-    auto key = [](std::string what, std::string keys, int w, int h) {
+    auto key = [](const std::string& what, const std::string& keys, int w, int h) {
         return Change{what, [keys](GameWindow& g) { g.tool({"xdotool", "key", "--window", g.id(), keys}); }, w, h};
     };
     playChanges(home, display,

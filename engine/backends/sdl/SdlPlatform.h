@@ -33,7 +33,7 @@ struct WindowOptions {
     // size that fits the usable desktop (768 x 1024, or a whole multiple of it
     // where the desktop has room for that), centred on it. F11 and Alt+Enter
     // toggle full screen. Instead of width and height.
-    std::optional<WindowPlace> place;
+    std::optional<WindowPlace> place = std::nullopt;
     // SDL's offscreen driver over EGL: no display needed. Otherwise a display
     // (DISPLAY or WAYLAND_DISPLAY) must be reachable, or there is no window.
     bool offscreen = false;

@@ -123,8 +123,7 @@ WindowPlace placeWindow(SDL_Window* window, const WindowPlace& kept)
 
 class SdlWindow : public Window {
 public:
-    SdlWindow(SDL_Window* w, SDL_GLContext c, std::optional<WindowPlace> place)
-        : window_(w), context_(c), place_(std::move(place))
+    SdlWindow(SDL_Window* w, SDL_GLContext c, std::optional<WindowPlace> place) : window_(w), context_(c), place_(place)
     {}
     ~SdlWindow() override
     {
