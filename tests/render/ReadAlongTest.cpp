@@ -3,36 +3,19 @@
 // frame drawn only where it changed.
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "RenderKit.h"
 #include "activities/reading/Level1.h"
 #include "app/GameState.h"
 #include "engine/backends/headless/Headless.h"
 #include "engine/core/FrameDamage.h"
+#include "support/Scenario.h"
 
 namespace {
 
 using lum::Color4;
-
-// [part - 1][word] = (start, end) seconds, from "word PART INDEX START END" lines.
-std::vector<std::vector<std::pair<double, double>>> timingOf(const std::string& file)
-{
-    std::vector<std::vector<std::pair<double, double>>> parts;
-    std::ifstream in(std::string(LUMORA_ASSETS_DIR) + "/" + file);
-    std::string line, kind;
-    while (std::getline(in, line)) {
-        std::istringstream row(line);
-        size_t part = 0, index = 0;
-        double a = 0, b = 0;
-        if (!(row >> kind) || kind != "word" || !(row >> part >> index >> a >> b)) continue;
-        if (parts.size() < part) parts.resize(part);
-        parts[part - 1].emplace_back(a, b);
-    }
-    return parts;
-}
+using scenario::timingOf;
 
 lum::Node* findSprite(lum::Node* n, const std::string& file)
 {

@@ -24,23 +24,6 @@ bool has(const std::vector<std::string>& v, const std::string& s)
     return false;
 }
 
-// A narration's timing file: [part - 1][word] = (start, end) seconds into it.
-std::vector<std::vector<std::pair<double, double>>> timingOf(const std::string& file)
-{
-    std::vector<std::vector<std::pair<double, double>>> parts;
-    std::istringstream in(readFile(std::string(LUMORA_ASSETS_DIR) + "/" + file));
-    std::string line, kind;
-    while (std::getline(in, line)) {
-        std::istringstream row(line);
-        size_t part = 0, index = 0;
-        double a = 0, b = 0;
-        if (!(row >> kind) || kind != "word" || !(row >> part >> index >> a >> b)) continue;
-        if (parts.size() < part) parts.resize(part);
-        parts[part - 1].emplace_back(a, b);
-    }
-    return parts;
-}
-
 // The words of a page as the screen shows them: runs between spaces with a letter.
 std::vector<std::string> wordsOf(const std::string& text)
 {

@@ -39,6 +39,22 @@ std::string readFile(const std::string& path)
     return ss.str();
 }
 
+std::vector<std::vector<std::pair<double, double>>> timingOf(const std::string& file)
+{
+    std::vector<std::vector<std::pair<double, double>>> parts;
+    std::istringstream in(readFile(std::string(LUMORA_ASSETS_DIR) + "/" + file));
+    std::string line, kind;
+    while (std::getline(in, line)) {
+        std::istringstream row(line);
+        size_t part = 0, index = 0;
+        double a = 0, b = 0;
+        if (!(row >> kind) || kind != "word" || !(row >> part >> index >> a >> b)) continue;
+        if (parts.size() < part) parts.resize(part);
+        parts[part - 1].emplace_back(a, b);
+    }
+    return parts;
+}
+
 void writeFile(const std::string& path, const std::string& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -91,6 +91,9 @@ std::string passingTheGate(const std::string& opening, const RunOptions& options
 std::string readFile(const std::string& path);
 // Replaces a file with `bytes`.
 void writeFile(const std::string& path, const std::string& bytes);
+// A narration's timing file among the built assets ("Story_1.words"):
+// [part - 1][word] = (start, end) seconds, from its "word PART INDEX START END" lines.
+std::vector<std::vector<std::pair<double, double>>> timingOf(const std::string& file);
 
 // A program run to its end, its standard input empty, its output kept.
 struct Process {
