@@ -2,7 +2,6 @@
 // the banner adaptation; and the start hook that creates it.
 #include "GameApp.h"
 
-#include "GameState.h"
 #include "PlatformContract.h"
 #include "menus/StartScreen.h"
 
@@ -10,6 +9,13 @@ namespace lumora {
 
 GameApp::GameApp() = default;
 GameApp::~GameApp() = default;
+
+GameApp* GameApp::current() { return dynamic_cast<GameApp*>(lum::Application::get()); }
+
+void GameApp::forgetTheLastRun()
+{
+    if (GameApp* app = current()) app->state_ = GameState{};
+}
 
 void GameApp::initGLContextAttrs()
 {
@@ -32,8 +38,8 @@ bool GameApp::didFinishLaunching()
     director.view()->setDesignResolutionSize(lum::kDesignSize.width, lum::kDesignSize.height,
                                              lum::RenderView::Policy::ExactFit);
 
-    AndroidJniPackage = platform::activityClass(store.getString(platform::kPackageKey));
-    lum::logPrint(lum::kGameLogTag, "kestrel package name %s", AndroidJniPackage.c_str());
+    state_.AndroidJniPackage = platform::activityClass(store.getString(platform::kPackageKey));
+    lum::logPrint(lum::kGameLogTag, "kestrel package name %s", state_.AndroidJniPackage.c_str());
 
     director.runWithScene(&StartScreen::createScene);
     return true;
@@ -54,7 +60,12 @@ void GameApp::willEnterForeground()
     lum::Audio::get().resumeAllEffects();
 }
 
-void GameApp::callPlatform(const char* method) { lum::callStaticMethod(AndroidJniPackage, method); }
+void GameApp::callPlatform(const char* method)
+{
+    // Before the launch the class path is empty, as it is without an app.
+    GameApp* app = current();
+    lum::callStaticMethod(app ? app->state_.AndroidJniPackage : std::string(), method);
+}
 
 void GameApp::ShowMore() { callPlatform(platform::kShowMore); }
 
@@ -66,7 +77,8 @@ void GameApp::GetBannerHeight(lum::Node* layer)
 {
     if (!layer) return;
     auto& store = lum::Settings::get();
-    viewScaleY = platform::bannerScale(store.getFloat(platform::kBannerScaleKey));
+    const float viewScaleY = platform::bannerScale(store.getFloat(platform::kBannerScaleKey));
+    if (GameApp* app = current()) app->state_.viewScaleY = viewScaleY;
     // The layer keeps its position; the anchor is only the pivot of the squeeze,
     // so the edge away from the banner stays where it is.
     layer->setAnchorPoint(store.getBool(platform::kBannerTopKey) ? lum::Vec2{0.5f, 0} : lum::Vec2{0.5f, 1});

@@ -1,6 +1,9 @@
-// The application object: launch sequence, lifecycle, and the static platform
-// operations every screen uses. One instance per process, made by the start hook.
+// The application object: launch sequence, lifecycle, the static platform
+// operations every screen uses, and the state the screens share. One instance
+// per process, made by the start hook; a test or a bench that builds screens
+// without the start hook holds one of its own.
 #pragma once
+#include "GameState.h"
 #include "engine/Engine.h"
 
 namespace lumora {
@@ -14,6 +17,13 @@ public:
     void willEnterForeground() override;
     void initGLContextAttrs() override;
 
+    // The app of this process; null before the start hook.
+    static GameApp* current();
+    GameState& state() { return state_; }
+    // A second run in the same process starts as a new process would; before
+    // the first there is no app and nothing to forget.
+    static void forgetTheLastRun();
+
     // Platform calls by name on AndroidJniPackage ("()V"); a missing method does nothing.
     static void ShowMore();
     static void ShowInterstitial();
@@ -23,6 +33,9 @@ public:
     static void GetBannerHeight(lum::Node* layer);
     // A platform call on AndroidJniPackage (the menus' direct calls use it too).
     static void callPlatform(const char* method);
+
+private:
+    GameState state_;
 };
 
 }  // namespace lumora

@@ -1,21 +1,31 @@
-// The state shared between screens for one run of the app. Nothing of it is
-// saved; resetGameState() is the one place that knows the starting values.
+// What the screens share for one run of the app. GameApp owns the one
+// instance and screens reach it through Screen::game(). Nothing of it is
+// saved; the initialisers below are the starting values, so a fresh run is
+// GameState{}.
 #pragma once
 #include <string>
 
 namespace lumora {
 
-extern bool isExitShow;                // the exit popup is showing
-extern int whichIslamicLevel;          // activity button last chosen, 1 ... kActivityCount
-extern int adCounterTest;              // activity choices since launch
-extern int whichLevel;                 // sub-state within an activity (tracing path, 5 pillars, 6 spelling)
-extern int Level2WhichNo;              // word-search puzzle shown, 1 or 2
-extern int HintCount;                  // word-search hints used
-extern int totalHint;                  // spelling hints left
-extern float LyrX;                     // drag value of the pillars column
-extern float viewScaleY;               // vertical squeeze for the banner
-extern std::string AndroidJniPackage;  // class path of the platform activity
+struct GameState {
+    bool isExitShow = false;    // the exit popup is showing
+    int whichIslamicLevel = 1;  // activity button last chosen, 1 ... kActivityCount
+    int adCounterTest = 0;      // activity choices since launch
+    // One name, three meanings; it holds what the screen that wrote it last meant:
+    //   Level9: the path being traced, 1 ... 3;
+    //   Level5: kPillarsLevel once it is made (the exit popup then silences
+    //           the pillars' narration before it leaves);
+    //   Level6: kSpellingLevel once it is made (nothing reads it).
+    int whichLevel = 0;
+    int Level2WhichNo = 1;          // word-search puzzle shown, 1 or 2
+    int HintCount = 0;              // word-search hints used
+    int totalHint = 3;              // spelling hints left
+    float LyrX = 0;                 // drag value of the pillars column
+    float viewScaleY = 0;           // vertical squeeze for the banner
+    std::string AndroidJniPackage;  // class path of the platform activity, set at launch
+};
 
-void resetGameState();
+inline constexpr int kPillarsLevel = 5;
+inline constexpr int kSpellingLevel = 6;
 
 }  // namespace lumora

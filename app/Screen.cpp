@@ -3,7 +3,17 @@
 
 #include <string_view>
 
+#include "GameApp.h"
+#include "engine/core/Assert.h"
+
 namespace lumora {
+
+GameState& Screen::game() const
+{
+    GameApp* app = GameApp::current();
+    LUM_ASSERT(app, "no GameApp: the start hook makes it; a test that builds screens holds one");
+    return app->state();
+}
 
 void Screen::TouchOn() { lum::Director::get().dispatcher().setEnabled(true); }
 

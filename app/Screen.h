@@ -11,6 +11,7 @@
 //   LUMORA_SCREEN_FACTORY(Level9)            // in the .cpp: create(), createScene()
 #pragma once
 #include "app/DesignPos.h"
+#include "app/GameState.h"
 #include "engine/Engine.h"
 
 namespace lumora {
@@ -24,6 +25,9 @@ public:
     float POSX = 1, POSY = 1, POSXY = 1;
     int logCounter_ = 1;
     setting_penal* settingPanel_ = nullptr;  // activities only; owned by the tree
+
+    // What the screens share for the run, held by the app (GameApp::state()).
+    GameState& game() const;
 
     // Enable / disable the app's one event dispatcher (keys included).
     void TouchOn();

@@ -2,7 +2,6 @@
 #include "ScreenFrame.h"
 
 #include "GameApp.h"
-#include "GameState.h"
 #include "PlatformContract.h"
 #include "menus/ExitPopoupView.h"
 #include "menus/setting_penal.h"
@@ -14,8 +13,38 @@ constexpr int kScreenTag = 100;
 constexpr int kOverlayZ = 100;  // settings panel and exit popup
 constexpr float kBannerInterval = 1.0f;
 
+// --- the steps of begin() ---
+
+void resetRectAds(Screen&, const FrameOptions& o)
+{
+    if (o.writeRectAds) ScreenFrame::writeRectAds(false);
+}
+
+void preloadInterstitial(Screen&, const FrameOptions& o)
+{
+    if (o.cacheInterstitial) GameApp::callPlatform(platform::kCacheInterstitial);
+}
+
+void listenForBackKey(Screen& s, const FrameOptions&) { s.listenForKeys(); }
+
+void readScaleFactors(Screen& s, const FrameOptions&) { s.readWindowSize(); }
+
+void attachSettingsPanel(Screen& s, const FrameOptions& o)
+{
+    if (!o.settingsPanel) return;
+    s.settingPanel_ = setting_penal::create();
+    if (!s.settingPanel_) return;
+    s.addChild(s.settingPanel_, kOverlayZ);
+    if (o.hideMoreApps) s.settingPanel_->hideMoreApps();
+}
+
+void clearExitShow(Screen& s, const FrameOptions& o)
+{
+    if (o.clearExitShow) s.game().isExitShow = false;
+}
+
 // The banner may move or change size while a screen shows: look again every second.
-void startBannerAdaptation(Screen& s)
+void startBannerAdaptation(Screen& s, const FrameOptions&)
 {
     GameApp::GetBannerHeight(&s);
     lum::Node* layer = &s;
@@ -25,13 +54,35 @@ void startBannerAdaptation(Screen& s)
     })));
 }
 
-void attachSettingsPanel(Screen& s, bool hideMoreApps)
+void tagScreen(Screen& s, const FrameOptions&)
 {
-    s.settingPanel_ = setting_penal::create();
-    if (!s.settingPanel_) return;
-    s.addChild(s.settingPanel_, kOverlayZ);
-    if (hideMoreApps) s.settingPanel_->hideMoreApps();
+    s.setTag(kScreenTag);
+    s.logCounter_ = 1;
 }
+
+void stopEffects(Screen&, const FrameOptions& o)
+{
+    if (o.stopEffects) lum::Audio::get().stopAllEffects();
+}
+
+// In the order the trace records what they do. Only one step leans on
+// another: the banner's first log comes before the tag, so it shows the
+// default tag. The screen's own content follows begin(), so it finds the
+// scale factors read and the panel in place.
+using Step = void (*)(Screen&, const FrameOptions&);
+// clang-format off
+constexpr Step kBeginSteps[] = {
+    resetRectAds,           // "settings set rectads false", "settings flush"
+    preloadInterstitial,    // "call ... cacheInterstitial"
+    listenForBackKey,
+    readScaleFactors,
+    attachSettingsPanel,    // the panel writes "rectads" false again
+    clearExitShow,
+    startBannerAdaptation,  // "log lumora: Name -> ..." with the default tag
+    tagScreen,              // tag 100 from here on
+    stopEffects,            // "sfx stop-all"
+};
+// clang-format on
 }  // namespace
 
 namespace ScreenFrame {
@@ -46,18 +97,7 @@ void writeRectAds(bool showing)
 bool begin(Screen& s, const FrameOptions& o)
 {
     if (!s.lum::Layer::init()) return false;
-    if (o.writeRectAds) writeRectAds(false);
-    if (o.cacheInterstitial) GameApp::callPlatform(platform::kCacheInterstitial);
-    s.listenForKeys();
-    s.readWindowSize();
-    s.logCounter_ = 1;
-    if (o.settingsPanel) attachSettingsPanel(s, o.hideMoreApps);
-    if (o.clearExitShow) isExitShow = false;
-    startBannerAdaptation(s);
-    // The first banner log above still shows the default tag: the tag comes after.
-    s.setTag(kScreenTag);
-    s.logCounter_ = 1;
-    if (o.stopEffects) lum::Audio::get().stopAllEffects();
+    for (Step step : kBeginSteps) step(s, o);
     return true;
 }
 
@@ -75,6 +115,7 @@ void activityBackKey(Screen& s, int keyCode, bool mayOpenPopup)
     // Actions keep running (the banner adaptation included); nothing restarts
     // the update or the timers when the popup closes.
     s.unscheduleAllCallbacks();
+    bool& isExitShow = s.game().isExitShow;
     if (isExitShow || !mayOpenPopup) return;
     isExitShow = true;
     if (auto* popup = ExitPopoupView::create()) s.addChild(popup, kOverlayZ);

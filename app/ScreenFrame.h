@@ -11,11 +11,13 @@
 //       return true;
 //   }
 //
-// begin(), in order: layer init, "rectads" false + flush, "cacheInterstitial",
-// key listener, window size and scale factors (layout-log counter 1), settings
-// panel at z 100 (and its blanked more-apps picture), isExitShow cleared,
-// banner adaptation now and every second, tag 100, all sound effects stopped.
-// end(), in order: touch listener, per-frame update, TouchOn().
+// begin(), in order (kBeginSteps in ScreenFrame.cpp, with why the order is
+// what it is): layer init, "rectads" false + flush, "cacheInterstitial", key
+// listener, window size and scale factors, settings panel at z 100 (and its
+// blanked more-apps picture), isExitShow cleared, banner adaptation now and
+// every second, tag 100 and layout-log counter 1, all sound effects stopped.
+// end(), in order: touch listener, per-frame update, TouchOn() ("input on"
+// closes the screen's creation in the trace).
 #pragma once
 #include "Screen.h"
 

@@ -31,6 +31,7 @@
 
 #include "activities/puzzles/Level8.h"
 #include "activities/puzzles/Level8Content.h"
+#include "app/GameApp.h"
 #include "desktop/Png.h"
 #include "engine/Engine.h"
 #include "engine/backends/sdl/SdlPlatform.h"
@@ -211,6 +212,7 @@ int main(int argc, char** argv)
 
     Level8* level = nullptr;
     Scene* scene = nullptr;
+    lumora::GameApp app;  // the screen's shared state (no launch: the bench sets up the rest)
     if (colouring) {
         d.setAssetRoot(gameAssets);
         scene = Level8::createScene();

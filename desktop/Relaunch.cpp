@@ -1,6 +1,6 @@
 #include "desktop/Relaunch.h"
 
-#include "app/GameState.h"
+#include "app/GameApp.h"
 #include "engine/Engine.h"
 
 namespace lumora::desktop {
@@ -10,7 +10,7 @@ void forgetTheLastLaunch(bool drawEveryFrame)
     lum::Director& d = lum::Director::get();
     d.reset();
     d.setDrawEveryFrame(drawEveryFrame);
-    resetGameState();
+    GameApp::forgetTheLastRun();
     lum::resetLogOnce();
     lum::Settings::get().open(lum::Settings::get().path());
 }

@@ -5,7 +5,6 @@
 #include "ExitPopoupViewContent.h"
 #include "LevelScreen.h"
 #include "app/GameApp.h"
-#include "app/GameState.h"
 #include "app/ScreenFrame.h"
 
 namespace lumora {
@@ -15,17 +14,12 @@ using namespace lum;
 
 LUMORA_SCREEN_FACTORY(ExitPopoupView)
 
-namespace {
-// The pillars activity narrates with sound effects it stops itself on leaving.
-constexpr int kPillarsLevel = 5;
-}  // namespace
-
 bool ExitPopoupView::init()
 {
     if (!Layer::init()) return false;
     listenForKeys();
     ScreenFrame::writeRectAds(true);
-    isExitShow = true;
+    game().isExitShow = true;
     readWindowSize();
     listenForTouches();
     addParts();
@@ -73,7 +67,7 @@ void ExitPopoupView::more_app() { GameApp::ShowMore(); }
 
 void ExitPopoupView::leaveActivity()
 {
-    if (whichLevel == kPillarsLevel) Audio::get().stopAllEffects();
+    if (game().whichLevel == kPillarsLevel) Audio::get().stopAllEffects();
     ScreenFrame::writeRectAds(false);
     // isExitShow stays set: the selection screen clears it when it is made.
     Director::get().replaceScene(&LevelScreen::createScene, kLeaveFade);
@@ -88,7 +82,7 @@ void ExitPopoupView::close()
         container_->runAction(Sequence::create({
             ScaleTo::create(kShrinkTime, 0),
             CallFunc::create([this] {
-                isExitShow = false;
+                game().isExitShow = false;
                 removeFromParent();
             }),
         }));
@@ -103,8 +97,8 @@ void ExitPopoupView::onTouchesBegan(const Touches& touches)
         pulse(moreAppsButton_);
         scheduleOnceUnlessPending([this] { more_app(); }, kMoreAppsDelay, "moreApps");
     }
-    if (hit(yesButton_, p) && isExitShow) leaveActivity();
-    else if (hit(noButton_, p) && isExitShow) close();
+    if (hit(yesButton_, p) && game().isExitShow) leaveActivity();
+    else if (hit(noButton_, p) && game().isExitShow) close();
 }
 
 void ExitPopoupView::onTouchesEnded(const Touches& touches) { layoutLog(kLayoutLog, firstTouchPoint(touches)); }

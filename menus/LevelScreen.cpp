@@ -4,7 +4,6 @@
 #include "LevelScreenContent.h"
 #include "MainScreen.h"
 #include "app/GameApp.h"
-#include "app/GameState.h"
 #include "app/ScreenFrame.h"
 #include "app/ScreenTable.h"
 
@@ -63,11 +62,12 @@ void LevelScreen::addArrows()
     prev_->setOpacity(kPrevArrowFirstLook);
 
     // The page of the activity chosen last.
-    page_ = whichIslamicLevel - 1;
+    page_ = game().whichIslamicLevel - 1;
     prev_->setOpacity(page_ == 0 ? kArrowDisabled : kArrowEnabled);
     next_->setOpacity(page_ == kLastPage ? kArrowDisabled : kArrowEnabled);
     for (int k = 1; k <= kButtons; ++k)
-        layoutPos_[k] = {(kStripX + kStripStep * static_cast<float>(k - whichIslamicLevel)) * POSX, kStripY * POSY};
+        layoutPos_[k] = {(kStripX + kStripStep * static_cast<float>(k - game().whichIslamicLevel)) * POSX,
+                         kStripY * POSY};
 }
 
 void LevelScreen::addActivityButtons()
@@ -93,7 +93,8 @@ void LevelScreen::redirectToLevels()
 {
     TouchOff();
     // The next screen's creation switches input on again.
-    if (SceneFactory activity = activityForButton(whichIslamicLevel)) Director::get().replaceScene(activity, kFadeTime);
+    if (SceneFactory activity = activityForButton(game().whichIslamicLevel))
+        Director::get().replaceScene(activity, kFadeTime);
 }
 
 void LevelScreen::redirectToHome() { Director::get().replaceScene(&MainScreen::createScene, kFadeTime); }
@@ -150,24 +151,24 @@ bool LevelScreen::takeWayOut()
 void LevelScreen::chooseActivity(int k, Vec2 p)
 {
     if (!takeWayOut()) return;
-    ++adCounterTest;
+    ++game().adCounterTest;
     TouchOff();
     // The first choice since launch goes straight in; every later one shows an ad first.
-    if (adCounterTest > 1) showFullAds();
+    if (game().adCounterTest > 1) showFullAds();
     Audio::get().playEffect(kChoiceSound);
     addParticles(kChoiceParticles, p, kChoiceParticlesTime, kParticlesZ, kChoiceParticlesScale);
     buttons_[k]->runAction(Sequence::create({
         ScaleTo::create(kButtonPressDown, kButtonPressScale),
         EaseBackOut::create(ScaleTo::create(kButtonPressUp, 1.0f)),
     }));
-    whichIslamicLevel = k;
+    game().whichIslamicLevel = k;
     scheduleOnce([this](float) { redirectToLevels(); }, kActivityDelay, "redirectToLevels");
 }
 
 // The first test that succeeds decides; a dimmed arrow lets the tap fall through.
 void LevelScreen::onTouchesBegan(const Touches& touches)
 {
-    if (isExitShow) return;
+    if (game().isExitShow) return;
     Vec2 p = firstTouchPoint(touches);
     if (hit(home_, p)) {
         if (!takeWayOut()) return;

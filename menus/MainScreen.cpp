@@ -4,7 +4,6 @@
 #include "LevelScreen.h"
 #include "MainScreenContent.h"
 #include "app/GameApp.h"
-#include "app/GameState.h"
 #include "app/ScreenFrame.h"
 
 namespace lumora {
@@ -146,7 +145,7 @@ void MainScreen::morePressed()
 // Both buttons are tested, where they are drawn now (also while riding in).
 void MainScreen::onTouchesBegan(const Touches& touches)
 {
-    if (isExitShow) return;
+    if (game().isExitShow) return;
     Vec2 p = firstTouchPoint(touches);
     if (hit(buttons_[1], p)) playPressed();
     if (hit(buttons_[2], p)) morePressed();

@@ -4,7 +4,6 @@
 
 #include "ExitPopoupView.h"
 #include "app/GameApp.h"
-#include "app/GameState.h"
 #include "app/ScreenFrame.h"
 #include "setting_penalContent.h"
 
@@ -53,14 +52,14 @@ void setting_penal::pulse(Node* button)
 
 void setting_penal::openExitPopup()
 {
-    if (isExitShow) return;
-    isExitShow = true;
+    if (game().isExitShow) return;
+    game().isExitShow = true;
     if (auto* popup = ExitPopoupView::create()) addChild(popup, kPopupZ);
 }
 
 void setting_penal::onTouchesBegan(const Touches& touches)
 {
-    if (isExitShow) return;
+    if (game().isExitShow) return;
     Vec2 p = firstTouchPoint(touches);
     if (hit(backButton_, p)) {
         pulse(backButton_);

@@ -7,7 +7,6 @@
 // ones adds its letter twice.
 #include "Level2.h"
 
-#include "app/GameState.h"
 #include "app/ScreenFrame.h"
 
 namespace lumora {
@@ -23,7 +22,7 @@ lum::Color3 wordColour(int n) { return kWordColours[n - 1]; }
 bool Level2::init()
 {
     if (!ScreenFrame::begin(*this, kWordSearchFrame)) return false;  // panel, back key, banner
-    puzzle_ = &kPuzzles[Level2WhichNo == 2 ? 1 : 0];
+    puzzle_ = &kPuzzles[game().Level2WhichNo == 2 ? 1 : 0];
     addBackground();
     addGrid();
     addWordList();
@@ -89,7 +88,7 @@ void Level2::addHints()
     // Always the first picture on entry, even with hints used in an earlier visit.
     hintCounter_ = addSprite(lum::formatString(kHintCounterFormat, 1), design(kHintCounterPos), kHintZ);
     moreHints_.build(*this, kMoreHintsLook, [this] {
-        HintCount = kHintCountAfterVideo;
+        game().HintCount = kHintCountAfterVideo;
         showHintCounter();
     });
 }
@@ -98,7 +97,7 @@ void Level2::addHints()
 
 void Level2::onTouchesMoved(const lum::Touches& touches)
 {
-    if (isExitShow) return;
+    if (game().isExitShow) return;
     const lum::Vec2 p = firstTouchPoint(touches);
     for (int r = 1; r <= kRows; ++r)
         for (int c = 1; c <= kCols; ++c)
@@ -144,7 +143,7 @@ void Level2::onTouchesEnded(const lum::Touches& touches)
 {
     layoutLog(kLayoutLogFormat, firstTouchPoint(touches));
     dragCells_ = 0;
-    if (isExitShow) return;
+    if (game().isExitShow) return;
     lum::logPrint(lum::kGameLogTag, "'%s'", dragWord_.c_str());
     checkDragWord();
     // Asked at every touch end: a solved second puzzle cheers again each time.
@@ -205,8 +204,8 @@ void Level2::celebrate()
 {
     lum::Audio::get().playEffect(kSolvedSound);
     addParticles(kStarsFile, kStarsPos, kStarsSeconds, kStarsZ);
-    if (Level2WhichNo == 1) {
-        Level2WhichNo = 2;
+    if (game().Level2WhichNo == 1) {
+        game().Level2WhichNo = 2;
         lum::Director::get().replaceScene(&Level2::createScene, kNextPuzzleFade);
     }
 }
@@ -215,10 +214,10 @@ void Level2::celebrate()
 
 void Level2::onTouchesBegan(const lum::Touches& touches)
 {
-    if (isExitShow) return;
+    if (game().isExitShow) return;
     const lum::Vec2 p = firstTouchPoint(touches);
     if (!moreHints_.isOpen() && hit(hintButton_, p)) {
-        if (HintCount < kHintsBeforeVideo) giveHint();
+        if (game().HintCount < kHintsBeforeVideo) giveHint();
         else moreHints_.open();
     }
     // While the popup is open only its buttons answer.
@@ -253,7 +252,7 @@ void Level2::showHintAt(int row, int col)
     lum::Label* letter = letters_[row][col];
     lum::Sprite* square = squares_[row][col];
     letter->setTag(kNoMark);
-    ++HintCount;
+    ++game().HintCount;
     showHintCounter();
     letter->runAction(lum::Repeat::create(lum::Sequence::create({lum::ScaleTo::create(kHintPulseHalf, kHintPulseScale),
                                                                  lum::ScaleTo::create(kHintPulseHalf, 1.0f)}),
@@ -269,7 +268,7 @@ void Level2::showHintAt(int row, int col)
 void Level2::showHintCounter()
 {
     // Picture n shows n - 1 hints used.
-    hintCounter_->setTexture(lum::formatString(kHintCounterFormat, HintCount + 1));
+    hintCounter_->setTexture(lum::formatString(kHintCounterFormat, game().HintCount + 1));
 }
 
 void Level2::onKeyReleased(int keyCode)

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include "app/GameState.h"
-
 namespace lumora {
 
 using namespace spelling;
@@ -20,7 +18,7 @@ bool Level6::init()
 {
     if (!ScreenFrame::begin(*this, kSpellingFrame))  // panel without more-apps, back key, banner
         return false;
-    whichLevel = 6;
+    game().whichLevel = kSpellingLevel;
     Audio::get().playBackgroundMusic(kMusic, false);
     Audio::get().setEffectsVolume(kQuietEffects);
     addWordList();
@@ -124,7 +122,7 @@ void Level6::showStartingLetters()
 void Level6::addHintButton()
 {
     hintButton_ = addSprite(kHintButton, design(kHintButtonAt), 0);
-    hintCounter_ = lum::Label::create(lum::formatString("%d", totalHint), kCounterFont, kCounterFontSize);
+    hintCounter_ = lum::Label::create(lum::formatString("%d", game().totalHint), kCounterFont, kCounterFontSize);
     hintCounter_->setColor(lum::colors::kBlack);
     hintCounter_->setPosition(design(kCounterAt));
     addChild(hintCounter_, 0);
@@ -133,7 +131,7 @@ void Level6::addHintButton()
 void Level6::addMoreHintsPopup()
 {
     popup_.build(*this, kMoreHintsLook, [this] {
-        totalHint += kRewardHints;
+        game().totalHint += kRewardHints;
         showHintCount();
     });
 }
@@ -158,7 +156,7 @@ bool Level6::isAnyLetterHidden() const
 
 void Level6::onTouchesBegan(const lum::Touches& touches)
 {
-    if (isExitShow) return;
+    if (game().isExitShow) return;
     Vec2 p = firstTouchPoint(touches);
     if (popup_.isOpen()) {
         popup_.answerTouch(p);
@@ -178,7 +176,7 @@ void Level6::onTouchesBegan(const lum::Touches& touches)
 
 void Level6::onTouchesMoved(const lum::Touches& touches)
 {
-    if (isExitShow || !dragging_) return;
+    if (game().isExitShow || !dragging_) return;
     Vec2 p = firstTouchPoint(touches) + Vec2{0, kLiftAboveFinger};
     keyHeld_[heldKey_]->setLocalZOrder(kZHeldLetter);
     keyShadow_[heldKey_]->setLocalZOrder(kZHeldShadow);
@@ -189,7 +187,7 @@ void Level6::onTouchesMoved(const lum::Touches& touches)
 void Level6::onTouchesEnded(const lum::Touches& touches)
 {
     layoutLog(kLayoutLog, firstTouchPoint(touches));
-    if (isExitShow || !dragging_) return;
+    if (game().isExitShow || !dragging_) return;
     dropHeldLetter();
     if (dragging_) {  // let go where no hidden cell is: back to the key, silently
         sendHeldLetterHome();
@@ -318,7 +316,7 @@ void Level6::pressHintButton()
     releaseHeldLetter();
     Audio::get().playEffect(kSoundHint);
     if (!isAnyLetterHidden()) return;  // the board is full: nothing to reveal or to buy
-    if (totalHint <= 0) {
+    if (game().totalHint <= 0) {
         openMoreHintsPopup();
         return;
     }
@@ -347,7 +345,7 @@ void Level6::giveHint()
     cell->setColor(kHintColour);
     Audio::get().setEffectsVolume(kLoudEffects);
     Audio::get().playEffect(kSoundReveal);
-    --totalHint;
+    --game().totalHint;
     showHintCount();
     // The other word's label of a shared cell shows too; visibility stays as it is.
     forEachCell([&](int, int, lum::Label* other) {
@@ -358,7 +356,7 @@ void Level6::giveHint()
     refreshHintButton();
 }
 
-void Level6::showHintCount() { hintCounter_->setString(lum::formatString("%d", totalHint)); }
+void Level6::showHintCount() { hintCounter_->setString(lum::formatString("%d", game().totalHint)); }
 
 void Level6::refreshHintButton() { hintButton_->setOpacity(isAnyLetterHidden() ? kShown : kHintSpent); }
 

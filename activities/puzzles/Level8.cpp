@@ -7,7 +7,6 @@
 #include <cmath>
 
 #include "Level8Content.h"
-#include "app/GameState.h"
 #include "app/ScreenFrame.h"
 
 namespace lumora {
@@ -78,7 +77,7 @@ void Level8::addSlider()
     slider_->setPercent(kSliderStart);
     slider_->addEventListener([this](lum::Slider* s, lum::Slider::EventType t) { sliderEvent(s, t); });
     // It hears touches on its own: nothing under the exit popup may answer one.
-    slider_->setTouchGate([] { return !isExitShow; });
+    slider_->setTouchGate([this] { return !game().isExitShow; });
     addChild(slider_, 0);
     toolMarker_ = addSprite("ToolSelect.png", {kOffScreen, kOffScreen}, 12);
 }
@@ -92,7 +91,7 @@ void Level8::pulse(lum::Node* n)
 // The three tests are independent: a point on two buttons presses both.
 void Level8::onTouchesBegan(const lum::Touches& touches)
 {
-    if (isExitShow) return;
+    if (game().isExitShow) return;
     Vec2 p = firstTouchPoint(touches);
     if (lum::hit(nextButton_, p)) tapNext();
     for (int k = 1; k <= kColours; ++k)
@@ -153,7 +152,7 @@ void Level8::chooseTool(int k)
 // A drag that began on a button paints as well: nothing else is checked.
 void Level8::onTouchesMoved(const lum::Touches& touches)
 {
-    if (isExitShow || touches.empty()) return;
+    if (game().isExitShow || touches.empty()) return;
     paintStroke(convertToNodeSpace(touches[0].location), convertToNodeSpace(touches[0].previous));
 }
 

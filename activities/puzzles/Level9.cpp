@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "Level9Content.h"
-#include "app/GameState.h"
 #include "app/ScreenFrame.h"
 
 namespace lumora {
@@ -69,11 +68,11 @@ void Level9::addCanvases()
 void Level9::onTouchesBegan(const lum::Touches& touches)
 {
     Vec2 p = firstTouchPoint(touches);
-    if (isExitShow) return;
+    if (game().isExitShow) return;
     for (int n = 1; n <= kPaths; ++n) {
         if (!lum::hit(markers_[n], p)) continue;
         drawing_ = true;
-        whichLevel = n;
+        game().whichLevel = n;
         if (n == 2) underLines_[2]->setColor(kGreen);
         pathCapture();
         return;
@@ -83,7 +82,7 @@ void Level9::onTouchesBegan(const lum::Touches& touches)
 void Level9::pathCapture()
 {
     for (int n = 1; n <= kPaths; ++n) {
-        if (!covers_[n]->isVisible() || n != whichLevel) continue;
+        if (!covers_[n]->isVisible() || n != game().whichLevel) continue;
         canvases_[n]->beginWithClear(0, 0, 0, 0);
         canvases_[n]->drawNode(*covers_[n]);
         canvases_[n]->end();
@@ -96,15 +95,15 @@ void Level9::pathCapture()
 // follows the finger there, as the colouring screen's paint does.
 void Level9::onTouchesMoved(const lum::Touches& touches)
 {
-    if (isExitShow || !drawing_ || touches.empty()) return;
-    if (whichLevel < 1 || whichLevel > kPaths) return;
+    if (game().isExitShow || !drawing_ || touches.empty()) return;
+    if (game().whichLevel < 1 || game().whichLevel > kPaths) return;
     eraseAlong(convertToNodeSpace(touches[0].location), convertToNodeSpace(touches[0].previous));
 }
 
 // ceil(d) eraser stamps for a move of d points.
 void Level9::eraseAlong(Vec2 L, Vec2 P)
 {
-    lum::RenderTarget* canvas = canvases_[whichLevel];
+    lum::RenderTarget* canvas = canvases_[game().whichLevel];
     canvas->begin();
     float d = std::min(std::ceil(L.distance(P)), 1e9f);
     stamps_.drawAlong(*canvas, "dot.png", L, P, static_cast<size_t>(d), [this](lum::Sprite& s) {
@@ -120,8 +119,8 @@ void Level9::onTouchesEnded(const lum::Touches& touches)
 {
     if (touches.empty()) return;
     layoutLog(kLogFormat, firstTouchPoint(touches));
-    if (isExitShow) return;
-    int n = whichLevel;
+    if (game().isExitShow) return;
+    int n = game().whichLevel;
     if (n < 1 || n > kPaths) return;
     drawing_ = false;
     if (n == 2) underLines_[2]->setColor(kGreen);

@@ -9,7 +9,7 @@
 // key and stops the update. A screen's back key (ScreenFrame::activityBackKey)
 // ends the polling with the rest of its callbacks.
 //
-//   popup_.build(*this, kMoreHintsLook, [this] { totalHint += 2; showHintCount(); });
+//   popup_.build(*this, kMoreHintsLook, [this] { game().totalHint += 2; showHintCount(); });
 //   ...
 //   if (popup_.isOpen()) popup_.answerTouch(p);
 //   void update(float) override { popup_.pollReward(); }

@@ -3,7 +3,6 @@
 // the two run together, so two quick taps advance two pages.
 #include "CardPager.h"
 
-#include "app/GameState.h"
 #include "app/ScreenFrame.h"
 
 namespace lumora {
@@ -68,7 +67,7 @@ void CardPager::addCards()
 
 void CardPager::onTouchesBegan(const lum::Touches& touches)
 {
-    if (isExitShow) return;
+    if (game().isExitShow) return;
     lum::Vec2 p = firstTouchPoint(touches);
     if (lum::hit(next_, p) && isActive(next_)) {
         turnPage(+1);

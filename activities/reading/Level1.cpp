@@ -11,7 +11,6 @@
 #include <sstream>
 
 #include "Level1Content.h"
-#include "app/GameState.h"
 #include "app/ScreenFrame.h"
 
 namespace lumora {
@@ -140,14 +139,14 @@ void Level1::startFirstNarration()
 {
     scheduleOnce(
         [this](float) {
-            if (!isExitShow) startNarration(1);
+            if (!game().isExitShow) startNarration(1);
         },
         kFirstNarrationDelay, "firstNarration");
 }
 
 void Level1::onTouchesBegan(const lum::Touches& touches)
 {
-    if (isExitShow) return;
+    if (game().isExitShow) return;
     lum::Vec2 p = firstTouchPoint(touches);
     if (lum::hit(next_, p) && isActive(next_)) turnForward();
     else if (lum::hit(prev_, p) && isActive(prev_)) turnBack();
@@ -232,7 +231,7 @@ void Level1::followNarration()
     const Timing* t = reading_ ? &timings_[reading_] : nullptr;
     const int page = page_ - s.firstPage + kTitleParts;  // the story's part on this page
     const size_t part = static_cast<size_t>(page);
-    if (isExitShow || !t || storyNumber(s) != reading_ || part >= t->size() || (*t)[part].empty()) {
+    if (game().isExitShow || !t || storyNumber(s) != reading_ || part >= t->size() || (*t)[part].empty()) {
         markWord(-1);
         showGlow(false);
         return;

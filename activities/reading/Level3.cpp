@@ -3,7 +3,6 @@
 // Entering plays nothing: prayer 1 is heard only after turning back to it.
 #include "Level3.h"
 
-#include "app/GameState.h"
 #include "app/ScreenFrame.h"
 
 namespace lumora {
@@ -110,7 +109,7 @@ lum::Vec2 Level3::awayPoint(Part part, Side side) const
 
 void Level3::onTouchesBegan(const lum::Touches& touches)
 {
-    if (isExitShow) return;
+    if (game().isExitShow) return;
     lum::Vec2 p = firstTouchPoint(touches);
     if (lum::hit(next_, p) && isActive(next_)) {
         lum::Audio::get().stopAllEffects();

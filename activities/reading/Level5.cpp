@@ -7,7 +7,6 @@
 #include "Level5.h"
 
 #include "Level5Content.h"
-#include "app/GameState.h"
 #include "app/ScreenFrame.h"
 
 namespace lumora {
@@ -19,7 +18,7 @@ LUMORA_SCREEN_FACTORY(Level5)
 bool Level5::init()
 {
     if (!ScreenFrame::begin(*this, kActivityFrame)) return false;
-    whichLevel = 5;  // tells the exit popup to silence this screen before leaving
+    game().whichLevel = kPillarsLevel;  // tells the exit popup to silence this screen before leaving
     addBackground();
     addColumn();
     ScreenFrame::end(*this, kActivityFrame);
@@ -57,17 +56,17 @@ void Level5::addColumn()
 
 void Level5::onTouchesBegan(const lum::Touches& touches)
 {
-    if (isExitShow) return;
+    if (game().isExitShow) return;
     touchStart_ = firstTouchPoint(touches);
 }
 
 void Level5::onTouchesMoved(const lum::Touches& touches)
 {
-    if (isExitShow || touches.empty()) return;
+    if (game().isExitShow || touches.empty()) return;
     const lum::Vec2 t = firstTouchPoint(touches);
     const lum::Vec2 c = column_->position();
-    LyrX = t.y - (touchStart_.y - c.y);
-    if (t.y <= kDragTopLimit && LyrX >= 0 && LyrX <= kDragRange * POSX) {
+    game().LyrX = t.y - (touchStart_.y - c.y);
+    if (t.y <= kDragTopLimit && game().LyrX >= 0 && game().LyrX <= kDragRange * POSX) {
         const lum::Vec2 delta = t - convertToNodeSpace(touches.front().previous);
         column_->setPosition(c + delta);
         column_->setPositionX(0);  // the column only ever moves up and down
@@ -77,8 +76,8 @@ void Level5::onTouchesMoved(const lum::Touches& touches)
 
 void Level5::onTouchesEnded(const lum::Touches& touches)
 {
-    if (isExitShow || touches.empty()) return;
-    LyrX = column_->position().y;
+    if (game().isExitShow || touches.empty()) return;
+    game().LyrX = column_->position().y;
     // A drag that ends over a pillar plays it too.
     const lum::Vec2 p = column_->convertToNodeSpace(touches.front().location);
     for (int n = 1; n <= kPillars; ++n) {
@@ -93,7 +92,7 @@ void Level5::onTouchesEnded(const lum::Touches& touches)
 // stopping a pillar's explanation.
 void Level5::onKeyReleased(int keyCode)
 {
-    if (isExitShow) return;
+    if (game().isExitShow) return;
     ScreenFrame::activityBackKey(*this, keyCode);
 }
 

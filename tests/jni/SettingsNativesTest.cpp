@@ -12,7 +12,6 @@
 #include "activities/puzzles/Level2Content.h"
 #include "activities/puzzles/Level6Content.h"
 #include "app/GameApp.h"
-#include "app/GameState.h"
 #include "app/PlatformContract.h"
 #include "app/ScreenTable.h"
 #include "desktop/Relaunch.h"
@@ -363,8 +362,9 @@ TEST(RewardOverJni, TheStandInsVideoPaysOutTheWordSearchHints)
         game.play(game.tapOn(lumora::wordsearch::kHintButtonFile));
     game.play("wait 0.5\n" + game.tapOn("MoreHintBtn_2.png"));
     // Asked for, not yet paid: the counter still shows the hints used up.
-    EXPECT_EQ(lumora::HintCount, lumora::wordsearch::kHintsBeforeVideo);
-    ASSERT_TRUE(game.framesUntil([] { return lumora::HintCount == lumora::wordsearch::kHintCountAfterVideo; }));
+    EXPECT_EQ(lumora::GameApp::current()->state().HintCount, lumora::wordsearch::kHintsBeforeVideo);
+    ASSERT_TRUE(game.framesUntil(
+        [] { return lumora::GameApp::current()->state().HintCount == lumora::wordsearch::kHintCountAfterVideo; }));
     EXPECT_FALSE(lum::Settings::get().getBool(platform::kRewardKey));  // granted and cleared
 }
 
@@ -372,9 +372,10 @@ TEST(RewardOverJni, TheStandInsVideoPaysOutTheSpellingHints)
 {
     GameOverJni game("Level6");
     for (int i = 0; i < 4; ++i) game.play(tapAt(lumora::spelling::kHintButtonAt));  // three hints, then the popup
-    EXPECT_EQ(lumora::totalHint, 0);
+    EXPECT_EQ(lumora::GameApp::current()->state().totalHint, 0);
     game.play("wait 0.5\n" + tapAt(lumora::spelling::kPopupVideoAt));
-    ASSERT_TRUE(game.framesUntil([] { return lumora::totalHint == lumora::spelling::kRewardHints; }));
+    ASSERT_TRUE(game.framesUntil(
+        [] { return lumora::GameApp::current()->state().totalHint == lumora::spelling::kRewardHints; }));
     EXPECT_FALSE(lum::Settings::get().getBool(platform::kRewardKey));
 }
 

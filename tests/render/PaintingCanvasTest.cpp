@@ -10,7 +10,7 @@
 #include "activities/puzzles/Level8.h"
 #include "activities/puzzles/Level8Content.h"
 #include "activities/puzzles/Level9.h"
-#include "app/GameState.h"
+#include "app/GameApp.h"
 
 namespace {
 
@@ -19,10 +19,10 @@ using lum::Vec2;
 
 class PaintingCanvas : public rendertest::RenderTest {
 protected:
+    lumora::GameApp app_;  // the screens' shared state, fresh for each test
     void SetUp() override
     {
         RenderTest::SetUp();
-        lumora::resetGameState();
         lum::Settings::get().open("");
         // The soft round dot of the brushes and markers: alpha 1 - d/16.
         writeImage("dot.png", 32, 32, [](int x, int y) {
@@ -206,7 +206,7 @@ TEST_F(TracingCanvas, ADragFromAStartMarkerShowsTheTintUnderTheFinger)
         SCOPED_TRACE(c.path);
         auto* screen = start<lumora::Level9>();
         drag(c.marker, c.marker + Vec2{0, 200}, 4);
-        EXPECT_EQ(lumora::whichLevel, c.path);
+        EXPECT_EQ(app_.state().whichLevel, c.path);
         EXPECT_FALSE(screen->cover(c.path)->isVisible());
         auto img = frame();
         keep(img, "tracing-path-" + std::to_string(c.path) + ".png");
@@ -242,7 +242,7 @@ TEST_F(TracingCanvas, UnderABannerSqueezeTheTintShowsUnderTheFinger)
         ASSERT_FLOAT_EQ(screen->scaleY(), kSqueeze);
         const float from = 224, to = 424;  // path 1's marker, then up the band in screen space
         drag({130, c.toView(from)}, {130, c.toView(to)}, 4);
-        EXPECT_EQ(lumora::whichLevel, 1);
+        EXPECT_EQ(app_.state().whichLevel, 1);
         auto img = frame();
         keep(img, std::string("tracing-squeezed-") + (c.bannerTop ? "top" : "bottom") + ".png");
         EXPECT_TRUE(rendertest::near(img.at(130, int(c.toView(to - 10))), {255, 0, 0, 255}, 2));  // under the finger

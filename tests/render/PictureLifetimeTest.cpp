@@ -6,7 +6,7 @@
 #include <set>
 
 #include "RenderKit.h"
-#include "app/GameState.h"
+#include "app/GameApp.h"
 #include "app/ScreenTable.h"
 #include "desktop/ForwardingRenderer.h"
 
@@ -44,10 +44,10 @@ void picturesOf(lum::Node& n, std::set<std::string>& out)
 
 class PictureLifetime : public rendertest::RenderTest {
 protected:
+    lumora::GameApp app_;  // the screens' shared state, fresh for each test
     void SetUp() override
     {
         RenderTest::SetUp();
-        lumora::resetGameState();
         lum::Settings::get().open("");
         lum::Director& d = lum::Director::get();
         lum::Backends b;

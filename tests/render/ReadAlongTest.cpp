@@ -7,7 +7,7 @@
 
 #include "RenderKit.h"
 #include "activities/reading/Level1.h"
-#include "app/GameState.h"
+#include "app/GameApp.h"
 #include "engine/backends/headless/Headless.h"
 #include "engine/core/FrameDamage.h"
 #include "support/Scenario.h"
@@ -43,10 +43,10 @@ double contrast(Color4 a, Color4 b)
 
 class ReadAlong : public rendertest::RenderTest {
 protected:
+    lumora::GameApp app_;  // the screens' shared state, fresh for each test
     void SetUp() override
     {
         RenderTest::SetUp();
-        lumora::resetGameState();
         lum::Settings::get().open("");
         lum::Director::get().setAssetRoot(LUMORA_ASSETS_DIR);
     }

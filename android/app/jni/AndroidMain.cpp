@@ -17,7 +17,6 @@
 #include <string>
 
 #include "app/GameApp.h"
-#include "app/GameState.h"
 #include "app/PlatformContract.h"
 #include "corner/Corner.h"
 #include "corner/MusicSwitch.h"
@@ -136,7 +135,7 @@ extern "C" JNIEXPORT int SDL_main(int, char**)
     // A second run in the same process starts as a new process would.
     lum::Director& d = lum::Director::get();
     d.reset();
-    lumora::resetGameState();
+    lumora::GameApp::forgetTheLastRun();
     lum::resetLogOnce();
 
     auto* env = static_cast<JNIEnv*>(SDL_AndroidGetJNIEnv());
