@@ -121,9 +121,9 @@ void stamp(RenderTarget& canvas, std::vector<Ref<Sprite>>& stamps, int frame)
 // on the canvas (a little over 800 units, so rounding keeps all 800 stamps).
 void colouringInput(InputQueue& q, int frame)
 {
-    using lumora::colouring::kToolButtons;
+    using lumora::colouring::kToolButtonPos;
     bool erase = frame & 1;
-    Vec2 tool = kToolButtons[erase ? 3 : 1];
+    Vec2 tool = kToolButtonPos[erase ? 2 : 0];  // the eraser or brush 1
     q.pushTouch(TouchPhase::Began, 1, tool);
     q.pushTouch(TouchPhase::Ended, 1, tool);
     Vec2 from = erase ? Vec2{624, 192} : Vec2{144, 192};

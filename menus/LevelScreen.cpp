@@ -28,11 +28,11 @@ Action* cornerWiggle(float angle)
 bool LevelScreen::init()
 {
     if (!ScreenFrame::begin(*this, kSelectionFrame)) return false;
-    background_ = addSprite(kBackgroundImage, kBackgroundPosUnscaled, 0);
+    background_ = addSprite(kBackgroundImage, kBackgroundPosPoints, 0);
     background_->setScale(POSX, POSY);
     addCornerButtons();
     addArrows();
-    frame_ = addSprite(kFrameImage, kFramePosUnscaled, kFrameZ);
+    frame_ = addSprite(kFrameImage, kFramePosPoints, kFrameZ);
     addActivityButtons();
     scheduleOnce([this](float) { EntrySound(); }, kEntrySoundDelay, "EntrySound");
     schedule([this](float) { randomEffect(); }, kWiggleInterval, kWiggleFirst, "randomEffect");
@@ -42,11 +42,11 @@ bool LevelScreen::init()
 
 void LevelScreen::addCornerButtons()
 {
-    home_ = addSprite(kHomeImage, kHomePosUnscaled, kCornerZ);
+    home_ = addSprite(kHomeImage, kHomePosPoints, kCornerZ);
     home_->setScale(POSX, POSY);
     home_->runAction(cornerWiggle(kHomeWiggle));
 
-    moreApps_ = addSprite(kMoreAppsImage, kMoreAppsPosUnscaled, kCornerZ);
+    moreApps_ = addSprite(kMoreAppsImage, kMoreAppsPosPoints, kCornerZ);
     moreApps_->setScale(POSX, POSY);
     moreApps_->runAction(cornerWiggle(kMoreAppsWiggle));
 }
@@ -73,11 +73,11 @@ void LevelScreen::addArrows()
 void LevelScreen::addActivityButtons()
 {
     for (int k = 1; k <= kButtons; ++k) {
-        buttons_[k] = addSprite(formatString(kButtonFormat, k), layoutPos_[k], kButtonZ);
+        buttons_[k] = addSprite(formatString(kButtonImage, k), layoutPos_[k], kButtonZ);
     }
 }
 
-void LevelScreen::EntrySound() { Audio::get().playEffect(kVoiceOver, false, 1.0f, 0.0f, 1.0f); }
+void LevelScreen::EntrySound() { Audio::get().playEffect(kVoiceOverSound, false, 1.0f, 0.0f, 1.0f); }
 
 void LevelScreen::randomEffect()
 {

@@ -18,11 +18,11 @@ inline constexpr int kLastPage = kButtons - 1;
 
 // Positions marked "unscaled" are used as written; the others take POSX / POSY.
 inline constexpr const char* kBackgroundImage = "LevelScreen_Bg_1.png";
-inline constexpr lum::Vec2 kBackgroundPosUnscaled{384, 512};
+inline constexpr lum::Vec2 kBackgroundPosPoints{384, 512};
 inline constexpr const char* kHomeImage = "Setting_2.png";
-inline constexpr lum::Vec2 kHomePosUnscaled{60, 866};
+inline constexpr lum::Vec2 kHomePosPoints{60, 866};
 inline constexpr const char* kMoreAppsImage = "Setting_5.png";
-inline constexpr lum::Vec2 kMoreAppsPosUnscaled{700, 866};
+inline constexpr lum::Vec2 kMoreAppsPosPoints{700, 866};
 inline constexpr int kCornerZ = 10;
 inline constexpr const char* kNextImage = "LS_Next.png";
 inline constexpr DesignPos kNextPos{691, 252};
@@ -31,9 +31,9 @@ inline constexpr DesignPos kPrevPos{77, 249};
 inline constexpr float kArrowScale = 0.9f;
 inline constexpr int kArrowZ = 10;
 inline constexpr const char* kFrameImage = "LevelScreen_Bg_2.png";
-inline constexpr lum::Vec2 kFramePosUnscaled{384, 512};
+inline constexpr lum::Vec2 kFramePosPoints{384, 512};
 inline constexpr int kFrameZ = 5;
-inline constexpr const char* kButtonFormat = "LS_Levels_%d.png";
+inline constexpr const char* kButtonImage = "LS_Levels_%d.png";
 inline constexpr int kButtonZ = 0;
 
 // Button k sits at kStripX + kStripStep * (k - current); the current is centred.
@@ -68,7 +68,7 @@ inline constexpr float kChoiceParticlesTime = 0.5f, kChoiceParticlesScale = 0.5f
 inline constexpr int kParticlesZ = 20;
 inline constexpr float kFadeTime = 0.5f;
 
-inline constexpr const char* kVoiceOver = "levelScreenVocal.mp3";
+inline constexpr const char* kVoiceOverSound = "levelScreenVocal.mp3";
 inline constexpr const char* kCornerSound = "blub.mp3";
 inline constexpr const char* kChoiceSound = "pop_13.mp3";
 

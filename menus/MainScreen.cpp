@@ -37,22 +37,22 @@ void MainScreen::addLayout()
     character_ = addSprite(kCharacterImage, design(kCharacterEnd) - Vec2{kOffLeft, 0}, kCharacterZ);
     character_->setScale(POSX, POSY);
 
-    for (int i = 1; i <= 2; ++i) {
-        ridePos_[i] = design(kRidePos[i]);
-        buttonPlace_[i] = design(kButtonPlace[i]);
+    for (int i = 1; i <= kButtons; ++i) {
+        ridePos_[i] = design(kRidePos[i - 1]);
+        buttonPlace_[i] = design(kLandPos[i - 1]);
     }
-    for (int i = 1; i <= 2; ++i) {
-        buttons_[i] = addSprite(formatString(kButtonFormat, i), ridePos_[i] - Vec2{kOffLeft, 0}, kButtonZ);
+    for (int i = 1; i <= kButtons; ++i) {
+        buttons_[i] = addSprite(formatString(kButtonImage, i), ridePos_[i] - Vec2{kOffLeft, 0}, kButtonZ);
         buttons_[i]->setScale(kButtonScale);
         buttons_[i]->setAnchorPoint(kButtonAnchor);
     }
     // Frogs wait at the origin until their hop; wheels turn on the character.
-    for (int i = 1; i <= 3; ++i) {
-        frogs_[i] = addSprite(formatString(kFrogFormat, i), {}, 0);
+    for (int i = 1; i <= kFrogs; ++i) {
+        frogs_[i] = addSprite(formatString(kFrogImage, i), {}, 0);
         frogs_[i]->setScale(kFrogScale);
-        if (i > 2) continue;
+        if (i > kWheels) continue;
         wheels_[i] = Sprite::create(kWheelImage);
-        wheels_[i]->setPosition(design(kWheelPos[i]));
+        wheels_[i]->setPosition(design(kWheelPos[i - 1]));
         character_->addChild(wheels_[i], kWheelZ);
     }
 }
@@ -60,11 +60,11 @@ void MainScreen::addLayout()
 void MainScreen::rideIn()
 {
     character_->runAction(MoveTo::create(kRideTime, design(kCharacterEnd)));
-    for (int i = 1; i <= 2; ++i) {
+    for (int i = 1; i <= kButtons; ++i) {
         // Ride in, jump down to the place, then squash and bounce on landing.
         buttons_[i]->runAction(Sequence::create({
             MoveTo::create(kRideTime, ridePos_[i]),
-            DelayTime::create(kJumpOffDelay[i]),
+            DelayTime::create(kJumpOffDelay[i - 1]),
             Spawn::create(
                 {JumpTo::create(kJumpTime, buttonPlace_[i], kJumpHeight, 1), ScaleTo::create(kJumpTime, 1.0f)}),
             Spawn::create(
@@ -72,7 +72,7 @@ void MainScreen::rideIn()
                  JumpTo::create(kBounceTime, buttonPlace_[i], kBounceHeight, 1)}),
         }));
     }
-    for (int i = 1; i <= 2; ++i)
+    for (int i = 1; i <= kWheels; ++i)
         wheels_[i]->runAction(Repeat::create(RotateBy::create(kWheelTurnTime, 360), kWheelTurns));
     title_->runAction(EaseBackOut::create(MoveTo::create(kTitleDropTime, design(kTitleEnd))));
 }

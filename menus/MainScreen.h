@@ -5,6 +5,7 @@
 #include <array>
 
 #include "app/Screen.h"
+#include "menus/MainScreenContent.h"
 
 namespace lumora {
 
@@ -32,11 +33,12 @@ private:
     lum::Sprite* background_ = nullptr;
     lum::Sprite* title_ = nullptr;
     lum::Sprite* character_ = nullptr;
-    std::array<lum::Sprite*, 3> buttons_{};   // 1 play, 2 more apps
-    std::array<lum::Sprite*, 4> frogs_{};     // 1 ... 3
-    std::array<lum::Sprite*, 3> wheels_{};    // 1, 2
-    std::array<lum::Vec2, 3> ridePos_{};      // A
-    std::array<lum::Vec2, 3> buttonPlace_{};  // B
+    // By number, from 1.
+    std::array<lum::Sprite*, titlemenu::kButtons + 1> buttons_{};  // 1 play, 2 more apps
+    std::array<lum::Sprite*, titlemenu::kFrogs + 1> frogs_{};
+    std::array<lum::Sprite*, titlemenu::kWheels + 1> wheels_{};
+    std::array<lum::Vec2, titlemenu::kButtons + 1> ridePos_{};      // A
+    std::array<lum::Vec2, titlemenu::kButtons + 1> buttonPlace_{};  // B
     int frogStep_ = 1;
 };
 

@@ -1,5 +1,6 @@
 // The title menu's layout (design units, scaled by POSX / POSY) and timings.
-// Buttons, frogs and wheels are numbered from 1, as in the game.
+// Buttons, frogs and wheels are numbered from 1, as in the game; the tables
+// hold entry n - 1 for number n.
 #pragma once
 #include <array>
 
@@ -23,19 +24,22 @@ inline constexpr DesignPos kCharacterEnd{599, 396};
 inline constexpr float kOffLeft = 1000;  // points left of the ride positions
 inline constexpr int kCharacterZ = 2;
 
-inline constexpr const char* kButtonFormat = "MS_Btn_%d.png";  // 1 play, 2 more apps
+inline constexpr int kButtons = 2;  // 1 play, 2 more apps
+inline constexpr const char* kButtonImage = "MS_Btn_%d.png";
 inline constexpr float kButtonScale = 0.8f;
 inline constexpr lum::Vec2 kButtonAnchor{0.5f, 0};
 inline constexpr int kButtonZ = 100;
 // Where each button rides on the character (A) and where it lands (B).
-inline constexpr std::array<DesignPos, 3> kRidePos{{{}, {340, 322}, {177, 336}}};
-inline constexpr std::array<DesignPos, 3> kButtonPlace{{{}, {417, 57}, {224, 16}}};
-inline constexpr std::array<float, 3> kJumpOffDelay{0, 0.5f, 0.8f};
+inline constexpr std::array<DesignPos, kButtons> kRidePos{{{340, 322}, {177, 336}}};
+inline constexpr std::array<DesignPos, kButtons> kLandPos{{{417, 57}, {224, 16}}};
+inline constexpr std::array<float, kButtons> kJumpOffDelay{0.5f, 0.8f};
 
-inline constexpr const char* kFrogFormat = "MS_Frog_%d.png";
+inline constexpr int kFrogs = 3;
+inline constexpr const char* kFrogImage = "MS_Frog_%d.png";
 inline constexpr float kFrogScale = 0.8f;
 inline constexpr const char* kWheelImage = "MS_Tyre_1.png";
-inline constexpr std::array<DesignPos, 3> kWheelPos{{{}, {180, 129}, {480, 127}}};  // character space
+inline constexpr int kWheels = 2;
+inline constexpr std::array<DesignPos, kWheels> kWheelPos{{{180, 129}, {480, 127}}};  // character space
 inline constexpr int kWheelZ = 4;
 
 // Entrance.

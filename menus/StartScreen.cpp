@@ -62,7 +62,7 @@ void StartScreen::addLayout()
 void StartScreen::animateTimer()
 {
     std::vector<std::string> frames;
-    for (int i = 1; i <= kTimerFrames; ++i) frames.push_back(formatString(kTimerFrameFormat, i));
+    for (int i = 1; i <= kTimerFrames; ++i) frames.push_back(formatString(kTimerFrameImage, i));
     timer_->runAction(RepeatForever::create(Animate::create(frames, kTimerFrameTime)));
 }
 

@@ -27,7 +27,7 @@ inline constexpr float kProgressBarX = 507;  // in the progress background's spa
 inline constexpr int kProgressBarZ = 3;
 
 // The timer figure turns through four pictures, 0.4 s a cycle.
-inline constexpr const char* kTimerFrameFormat = "StartScreen_Timer%d.png";
+inline constexpr const char* kTimerFrameImage = "StartScreen_Timer%d.png";
 inline constexpr int kTimerFrames = 4;
 inline constexpr float kTimerFrameTime = 0.1f;
 

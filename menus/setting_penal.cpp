@@ -27,11 +27,11 @@ bool setting_penal::init()
 void setting_penal::addButtons()
 {
     backButton_ = Sprite::create(kBackImage);
-    backButton_->setPosition(kBackPos);
+    backButton_->setPosition(kBackPosPoints);
     addChild(backButton_, kButtonZ);
 
     moreAppsButton_ = Sprite::create(kMoreAppsImage);
-    moreAppsButton_->setPosition(kMoreAppsPos);
+    moreAppsButton_->setPosition(kMoreAppsPosPoints);
     addChild(moreAppsButton_, kButtonZ);
     moreAppsButton_->runAction(RepeatForever::create(Sequence::create({
         RotateTo::create(kWiggleOut, kWiggleAngle),

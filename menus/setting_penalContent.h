@@ -7,8 +7,8 @@ namespace lumora::settingpanel {
 
 inline constexpr const char* kBackImage = "btnback_1.png";
 inline constexpr const char* kMoreAppsImage = "Setting_5.png";
-inline constexpr lum::Vec2 kBackPos{60, 886};
-inline constexpr lum::Vec2 kMoreAppsPos{708, 886};
+inline constexpr lum::Vec2 kBackPosPoints{60, 886};
+inline constexpr lum::Vec2 kMoreAppsPosPoints{708, 886};
 inline constexpr int kButtonZ = 10;
 inline constexpr int kPopupZ = 100;
 

@@ -33,9 +33,9 @@ bool Level2::init()
 
 void Level2::addBackground()
 {
-    addSprite(kBackgroundFile, design(kBackgroundPos))->setScale(POSX, POSY);
-    addSprite(kGridPanelFile, design(kGridPanelPos));
-    addSprite(kWordPanelFile, design(kWordPanelPos));
+    addSprite(kBackgroundImage, design(kBackgroundPos))->setScale(POSX, POSY);
+    addSprite(kGridPanelImage, design(kGridPanelPos));
+    addSprite(kWordPanelImage, design(kWordPanelPos));
 }
 
 void Level2::addGrid()
@@ -47,7 +47,7 @@ void Level2::addGrid()
                 if (n.row == r && n.col == c) cell.y = n.y;
             const lum::Vec2 at = design(cell);
 
-            auto* square = addSprite(kSquareFile, at, kSquareZ);
+            auto* square = addSprite(kSquareImage, at, kSquareZ);
             square->setScale(kSquareScale);
             square->setColor(wordColour(kDragColour));
             square->setOpacity(kSquareHidden);
@@ -84,9 +84,9 @@ void Level2::addWordList()
 
 void Level2::addHints()
 {
-    hintButton_ = addSprite(kHintButtonFile, design(kHintButtonPos), kHintZ);
+    hintButton_ = addSprite(kHintButtonImage, design(kHintButtonPos), kHintZ);
     // Always the first picture on entry, even with hints used in an earlier visit.
-    hintCounter_ = addSprite(lum::formatString(kHintCounterFormat, 1), design(kHintCounterPos), kHintZ);
+    hintCounter_ = addSprite(lum::formatString(kHintCounterImage, 1), design(kHintCounterPos), kHintZ);
     moreHints_.build(*this, kMoreHintsLook, [this] {
         game().HintCount = kHintCountAfterVideo;
         showHintCounter();
@@ -141,7 +141,7 @@ void Level2::collectCell(int row, int col)
 
 void Level2::onTouchesEnded(const lum::Touches& touches)
 {
-    layoutLog(kLayoutLogFormat, firstTouchPoint(touches));
+    layoutLog(kLayoutLog, firstTouchPoint(touches));
     dragCells_ = 0;
     if (game().isExitShow) return;
     lum::logPrint(lum::kGameLogTag, "'%s'", dragWord_.c_str());
@@ -203,7 +203,7 @@ void Level2::releaseDrag()
 void Level2::celebrate()
 {
     lum::Audio::get().playEffect(kSolvedSound);
-    addParticles(kStarsFile, kStarsPos, kStarsSeconds, kStarsZ);
+    addParticles(kStarsParticles, kStarsPosPoints, kStarsSeconds, kStarsZ);
     if (game().Level2WhichNo == 1) {
         game().Level2WhichNo = 2;
         lum::Director::get().replaceScene(&Level2::createScene, kNextPuzzleFade);
@@ -268,7 +268,7 @@ void Level2::showHintAt(int row, int col)
 void Level2::showHintCounter()
 {
     // Picture n shows n - 1 hints used.
-    hintCounter_->setTexture(lum::formatString(kHintCounterFormat, game().HintCount + 1));
+    hintCounter_->setTexture(lum::formatString(kHintCounterImage, game().HintCount + 1));
 }
 
 void Level2::onKeyReleased(int keyCode)

@@ -176,7 +176,7 @@ inline constexpr DesignPos kHintButtonPos{729, 887};
 inline constexpr DesignPos kHintCounterPos{702, 886};
 inline constexpr int kHintZ = 2;
 // Picture n shows n - 1 hints used; the first shows on every entry.
-inline constexpr const char* kHintCounterFormat = "Level2_HintNo_%d.png";
+inline constexpr const char* kHintCounterImage = "Level2_HintNo_%d.png";
 // A hint: the letter pulses and its square flashes, three times together.
 inline constexpr int kHintFlashes = 3;
 inline constexpr float kHintPulseHalf = 0.3f;
@@ -184,29 +184,30 @@ inline constexpr float kHintPulseScale = 1.2f;
 inline constexpr float kHintFlashSeconds = 0.6f;
 
 // --- celebration ---
-inline constexpr lum::Vec2 kStarsPos{384, 512};  // points, not scaled
+inline constexpr lum::Vec2 kStarsPosPoints{384, 512};
 inline constexpr float kStarsSeconds = 0.5f;
 inline constexpr int kStarsZ = 0;
 inline constexpr float kNextPuzzleFade = 0.5f;
 
 // --- files ---
-inline constexpr const char* kBackgroundFile = "Level2_Bg.png";
-inline constexpr const char* kGridPanelFile = "Level2_panel.png";
-inline constexpr const char* kWordPanelFile = "Level2_AnsPanel.png";
-inline constexpr const char* kSquareFile = "square.png";
-inline constexpr const char* kHintButtonFile = "Level2_Hint.png";
+inline constexpr const char* kBackgroundImage = "Level2_Bg.png";
+inline constexpr const char* kGridPanelImage = "Level2_panel.png";
+inline constexpr const char* kWordPanelImage = "Level2_AnsPanel.png";
+inline constexpr const char* kSquareImage = "square.png";
+inline constexpr const char* kHintButtonImage = "Level2_Hint.png";
 inline constexpr const char* kFoundSound = "put.mp3";
 inline constexpr const char* kSolvedSound = "success_elegant_01.mp3";
 inline constexpr const char* kHintSound = "blub.mp3";
-inline constexpr const char* kStarsFile = "successStarsParticles.plist";
+inline constexpr const char* kStarsParticles = "successStarsParticles.plist";
 
 // The more-hints popup: appears whole and fades in.
+inline constexpr int kPopupZ = 100;
 inline constexpr MoreHintsLook kMoreHintsLook{
     .backdrops = {"MoreHintBg.png", "MoreHintPop.png"},
     .backdropAt = {384, 512},
     .closeAt = {502, 409},
     .videoAt = {261, 409},
-    .z = 100,
+    .z = kPopupZ,
     .motion = PopupMotion::Fade,
     .openSeconds = 0.3f,
     .closeSeconds = 0.3f,
@@ -218,7 +219,7 @@ inline constexpr MoreHintsLook kMoreHintsLook{
     .bounce = false,
 };
 
-inline constexpr const char* kLayoutLogFormat = " lblansWords[1]->setPosition(Vec2(POSX*%2.0f,POSY*%2.0f));";
+inline constexpr const char* kLayoutLog = " lblansWords[1]->setPosition(Vec2(POSX*%2.0f,POSY*%2.0f));";
 
 // No more-apps button here (the hint button sits in its corner), and the update
 // runs only while a video reward is awaited.

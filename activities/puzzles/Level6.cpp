@@ -46,21 +46,21 @@ void Level6::addWordList()
         auto* label = lum::Label::create(text, kBoardFont, kListFontSize);
         label->setColor(kLetterColour);
         label->setPosition(slot.x * POSX, slot.yPoints + slot.yDesign * POSY);
-        addChild(label, kZLetters);
+        addChild(label, kLetterZ);
         wordList_[i] = label;
     }
 }
 
 void Level6::addBackground()
 {
-    auto* bg = addSprite(kBackground, design(kBackgroundAt), 0);
+    auto* bg = addSprite(kBackgroundImage, design(kBackgroundPos), 0);
     bg->setScale(POSX, POSY);
 }
 
 void Level6::addKeyboard()
 {
     auto addArea = [this](Vec2 at) {
-        auto* area = addSprite(kKeyArea, at, kZKeyArea);
+        auto* area = addSprite(kKeyAreaImage, at, kKeyAreaZ);
         area->setScale(kKeyAreaScale);
         area->setOpacity(kHidden);
         area->setVisible(false);
@@ -70,11 +70,11 @@ void Level6::addKeyboard()
         auto* label = lum::Label::create(letter, kKeyFont, kKeyFontSize);
         label->setColor(lum::colors::kWhite);
         label->setPosition(at);
-        addChild(label, kZLetters);
+        addChild(label, kLetterZ);
         return label;
     };
     for (int i = 1; i <= kKeyCount; ++i) {
-        Vec2 at = design(spelling::kKeys[i - 1]);
+        Vec2 at = design(spelling::kKeyPos[i - 1]);
         std::string letter(1, static_cast<char>(64 + i));
         keyArea_[i] = addArea(at);
         keyShadow_[i] = addArea(at);
@@ -97,7 +97,7 @@ void Level6::addBoard()
             cell->setColor(kLetterColour);
             cell->setOpacity(kHidden);
             cell->setPosition(Pos_Spells[w][k]);
-            addChild(cell, kZLetters);
+            addChild(cell, kLetterZ);
             cells_[w][k] = cell;
         }
         cells_[w][lum::Random::get().intIn(1, wordLength(w))]->setOpacity(kShown);
@@ -121,10 +121,10 @@ void Level6::showStartingLetters()
 
 void Level6::addHintButton()
 {
-    hintButton_ = addSprite(kHintButton, design(kHintButtonAt), 0);
+    hintButton_ = addSprite(kHintButtonImage, design(kHintButtonPos), 0);
     hintCounter_ = lum::Label::create(lum::formatString("%d", game().totalHint), kCounterFont, kCounterFontSize);
     hintCounter_->setColor(lum::colors::kBlack);
-    hintCounter_->setPosition(design(kCounterAt));
+    hintCounter_->setPosition(design(kCounterPos));
     addChild(hintCounter_, 0);
 }
 
@@ -162,12 +162,12 @@ void Level6::onTouchesBegan(const lum::Touches& touches)
         popup_.answerTouch(p);
         return;
     }
-    if (lum::hit(hintButton_, p)) {
+    if (hit(hintButton_, p)) {
         pressHintButton();
         return;
     }
     for (int i = 1; i <= kKeyCount; ++i) {
-        if (lum::hit(keyArea_[i], p)) {
+        if (hit(keyArea_[i], p)) {
             pickKey(i);
             return;
         }
@@ -178,8 +178,8 @@ void Level6::onTouchesMoved(const lum::Touches& touches)
 {
     if (game().isExitShow || !dragging_) return;
     Vec2 p = firstTouchPoint(touches) + Vec2{0, kLiftAboveFinger};
-    keyHeld_[heldKey_]->setLocalZOrder(kZHeldLetter);
-    keyShadow_[heldKey_]->setLocalZOrder(kZHeldShadow);
+    keyHeld_[heldKey_]->setLocalZOrder(kHeldLetterZ);
+    keyShadow_[heldKey_]->setLocalZOrder(kHeldShadowZ);
     keyHeld_[heldKey_]->setPosition(p);
     keyShadow_[heldKey_]->setPosition(p);
 }
@@ -207,7 +207,7 @@ void Level6::pickKey(int key)
 {
     releaseHeldLetter();
     Audio::get().setEffectsVolume(kLoudEffects);
-    Audio::get().playEffect(kSoundPick);
+    Audio::get().playEffect(kPickSound);
     dragging_ = true;
     heldKey_ = key;
     heldHome_ = keyLetter_[key]->position();  // the fixed letter never leaves its key
@@ -226,7 +226,7 @@ void Level6::dropHeldLetter()
         for (int k = 1; k <= wordLength(w); ++k) {
             lum::Label* cell = cells_[w][k];
             if (cell->opacity() != kHidden || !cell->boundingBox().intersectsRect(where)) continue;
-            Audio::get().playEffect(kSoundPut);
+            Audio::get().playEffect(kPutSound);
             dragging_ = false;
             if (cell->string()[0] == letter) acceptDrop(cell);
             else sendHeldLetterHome();
@@ -242,7 +242,7 @@ void Level6::acceptDrop(lum::Label* target)
         n->runAction(lum::Sequence::create(
             {lum::FadeOut::create(kDropFade), lum::Place::create(heldHome_), lum::FadeIn::create(0)}));
     };
-    fadeHome(keyHeld_[heldKey_], kZLetters);
+    fadeHome(keyHeld_[heldKey_], kLetterZ);
     fadeHome(keyShadow_[heldKey_], 0);
     // A shared cell shows through the word it was filled in; the other word's
     // label counts as shown but is not drawn.
@@ -269,7 +269,7 @@ void Level6::sendHeldLetterHome()
     held->setOpacity(kShown);  // a fade cut short must not leave the key pale
     held->setPosition(heldHome_);
     shadow->setPosition(heldHome_);
-    held->setLocalZOrder(kZLetters);
+    held->setLocalZOrder(kLetterZ);
     shadow->setLocalZOrder(0);
 }
 
@@ -300,7 +300,7 @@ void Level6::markWordComplete(int w)
             cell->setLocalZOrder(0);
             cell->setColor(kDoneColour);
         });
-        own->setLocalZOrder(kZDoneLetter);
+        own->setLocalZOrder(kDoneLetterZ);
         own->setColor(kDoneColour);  // hint letters too
     }
     lum::Label* listed = wordList_[w];
@@ -314,20 +314,20 @@ void Level6::markWordComplete(int w)
 void Level6::pressHintButton()
 {
     releaseHeldLetter();
-    Audio::get().playEffect(kSoundHint);
+    Audio::get().playEffect(kHintSound);
     if (!isAnyLetterHidden()) return;  // the board is full: nothing to reveal or to buy
     if (game().totalHint <= 0) {
         openMoreHintsPopup();
         return;
     }
-    Audio::get().playEffect(kSoundPop);
+    Audio::get().playEffect(kPopSound);
     giveHint();
 }
 
 void Level6::openMoreHintsPopup()
 {
     Audio::get().setEffectsVolume(kLoudEffects);
-    Audio::get().playEffect(kSoundHint);
+    Audio::get().playEffect(kHintSound);
     popup_.open();
 }
 
@@ -344,7 +344,7 @@ void Level6::giveHint()
     cell->setOpacity(kShown);
     cell->setColor(kHintColour);
     Audio::get().setEffectsVolume(kLoudEffects);
-    Audio::get().playEffect(kSoundReveal);
+    Audio::get().playEffect(kRevealSound);
     --game().totalHint;
     showHintCount();
     // The other word's label of a shared cell shows too; visibility stays as it is.

@@ -94,7 +94,7 @@ inline constexpr std::array<ListSlot, kListSlots> kWordList{{
 }};
 
 // --- keyboard: key i carries the letter 'A' + i ---
-inline constexpr std::array<DesignPos, kKeyCount> kKeys{{
+inline constexpr std::array<DesignPos, kKeyCount> kKeyPos{{
     // clang-format off
     // A ... L
     {57, 135}, {114, 135}, {175, 135}, {234, 135}, {291, 135}, {351, 135},
@@ -105,7 +105,7 @@ inline constexpr std::array<DesignPos, kKeyCount> kKeys{{
     {234, 29}, {291, 29}, {351, 29}, {415, 29}, {475, 29}, {531, 29},
     // clang-format on
 }};
-inline constexpr const char* kKeyArea = "square.png";
+inline constexpr const char* kKeyAreaImage = "square.png";
 inline constexpr float kKeyAreaScale = 0.6f;
 inline constexpr const char* kKeyFont = "Heavitas.ttf";
 inline constexpr float kKeyFontSize = 40;
@@ -129,36 +129,36 @@ inline constexpr uint8_t kShown = 255;
 inline constexpr uint8_t kDropped = 254;
 
 // z-orders on the screen
-inline constexpr int kZKeyArea = -1;
-inline constexpr int kZLetters = 2;
-inline constexpr int kZDoneLetter = 3;
-inline constexpr int kZHeldLetter = 20;
-inline constexpr int kZHeldShadow = 19;
-inline constexpr int kZPopup = 100;
+inline constexpr int kKeyAreaZ = -1;
+inline constexpr int kLetterZ = 2;
+inline constexpr int kDoneLetterZ = 3;
+inline constexpr int kHeldLetterZ = 20;
+inline constexpr int kHeldShadowZ = 19;
+inline constexpr int kPopupZ = 100;
 
 // --- hint button, counter and the more-hints popup ---
-inline constexpr const char* kBackground = "Level6_Bg.png";
-inline constexpr DesignPos kBackgroundAt{384, 512};
-inline constexpr const char* kHintButton = "Img_Hint_1.png";
-inline constexpr DesignPos kHintButtonAt{729, 887};
+inline constexpr const char* kBackgroundImage = "Level6_Bg.png";
+inline constexpr DesignPos kBackgroundPos{384, 512};
+inline constexpr const char* kHintButtonImage = "Img_Hint_1.png";
+inline constexpr DesignPos kHintButtonPos{729, 887};
 // Dimmed once no letter is left to reveal.
 inline constexpr uint8_t kHintSpent = 150;
 inline constexpr const char* kCounterFont = "tt0310m_.ttf";
 inline constexpr float kCounterFontSize = 35;
-inline constexpr DesignPos kCounterAt{710, 885};
-inline constexpr DesignPos kPopupCloseAt{502, 459};  // button 1
-inline constexpr DesignPos kPopupVideoAt{261, 459};  // button 2
+inline constexpr DesignPos kCounterPos{710, 885};
+inline constexpr DesignPos kPopupClosePos{502, 459};  // button 1
+inline constexpr DesignPos kPopupVideoPos{261, 459};  // button 2
 inline constexpr int kRewardHints = 2;
 
 // --- sounds ---
 inline constexpr const char* kMusic = "bg_music_crossword.mp3";
 inline constexpr float kQuietEffects = 0.1f;
 inline constexpr float kLoudEffects = 0.4f;
-inline constexpr const char* kSoundHint = "blub.mp3";
-inline constexpr const char* kSoundPop = "pop_13.mp3";
-inline constexpr const char* kSoundPick = "tool_pick_up.mp3";
-inline constexpr const char* kSoundReveal = "glossy_interface_01.mp3";
-inline constexpr const char* kSoundPut = "put.mp3";
+inline constexpr const char* kHintSound = "blub.mp3";
+inline constexpr const char* kPopSound = "pop_13.mp3";
+inline constexpr const char* kPickSound = "tool_pick_up.mp3";
+inline constexpr const char* kRevealSound = "glossy_interface_01.mp3";
+inline constexpr const char* kPutSound = "put.mp3";
 
 // --- timing (seconds) ---
 inline constexpr float kFirstCheck = 0.5f;
@@ -169,14 +169,14 @@ inline constexpr float kDropFade = 0.2f;
 inline constexpr MoreHintsLook kMoreHintsLook{
     .backdrops = {"MoreHintBg_1.png", nullptr},
     .backdropAt = {384, 512},
-    .closeAt = kPopupCloseAt,
-    .videoAt = kPopupVideoAt,
-    .z = kZPopup,
+    .closeAt = kPopupClosePos,
+    .videoAt = kPopupVideoPos,
+    .z = kPopupZ,
     .motion = PopupMotion::Grow,
     .openSeconds = 0.3f,
     .closeSeconds = 0.4f,
     .rewardCloseSeconds = 0.3f,
-    .buttonSound = kSoundPop,
+    .buttonSound = kPopSound,
     .buttonVolume = kLoudEffects,
     .squeezeSeconds = 0.2f,
     .releaseSeconds = 0.2f,

@@ -31,46 +31,47 @@ bool Level8::init()
 
 void Level8::addBackgroundAndPanels()
 {
-    addSprite("Level8_Bg.png", design(kBackground), 0);
-    addSprite("Level8_Bg1.png", design(kBackground), 10);
+    addSprite(kBackgroundImage, design(kBackgroundPos), 0);
+    addSprite(kBackgroundFrontImage, design(kBackgroundPos), kPanelZ);
 }
 
 void Level8::addToolButtons()
 {
     // Panels and tools interleave in the order they are stacked.
-    addSprite("Level8_panel.png", design(kPanel1), 10);
+    addSprite(kPanelImage, design(kPanel1Pos), kPanelZ);
     auto tool = [&](int k) {
-        toolButtons_[k] = addSprite(lum::formatString("Level8_Btn_%d.png", k), design(kToolButtons[k]), 10);
+        toolButtons_[k] = addSprite(lum::formatString(kToolButtonImage, k), design(kToolButtonPos[k - 1]), kPanelZ);
     };
     tool(1);
-    addSprite("Level8_panel.png", design(kPanel2), 10);
+    addSprite(kPanelImage, design(kPanel2Pos), kPanelZ);
     tool(2);
     tool(3);
     tool(4);
-    colourMarker_ = addSprite("choose_color.png", {kOffScreen, kOffScreen}, 12);
-    nextButton_ = addSprite("NextBtn.png", design(kNextButton), 12);
+    colourMarker_ = addSprite(kColourMarkerImage, {kOffScreen, kOffScreen}, kMarkerZ);
+    nextButton_ = addSprite(kNextImage, design(kNextButtonPos), kMarkerZ);
     nextButton_->setFlippedX(true);
 }
 
 void Level8::addColourButtons()
 {
     for (int k = 1; k <= kColours; ++k)
-        colourButtons_[k] = addSprite(lum::formatString("Level8_Colors_%d.png", k), design(kColourButtons[k]), 10);
+        colourButtons_[k] =
+            addSprite(lum::formatString(kColourButtonImage, k), design(kColourButtonPos[k - 1]), kPanelZ);
 }
 
 void Level8::addPictureAndCanvas()
 {
-    pictureSprite_ = addSprite(lum::formatString("Color_Obj_%d.png", picture_), {384, 512}, 5);
-    canvas_ = lum::RenderTarget::create(768, 1024);
-    canvas_->setPosition({384, 512});
+    pictureSprite_ = addSprite(lum::formatString(kPictureImage, picture_), kPicturePosPoints, kPictureZ);
+    canvas_ = lum::RenderTarget::create(kCanvasWidth, kCanvasHeight);
+    canvas_->setPosition(kPicturePosPoints);
     addChild(canvas_, 0);
 }
 
 void Level8::addSlider()
 {
-    slider_ = lum::Slider::create("sliderProgress.png", "sliderProgress2.png", "dot.png");
+    slider_ = lum::Slider::create(kSliderTrackImage, kSliderBarImage, kSliderThumbImage);
     if (!slider_) return;
-    slider_->setPosition(design(kSlider));
+    slider_->setPosition(design(kSliderPos));
     slider_->setColor(kSliderTint);
     slider_->setScale(kSliderScale);
     slider_->setRotation(kSliderRotation);
@@ -79,13 +80,14 @@ void Level8::addSlider()
     // It hears touches on its own: nothing under the exit popup may answer one.
     slider_->setTouchGate([this] { return !game().isExitShow; });
     addChild(slider_, 0);
-    toolMarker_ = addSprite("ToolSelect.png", {kOffScreen, kOffScreen}, 12);
+    toolMarker_ = addSprite(kToolMarkerImage, {kOffScreen, kOffScreen}, kMarkerZ);
 }
 
 void Level8::pulse(lum::Node* n)
 {
     if (!n) return;
-    n->runAction(lum::Sequence::create({lum::ScaleTo::create(0.2f, 0.8f), lum::ScaleTo::create(0.2f, 1.0f)}));
+    n->runAction(
+        lum::Sequence::create({lum::ScaleTo::create(kPulseTime, kPulseScale), lum::ScaleTo::create(kPulseTime, 1.0f)}));
 }
 
 // The three tests are independent: a point on two buttons presses both.
@@ -93,14 +95,14 @@ void Level8::onTouchesBegan(const lum::Touches& touches)
 {
     if (game().isExitShow) return;
     Vec2 p = firstTouchPoint(touches);
-    if (lum::hit(nextButton_, p)) tapNext();
+    if (hit(nextButton_, p)) tapNext();
     for (int k = 1; k <= kColours; ++k)
-        if (lum::hit(colourButtons_[k], p)) {
+        if (hit(colourButtons_[k], p)) {
             chooseColour(k);
             break;
         }
     for (int k = 1; k <= kTools; ++k)
-        if (lum::hit(toolButtons_[k], p)) {
+        if (hit(toolButtons_[k], p)) {
             chooseTool(k);
             break;
         }
@@ -108,7 +110,7 @@ void Level8::onTouchesBegan(const lum::Touches& touches)
 
 void Level8::tapNext()
 {
-    lum::Audio::get().playEffect("blub.mp3");
+    lum::Audio::get().playEffect(kNextSound);
     canvas_->clear(0, 0, 0, 0);
     if (picture_ < kPictures) {
         pulse(nextButton_);
@@ -116,13 +118,13 @@ void Level8::tapNext()
     } else {
         picture_ = 1;  // the book starts again, without the pulse
     }
-    pictureSprite_->setTexture(lum::formatString("Color_Obj_%d.png", picture_));
+    pictureSprite_->setTexture(lum::formatString(kPictureImage, picture_));
 }
 
 void Level8::chooseColour(int k)
 {
     colour_ = k;
-    lum::Audio::get().playEffect("playful_navigation_09.mp3");
+    lum::Audio::get().playEffect(kChooseSound);
     colourMarker_->setPosition(colourButtons_[k]->position());
     pulse(colourButtons_[k]);
     pulse(colourMarker_);
@@ -130,20 +132,20 @@ void Level8::chooseColour(int k)
 
 void Level8::chooseTool(int k)
 {
-    lum::Audio::get().playEffect("playful_navigation_09.mp3");
+    lum::Audio::get().playEffect(kChooseSound);
     pulse(toolButtons_[k]);
     switch (k) {
     case 1:
     case 2:
-        if (toolMarker_) toolMarker_->setPosition(design(kToolMarks[k]));
+        if (toolMarker_) toolMarker_->setPosition(design(kToolMarkPos[k - 1]));
         eraser_ = false;
         tool_ = k;
         break;
-    case 3:  // the eraser keeps the brush shape last chosen
-        if (toolMarker_) toolMarker_->setPosition(design(kToolMarks[k]));
+    case kEraser:  // keeps the brush shape last chosen
+        if (toolMarker_) toolMarker_->setPosition(design(kToolMarkPos[k - 1]));
         eraser_ = true;
         break;
-    case 4:
+    case kClear:
         canvas_->clear(0, 0, 0, 0);
         break;
     }
@@ -163,7 +165,7 @@ void Level8::paintStroke(Vec2 L, Vec2 P)
     float d = L.distance(P);
     if (d > 1) {
         const int image = tool_ == 1 || tool_ == 2 ? tool_ : 0;  // brush 1, brush 2, else the dot
-        stamps_.drawAlong(*canvas_, kStampFiles[image], L, P, static_cast<size_t>(std::min(d, 1e9f)),
+        stamps_.drawAlong(*canvas_, kStampImage[image], L, P, static_cast<size_t>(std::min(d, 1e9f)),
                           [this](lum::Sprite& s) {
                               s.setScale(brushScale_);
                               s.setOpacity(kStampOpacity);
@@ -171,7 +173,7 @@ void Level8::paintStroke(Vec2 L, Vec2 P)
                                   s.setColor(lum::colors::kWhite);
                                   s.setBlendFunc(lum::kBlendErase);
                               } else {
-                                  s.setColor(kColourTable[colour_]);
+                                  s.setColor(kColourTable[colour_ - 1]);
                                   s.setBlendFunc(lum::kBlendNormal);
                               }
                           });
@@ -190,7 +192,7 @@ void Level8::sliderEvent(lum::Slider* sender, lum::Slider::EventType type)
 void Level8::onTouchesEnded(const lum::Touches& touches)
 {
     if (touches.empty()) return;
-    layoutLog(kLogFormat, firstTouchPoint(touches));
+    layoutLog(kLayoutLog, firstTouchPoint(touches));
 }
 
 void Level8::onKeyReleased(int keyCode) { ScreenFrame::activityBackKey(*this, keyCode); }

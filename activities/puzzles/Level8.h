@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "activities/puzzles/Level8Content.h"
 #include "activities/puzzles/StrokeStamps.h"
 #include "app/Screen.h"
 
@@ -42,7 +43,6 @@ private:
     void chooseColour(int k);
     void chooseTool(int k);
     void paintStroke(lum::Vec2 from, lum::Vec2 to);
-    lum::Sprite* stampAt(size_t i, int image);
     void pulse(lum::Node* n);
 
     int tool_ = 0;
@@ -51,8 +51,9 @@ private:
     int picture_ = 1;
     float brushScale_ = 0;  // kStartBrushScale from init()
 
-    lum::Sprite* toolButtons_[5] = {};
-    lum::Sprite* colourButtons_[17] = {};
+    // By tool and colour number, from 1.
+    std::array<lum::Sprite*, colouring::kTools + 1> toolButtons_{};
+    std::array<lum::Sprite*, colouring::kColours + 1> colourButtons_{};
     lum::Sprite* colourMarker_ = nullptr;
     lum::Sprite* toolMarker_ = nullptr;
     lum::Sprite* nextButton_ = nullptr;
@@ -60,7 +61,6 @@ private:
     lum::Slider* slider_ = nullptr;
     lum::RenderTarget* canvas_ = nullptr;
 
-    static constexpr const char* kStampFiles[3] = {"dot.png", "Level8_Bru_1.png", "Level8_Bru_2.png"};
     StrokeStamps stamps_;
 };
 

@@ -17,7 +17,7 @@ LUMORA_SCREEN_FACTORY(Level9)
 bool Level9::init()
 {
     if (!ScreenFrame::begin(*this, kActivityFrame)) return false;
-    for (int n = 1; n <= kPaths; ++n) picturePositions_[n] = design(kPathPictures[n]);
+    for (int n = 1; n <= kPaths; ++n) picturePositions_[n] = design(kPathPos[n - 1]);
     addPictures();
     addStartMarkers();
     addCanvases();
@@ -27,17 +27,17 @@ bool Level9::init()
 
 void Level9::addPictures()
 {
-    auto* bg = addSprite("Level9_Bg.png", design(kBackground));
+    auto* bg = addSprite(kBackgroundImage, design(kBackgroundPos));
     bg->setScale(POSX, POSY);
-    addSprite("Level9_Char_1.png", design(kCharacter1));
+    addSprite(kCharacter1Image, design(kCharacter1Pos));
     for (int n = 1; n <= kPaths; ++n) {
-        if (n == 2) addSprite("Level9_Char_2.png", design(kCharacter2));
-        const std::string line = lum::formatString("Level9_Line_%d.png", n);
+        if (n == 2) addSprite(kCharacter2Image, design(kCharacter2Pos));
+        const std::string line = lum::formatString(kPathImage, n);
         underLines_[n] = addSprite(line, picturePositions_[n]);
         underLines_[n]->setColor(kRed);
         covers_[n] = addSprite(line, picturePositions_[n]);
         // A dot left at the layer's origin, as the screen always had.
-        strayDots_[n] = lum::Sprite::create("dot.png");
+        strayDots_[n] = lum::Sprite::create(kDotImage);
         addChild(strayDots_[n], 0);
     }
 }
@@ -45,13 +45,13 @@ void Level9::addPictures()
 void Level9::addStartMarkers()
 {
     for (int n = 1; n <= kPaths; ++n) {
-        Vec2 at = design(kStartMarkers[n]);
+        Vec2 at = design(kStartMarkerPos[n - 1]);
         if (n == 1) at.y -= kPath1MarkerDrop;
-        auto* m = lum::Sprite::create("dot.png");
+        auto* m = lum::Sprite::create(kDotImage);
         m->setPosition(at);
         m->setScale(kMarkerScale);
         m->setVisible(false);  // hidden for good: only its box counts
-        addChild(m, 10);
+        addChild(m, kMarkerZ);
         markers_[n] = m;
     }
 }
@@ -59,8 +59,8 @@ void Level9::addStartMarkers()
 void Level9::addCanvases()
 {
     for (int n = 1; n <= kPaths; ++n) {
-        canvases_[n] = lum::RenderTarget::create(768, 1024);
-        canvases_[n]->setPosition({384, 512});
+        canvases_[n] = lum::RenderTarget::create(kCanvasWidth, kCanvasHeight);
+        canvases_[n]->setPosition(kCanvasPosPoints);
         addChild(canvases_[n], 0);
     }
 }
@@ -70,10 +70,10 @@ void Level9::onTouchesBegan(const lum::Touches& touches)
     Vec2 p = firstTouchPoint(touches);
     if (game().isExitShow) return;
     for (int n = 1; n <= kPaths; ++n) {
-        if (!lum::hit(markers_[n], p)) continue;
+        if (!hit(markers_[n], p)) continue;
         drawing_ = true;
         game().whichLevel = n;
-        if (n == 2) underLines_[2]->setColor(kGreen);
+        if (n == kGreenPath) underLines_[kGreenPath]->setColor(kGreen);
         pathCapture();
         return;
     }
@@ -106,7 +106,7 @@ void Level9::eraseAlong(Vec2 L, Vec2 P)
     lum::RenderTarget* canvas = canvases_[game().whichLevel];
     canvas->begin();
     float d = std::min(std::ceil(L.distance(P)), 1e9f);
-    stamps_.drawAlong(*canvas, "dot.png", L, P, static_cast<size_t>(d), [this](lum::Sprite& s) {
+    stamps_.drawAlong(*canvas, kDotImage, L, P, static_cast<size_t>(d), [this](lum::Sprite& s) {
         s.setScale(POSX, POSY);
         s.setBlendFunc(lum::kBlendErase);
     });
@@ -118,12 +118,12 @@ void Level9::eraseAlong(Vec2 L, Vec2 P)
 void Level9::onTouchesEnded(const lum::Touches& touches)
 {
     if (touches.empty()) return;
-    layoutLog(kLogFormat, firstTouchPoint(touches));
+    layoutLog(kLayoutLog, firstTouchPoint(touches));
     if (game().isExitShow) return;
     int n = game().whichLevel;
     if (n < 1 || n > kPaths) return;
     drawing_ = false;
-    if (n == 2) underLines_[2]->setColor(kGreen);
+    if (n == kGreenPath) underLines_[kGreenPath]->setColor(kGreen);
     canvases_[n]->clear(0, 0, 0, 0);
     covers_[n]->setVisible(true);
 }

@@ -2,8 +2,9 @@
 // stays down. Each path has a tinted under-line, a cover copy and a canvas:
 // a trace copies the cover into the canvas and erases it along the finger.
 #pragma once
-#include <vector>
+#include <array>
 
+#include "activities/puzzles/Level9Content.h"
 #include "activities/puzzles/StrokeStamps.h"
 #include "app/Screen.h"
 
@@ -35,12 +36,13 @@ private:
     void eraseAlong(lum::Vec2 L, lum::Vec2 P);
 
     bool drawing_ = false;
-    lum::Sprite* underLines_[4] = {};
-    lum::Sprite* covers_[4] = {};
-    lum::Sprite* strayDots_[4] = {};
-    lum::Sprite* markers_[4] = {};
-    lum::RenderTarget* canvases_[4] = {};
-    lum::Vec2 picturePositions_[21] = {};
+    // By path number, from 1.
+    std::array<lum::Sprite*, tracing::kPaths + 1> underLines_{};
+    std::array<lum::Sprite*, tracing::kPaths + 1> covers_{};
+    std::array<lum::Sprite*, tracing::kPaths + 1> strayDots_{};
+    std::array<lum::Sprite*, tracing::kPaths + 1> markers_{};
+    std::array<lum::RenderTarget*, tracing::kPaths + 1> canvases_{};
+    std::array<lum::Vec2, tracing::kPaths + 1> picturePositions_{};
 
     StrokeStamps stamps_;
 };

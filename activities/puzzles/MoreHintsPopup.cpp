@@ -8,6 +8,7 @@ namespace lumora {
 
 namespace {
 constexpr float kSqueeze = 0.8f;
+constexpr const char* kButtonImage = "MoreHintBtn_%d.png";  // 1 close, 2 video
 }  // namespace
 
 void MoreHintsPopup::build(Screen& screen, const MoreHintsLook& look, std::function<void()> onReward)
@@ -32,7 +33,7 @@ void MoreHintsPopup::build(Screen& screen, const MoreHintsLook& look, std::funct
         layer_->addChild(s);
     }
     auto addButton = [&](int n, DesignPos at) {
-        auto* b = lum::Sprite::create(lum::formatString("MoreHintBtn_%d.png", n));
+        auto* b = lum::Sprite::create(lum::formatString(kButtonImage, n));
         b->setPosition(screen.design(at));
         layer_->addChild(b);
         return b;
@@ -66,7 +67,7 @@ void MoreHintsPopup::hide(float seconds)
 void MoreHintsPopup::answerTouch(lum::Vec2 p)
 {
     if (!open_) return;
-    lum::Sprite* button = lum::hit(close_, p) ? close_ : lum::hit(video_, p) ? video_ : nullptr;
+    lum::Sprite* button = hit(close_, p) ? close_ : hit(video_, p) ? video_ : nullptr;
     if (!button) return;
     auto& audio = lum::Audio::get();
     if (look_->buttonVolume) audio.setEffectsVolume(*look_->buttonVolume);

@@ -28,7 +28,7 @@ bool CardPager::init()
 
 void CardPager::addBackground()
 {
-    background_ = addSprite(def_.background, {384 * POSX, 512 * POSY}, 0);
+    background_ = addSprite(def_.background, design(kBackgroundPos), 0);
     background_->setScale(POSX, POSY);
 
     if (def_.title) {
@@ -39,11 +39,11 @@ void CardPager::addBackground()
 
 void CardPager::addButtons()
 {
-    next_ = addSprite(kNextImage, {kNextX * POSX, def_.buttonY}, 10);
+    next_ = addSprite(kNextImage, {kNextX * POSX, def_.buttonY}, kButtonZ);
     next_->setScale(POSX);
     next_->setOpacity(kActive);
 
-    prev_ = addSprite(kPrevImage, {kPrevX * POSX, def_.buttonY}, 10);
+    prev_ = addSprite(kPrevImage, {kPrevX * POSX, def_.buttonY}, kButtonZ);
     prev_->setScale(POSX);
     prev_->setOpacity(kInactive);
 }
@@ -69,24 +69,24 @@ void CardPager::onTouchesBegan(const lum::Touches& touches)
 {
     if (game().isExitShow) return;
     lum::Vec2 p = firstTouchPoint(touches);
-    if (lum::hit(next_, p) && isActive(next_)) {
+    if (hit(next_, p) && isActive(next_)) {
         turnPage(+1);
         return;
     }
-    if (lum::hit(prev_, p) && isActive(prev_)) {
+    if (hit(prev_, p) && isActive(prev_)) {
         turnPage(-1);
         return;
     }
     // Cards of other pages lie off screen, so testing the whole strip is safe.
     for (int c = 1; c <= def_.cards; ++c) {
-        if (lum::hit(cards_[c], p)) {
+        if (hit(cards_[c], p)) {
             tapCard(c);
             return;
         }
     }
 }
 
-void CardPager::onTouchesEnded(const lum::Touches& touches) { layoutLog(kLogFormat, firstTouchPoint(touches)); }
+void CardPager::onTouchesEnded(const lum::Touches& touches) { layoutLog(kLayoutLog, firstTouchPoint(touches)); }
 
 void CardPager::onKeyReleased(int keyCode) { ScreenFrame::activityBackKey(*this, keyCode); }
 

@@ -28,6 +28,8 @@ inline constexpr const char* kNextImage = "Level4_Next.png";
 inline constexpr const char* kPrevImage = "Level4_Prev.png";
 inline constexpr const char* kButtonSound = "blub.mp3";
 inline constexpr float kNextX = 718, kPrevX = 50;
+inline constexpr int kButtonZ = 10;  // over the cards
+inline constexpr DesignPos kBackgroundPos{384, 512};
 
 // A button's opacity is its state: only 255 reacts.
 inline constexpr int kActive = 255;
@@ -42,7 +44,7 @@ inline constexpr float kPageMoveSeconds = 0.5f;
 inline constexpr float kWordsAfterSound = 0.3f;
 inline constexpr const char* kWordsTimer = "cardWords";
 
-inline constexpr const char* kLogFormat = "Img_AlphaBat[%d]->setPosition(Vec2(POSX*%2.0f,POSY*%2.0f));";
+inline constexpr const char* kLayoutLog = "Img_AlphaBat[%d]->setPosition(Vec2(POSX*%2.0f,POSY*%2.0f));";
 
 constexpr int pageCount(const PagerDef& d)
 {

@@ -92,16 +92,16 @@ bool Level1::init()
 
 void Level1::addBackground()
 {
-    background_ = addSprite(kBackground, design(kCentre), 0);
+    background_ = addSprite(kBackgroundImage, design(kCentrePos), kPageZ);
     background_->setScale(POSX, POSY);
 
-    frame_ = addSprite(kFrame, design(kCentre), 10);
+    frame_ = addSprite(kFrameImage, design(kCentrePos), kFrontZ);
     frame_->setScale(POSX, POSY);
 }
 
 void Level1::addLabels()
 {
-    mark_ = addSprite(kMarkImage, design(kStoryPos), 0);  // under the text, over the page
+    mark_ = addSprite(kMarkImage, design(kStoryPos), kPageZ);  // under the text, over the page
     if (mark_) mark_->setVisible(false);
 
     lblStory_ = lum::Label::create(pages_[1], kFont, kStorySize);
@@ -109,25 +109,25 @@ void Level1::addLabels()
     lblStory_->setColor(kStoryColour);
     lblStory_->setLineHeight(kLineHeight);
     lblStory_->setAlignment(lum::TextAlign::Center);
-    addChild(lblStory_, 0);
+    addChild(lblStory_, kPageZ);
 
     lblTitle_ = lum::Label::create(titles_[1], kFont, kTitleSize);
     lblTitle_->setPosition(design(kTitlePos));
     lblTitle_->setLineHeight(kLineHeight);
     lblTitle_->setAlignment(lum::TextAlign::Center);
-    addChild(lblTitle_, 10);
+    addChild(lblTitle_, kFrontZ);
 }
 
 void Level1::addButtons()
 {
-    glow_ = addSprite(kGlowImage, design(kNextPos), 10);  // behind the next button
+    glow_ = addSprite(kGlowImage, design(kNextPos), kFrontZ);  // behind the next button
     if (glow_) glow_->setVisible(false);
 
-    next_ = addSprite(kNextImage, design(kNextPos), 10);
+    next_ = addSprite(kNextImage, design(kNextPos), kFrontZ);
     next_->setScale(kButtonScale);
     next_->setOpacity(kActive);
 
-    prev_ = addSprite(kPrevImage, design(kPrevPos), 10);
+    prev_ = addSprite(kPrevImage, design(kPrevPos), kFrontZ);
     prev_->setScale(kButtonScale);
     prev_->setOpacity(kDimmedAtStart);
 }
@@ -148,11 +148,11 @@ void Level1::onTouchesBegan(const lum::Touches& touches)
 {
     if (game().isExitShow) return;
     lum::Vec2 p = firstTouchPoint(touches);
-    if (lum::hit(next_, p) && isActive(next_)) turnForward();
-    else if (lum::hit(prev_, p) && isActive(prev_)) turnBack();
+    if (hit(next_, p) && isActive(next_)) turnForward();
+    else if (hit(prev_, p) && isActive(prev_)) turnBack();
 }
 
-void Level1::onTouchesEnded(const lum::Touches& touches) { layoutLog(kLogFormat, firstTouchPoint(touches)); }
+void Level1::onTouchesEnded(const lum::Touches& touches) { layoutLog(kLayoutLog, firstTouchPoint(touches)); }
 
 // The back key stops every sound and the screen's update with it: the read-along ends here.
 void Level1::onKeyReleased(int keyCode)

@@ -8,7 +8,7 @@
 namespace lumora::level10 {
 
 // The upper and the lower card of a page.
-inline constexpr std::array<DesignPos, 2> kSlots{{{375, 624}, {375, 230}}};
+inline constexpr std::array<DesignPos, 2> kSlotPos{{{375, 624}, {375, 230}}};
 
 inline constexpr PagerDef kPager{
     .background = "Level10_Bg.png",
@@ -16,7 +16,7 @@ inline constexpr PagerDef kPager{
     .titlePos = {},
     .cardImage = "Level10_Learn_%d.png",
     .cards = 13,
-    .slots = kSlots,
+    .slots = kSlotPos,
     .buttonY = 425,
     .cardSound = "playful_navigation_09.mp3",
     .cardWords = "Level10_Words_%d.mp3",

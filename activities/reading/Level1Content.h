@@ -39,8 +39,8 @@ constexpr bool storiesMatchText()
 }
 static_assert(storiesMatchText(), "story page ranges must follow the story text");
 
-inline constexpr const char* kBackground = "Level1_Bg.png";
-inline constexpr const char* kFrame = "Level1_Bg_1.png";  // over the text, clear where it shows
+inline constexpr const char* kBackgroundImage = "Level1_Bg.png";
+inline constexpr const char* kFrameImage = "Level1_Bg_1.png";  // over the text, clear where it shows
 inline constexpr const char* kFont = "Station.ttf";
 inline constexpr const char* kNextImage = "LS_Next.png";
 inline constexpr const char* kPrevImage = "LS_Prev.png";
@@ -51,7 +51,11 @@ inline constexpr const char* kMarkImage = "Level1_Mark.png";
 inline constexpr const char* kGlowImage = "Level1_Glow.png";
 inline constexpr float kMarkPadding = 5;  // beyond the word, each side
 
-inline constexpr DesignPos kCentre{384, 512};
+inline constexpr DesignPos kCentrePos{384, 512};
+// The page, its text and the word mark; in front of them the frame, the title
+// and the buttons.
+inline constexpr int kPageZ = 0;
+inline constexpr int kFrontZ = 10;
 inline constexpr DesignPos kStoryPos{385, 368};
 inline constexpr DesignPos kTitlePos{385, 772};
 inline constexpr DesignPos kNextPos{740, 400};
@@ -69,6 +73,6 @@ inline constexpr int kDimmed = 150;
 
 inline constexpr float kFirstNarrationDelay = 0.5f;
 
-inline constexpr const char* kLogFormat = "lblStory->setPosition(Vec2(POSX*%2.0f,POSY*%2.0f));";
+inline constexpr const char* kLayoutLog = "lblStory->setPosition(Vec2(POSX*%2.0f,POSY*%2.0f));";
 
 }  // namespace lumora::level1

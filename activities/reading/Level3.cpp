@@ -28,7 +28,7 @@ bool Level3::init()
 
 void Level3::addBackground()
 {
-    background_ = addSprite(kBackground, design(kCentre), 0);
+    background_ = addSprite(kBackgroundImage, design(kCentrePos), 0);
     background_->setScale(POSX, POSY);
 }
 
@@ -39,7 +39,7 @@ void Level3::createPAObjects()
     addPanels();
     for (int n = 1; n <= kPrayers; ++n) addPrayer(n);
 
-    overlay_ = addSprite(kOverlay, design(kCentre), 0);
+    overlay_ = addSprite(kOverlayImage, design(kCentrePos), 0);
     overlay_->setScale(POSX, POSY);
 
     addArrows();
@@ -47,8 +47,8 @@ void Level3::createPAObjects()
 
 void Level3::addPanels()
 {
-    for (int i = 1; i <= 3; ++i) {
-        auto* panel = addSprite(lum::formatString(kPanelImage, i), lowered(kPanels[i - 1].pos), 1);
+    for (int i = 1; i <= kPanelCount; ++i) {
+        auto* panel = addSprite(lum::formatString(kPanelImage, i), lowered(kPanels[i - 1].pos), kOverOverlayZ);
         panel->setScale(POSX, POSY);
         panels_[i] = panel;
     }
@@ -76,9 +76,9 @@ void Level3::addPrayer(int n)
 
     auto* caption = lum::Sprite::create(kCaptionImage);
     caption->setScale(POSX, POSY);
-    caption->setPosition(waiting ? lum::Vec2{768 * POSX + kSideOffset, yOnScreen(kCaptionHome.y, POSY)}
+    caption->setPosition(waiting ? lum::Vec2{768 * POSX + kSideOffset, yOnScreen(kCaptionHomePos.y, POSY)}
                                  : homeOf(Caption));
-    addChild(caption, 1);
+    addChild(caption, kOverOverlayZ);
     pictures_[Caption][n] = caption;
 }
 
@@ -96,7 +96,7 @@ void Level3::addArrows()
 
 lum::Vec2 Level3::homeOf(Part part) const
 {
-    if (part == Caption) return lowered(kCaptionHome);
+    if (part == Caption) return lowered(kCaptionHomePos);
     return home_[part];
 }
 
@@ -111,11 +111,11 @@ void Level3::onTouchesBegan(const lum::Touches& touches)
 {
     if (game().isExitShow) return;
     lum::Vec2 p = firstTouchPoint(touches);
-    if (lum::hit(next_, p) && isActive(next_)) {
+    if (hit(next_, p) && isActive(next_)) {
         lum::Audio::get().stopAllEffects();
         lum::Audio::get().playEffect(kClickSound);
         NextImage();
-    } else if (lum::hit(prev_, p) && isActive(prev_)) {
+    } else if (hit(prev_, p) && isActive(prev_)) {
         lum::Audio::get().stopAllEffects();
         lum::Audio::get().playEffect(kClickSound);
         PreviousImage();
@@ -182,6 +182,6 @@ void Level3::lockInputForTurn()
     scheduleOnce([this](float) { TouchOn(); }, kTurnLockSeconds, "turnLock");
 }
 
-void Level3::playNarration(int prayer) { lum::Audio::get().playEffect(lum::formatString(kNarration, prayer)); }
+void Level3::playNarration(int prayer) { lum::Audio::get().playEffect(lum::formatString(kNarrationSound, prayer)); }
 
 }  // namespace lumora

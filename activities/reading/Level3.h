@@ -40,8 +40,8 @@ private:
 
     // [part][prayer], both from 1.
     std::array<std::array<lum::Sprite*, level3::kPrayers + 1>, level3::Caption + 1> pictures_{};
-    std::array<lum::Vec2, level3::kHomeSlots + 1> home_{};  // [1] ... [5]
-    std::array<lum::Sprite*, 4> panels_{};                  // [1] ... [3]
+    std::array<lum::Vec2, level3::kHomeSlots + 1> home_{};        // [1] ... [5]
+    std::array<lum::Sprite*, level3::kPanelCount + 1> panels_{};  // [1] ... [3]
     lum::Sprite* background_ = nullptr;
     lum::Sprite* overlay_ = nullptr;
     lum::Sprite* next_ = nullptr;

@@ -22,13 +22,13 @@ inline constexpr int kLastPage = kPrayers - 1;  // the page index is 0-based
 inline constexpr float kYOffset = 100;  // points
 inline constexpr float yOnScreen(float y, float posY) { return posY * y - kYOffset; }
 
-inline constexpr const char* kBackground = "Level3_Bg.png";
-inline constexpr const char* kOverlay = "Level3_Bg1.png";  // over the illustrations
+inline constexpr const char* kBackgroundImage = "Level3_Bg.png";
+inline constexpr const char* kOverlayImage = "Level3_Bg1.png";  // over the illustrations
 inline constexpr const char* kPanelImage = "PA_panel_%d.png";
 inline constexpr const char* kCaptionImage = "English_Translate.png";
 inline constexpr const char* kArrowImage = "NextBtn.png";  // points left unrotated
 inline constexpr const char* kClickSound = "pop_08.mp3";
-inline constexpr const char* kNarration = "Duas_Sound_%d.mp3";
+inline constexpr const char* kNarrationSound = "Duas_Sound_%d.mp3";
 
 // The pictures of a prayer: the first five have a slot in the home table, in
 // this order; the caption has its own home.
@@ -43,20 +43,23 @@ struct PartDef {
     int z;
     bool textScale;  // texts show 0.1 smaller until their first slide-in
 };
-// In the order a prayer's pictures are added; the caption follows them. The
-// illustration lies at z 0, under the overlay; the rest at z 1, above it.
+// The illustrations lie under the overlay (added after them at the same z);
+// the texts, the caption and the panels above it.
+inline constexpr int kUnderOverlayZ = 0;
+inline constexpr int kOverOverlayZ = 1;
+// In the order a prayer's pictures are added; the caption follows them.
 inline constexpr std::array<PartDef, kHomeSlots> kSlotParts{{
-    {Title, "PA_Age3_title_%d.png", 965, 965, 1, false},
-    {Urdu, "PA_Age3_Urdu_%d.png", 491, 491, 1, true},
-    {English, "PA_Age3_eng_%d.png", 370, 370, 1, true},
-    {Translation, "PA_Age3_trans_%d.png", 165, 161, 1, true},
-    {Illustration, "PA_Img_Age3_%d.png", 723, 723, 0, false},
+    {Title, "PA_Age3_title_%d.png", 965, 965, kOverOverlayZ, false},
+    {Urdu, "PA_Age3_Urdu_%d.png", 491, 491, kOverOverlayZ, true},
+    {English, "PA_Age3_eng_%d.png", 370, 370, kOverOverlayZ, true},
+    {Translation, "PA_Age3_trans_%d.png", 165, 161, kOverOverlayZ, true},
+    {Illustration, "PA_Img_Age3_%d.png", 723, 723, kUnderOverlayZ, false},
 }};
 
 // Home x of the five slots: the centre less 5 points.
 inline constexpr float kHomeX = 384, kHomeXShift = -5;
-inline constexpr DesignPos kCentre{384, 512};       // background and overlay
-inline constexpr DesignPos kCaptionHome{388, 273};  // no slot of its own
+inline constexpr DesignPos kCentrePos{384, 512};       // background and overlay
+inline constexpr DesignPos kCaptionHomePos{388, 273};  // no slot of its own
 
 // Where pages wait and leave to, beyond the screen edges (points).
 inline constexpr float kSideOffset = 600;
@@ -65,7 +68,8 @@ inline constexpr float kIllustrationSideOffset = 100;
 struct PanelDef {
     DesignPos pos;
 };
-inline constexpr std::array<PanelDef, 3> kPanels{{{{384, 491}}, {{384, 375}}, {{383, 171}}}};
+inline constexpr int kPanelCount = 3;
+inline constexpr std::array<PanelDef, kPanelCount> kPanels{{{{384, 491}}, {{384, 375}}, {{383, 171}}}};
 
 inline constexpr DesignPos kNextPos{682, 717};
 inline constexpr DesignPos kPrevPos{76, 717};

@@ -9,7 +9,7 @@
 namespace lumora::level4 {
 
 // Reading order, rows from the top.
-inline constexpr std::array<DesignPos, 12> kSlots{{
+inline constexpr std::array<DesignPos, 12> kSlotPos{{
     // clang-format off
     {187, 667}, {386, 667}, {582, 666},
     {186, 491}, {387, 491}, {582, 491},
@@ -24,7 +24,7 @@ inline constexpr PagerDef kPager{
     .titlePos = {384, 835},
     .cardImage = "Level4_Letters_%d.png",
     .cards = 30,
-    .slots = kSlots,
+    .slots = kSlotPos,
     .buttonY = 403,
     .cardSound = "AlphaBatSounds_%d.mp3",
 };

@@ -27,16 +27,16 @@ bool Level5::init()
 
 void Level5::addBackground()
 {
-    background_ = addSprite(kBackground, design(kCentre), 0);
+    background_ = addSprite(kBackgroundImage, design(kCentrePos), 0);
     background_->setScale(POSX, POSY);
 
-    frame_ = addSprite(kFrame, design(kCentre), kFrameZ);
+    frame_ = addSprite(kFrameImage, design(kCentrePos), kFrameZ);
     frame_->setScale(POSX);
 
-    title_ = addSprite(kTitle, design(kTitlePos), kTitleZ);
+    title_ = addSprite(kTitleImage, design(kTitlePos), kTitleZ);
     title_->setScale(POSX);
 
-    quotes_ = addSprite(kQuotes, design(kQuotesPos), kTitleZ);
+    quotes_ = addSprite(kQuotesImage, design(kQuotesPos), kTitleZ);
     quotes_->setScale(POSX);
 }
 
@@ -71,7 +71,7 @@ void Level5::onTouchesMoved(const lum::Touches& touches)
         column_->setPosition(c + delta);
         column_->setPositionX(0);  // the column only ever moves up and down
     }
-    layoutLog(kLogFormat, column_->position());
+    layoutLog(kLayoutLog, column_->position());
 }
 
 void Level5::onTouchesEnded(const lum::Touches& touches)
@@ -81,7 +81,7 @@ void Level5::onTouchesEnded(const lum::Touches& touches)
     // A drag that ends over a pillar plays it too.
     const lum::Vec2 p = column_->convertToNodeSpace(touches.front().location);
     for (int n = 1; n <= kPillars; ++n) {
-        if (lum::hit(pillars_[n], p)) {
+        if (hit(pillars_[n], p)) {
             playPillar(n);
             return;
         }

@@ -10,14 +10,14 @@ namespace lumora::level5 {
 
 inline constexpr int kPillars = 5;
 
-inline constexpr const char* kBackground = "Level5_Bg.png";
-inline constexpr const char* kFrame = "Level5_Bg_1.png";  // over the column, clear where pillars show
-inline constexpr const char* kTitle = "Level5_Title.png";
-inline constexpr const char* kQuotes = "Level5_Quotes.png";
+inline constexpr const char* kBackgroundImage = "Level5_Bg.png";
+inline constexpr const char* kFrameImage = "Level5_Bg_1.png";  // over the column, clear where pillars show
+inline constexpr const char* kTitleImage = "Level5_Title.png";
+inline constexpr const char* kQuotesImage = "Level5_Quotes.png";
 inline constexpr const char* kPillarImage = "Level5_Pillar_%d.png";
 inline constexpr const char* kPillarSound = "Level5_Pillar_%d.mp3";
 
-inline constexpr DesignPos kCentre{384, 512};
+inline constexpr DesignPos kCentrePos{384, 512};
 inline constexpr DesignPos kTitlePos{384, 835};
 inline constexpr DesignPos kQuotesPos{385, 717};
 
@@ -37,6 +37,6 @@ inline constexpr int kFrameZ = 20, kTitleZ = 25;
 inline constexpr float kDragTopLimit = 700;
 inline constexpr float kDragRange = 410;
 
-inline constexpr const char* kLogFormat = "Img_Pillers[1]->setPosition(Vec2(POSX*%2.0f,POSY*%2.0f));";
+inline constexpr const char* kLayoutLog = "Img_Pillers[1]->setPosition(Vec2(POSX*%2.0f,POSY*%2.0f));";
 
 }  // namespace lumora::level5

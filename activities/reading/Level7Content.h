@@ -7,7 +7,7 @@
 namespace lumora::level7 {
 
 // The upper and the lower card of a page.
-inline constexpr std::array<DesignPos, 2> kSlots{{{375, 624}, {375, 230}}};
+inline constexpr std::array<DesignPos, 2> kSlotPos{{{375, 624}, {375, 230}}};
 
 inline constexpr PagerDef kPager{
     .background = "Level7_Bg.png",
@@ -15,7 +15,7 @@ inline constexpr PagerDef kPager{
     .titlePos = {},
     .cardImage = "Level7_Learn_%d.png",
     .cards = 26,
-    .slots = kSlots,
+    .slots = kSlotPos,
     .buttonY = 425,
     .cardSound = "playful_navigation_09.mp3",
     .cardWords = "Level7_Words_%d.mp3",

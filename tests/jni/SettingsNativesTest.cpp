@@ -248,15 +248,15 @@ TEST_F(SettingsFlood, ManyThreadsLeaveTheLastValueOfEachKeyAndOneWriteAFrame)
 
 TEST_F(SettingsFlood, PastTheBoundTheOldestKeysGoInOneLine)
 {
-    constexpr int kKeys = 1000;
-    callNative("writeManyKeys", "(I)V", static_cast<jint>(kKeys));
+    constexpr int kKeyPos = 1000;
+    callNative("writeManyKeys", "(I)V", static_cast<jint>(kKeyPos));
     EXPECT_EQ(lum::PlatformWrites::get().waitingKeys(), lum::PlatformWrites::kMaxKeys);
     EXPECT_EQ(lum::runPostedWork(), 1u);
     EXPECT_EQ(files_->writes.load(), 1);
-    const int firstKept = kKeys - static_cast<int>(lum::PlatformWrites::kMaxKeys);
+    const int firstKept = kKeyPos - static_cast<int>(lum::PlatformWrites::kMaxKeys);
     auto& store = lum::Settings::get();
     EXPECT_FALSE(store.getBool("many" + std::to_string(firstKept - 1)));
-    for (int i = firstKept; i < kKeys; ++i) EXPECT_TRUE(store.getBool("many" + std::to_string(i))) << i;
+    for (int i = firstKept; i < kKeyPos; ++i) EXPECT_TRUE(store.getBool("many" + std::to_string(i))) << i;
     EXPECT_EQ(jnitest::log().lines,
               std::vector<std::string>{"lumora: settings: more than 256 keys written in one frame: the oldest " +
                                        std::to_string(firstKept) + " dropped"});
@@ -359,7 +359,7 @@ TEST(RewardOverJni, TheStandInsVideoPaysOutTheWordSearchHints)
 {
     GameOverJni game("Level2");
     for (int i = 0; i <= lumora::wordsearch::kHintsBeforeVideo; ++i)
-        game.play(game.tapOn(lumora::wordsearch::kHintButtonFile));
+        game.play(game.tapOn(lumora::wordsearch::kHintButtonImage));
     game.play("wait 0.5\n" + game.tapOn("MoreHintBtn_2.png"));
     // Asked for, not yet paid: the counter still shows the hints used up.
     EXPECT_EQ(lumora::GameApp::current()->state().HintCount, lumora::wordsearch::kHintsBeforeVideo);
@@ -371,9 +371,9 @@ TEST(RewardOverJni, TheStandInsVideoPaysOutTheWordSearchHints)
 TEST(RewardOverJni, TheStandInsVideoPaysOutTheSpellingHints)
 {
     GameOverJni game("Level6");
-    for (int i = 0; i < 4; ++i) game.play(tapAt(lumora::spelling::kHintButtonAt));  // three hints, then the popup
+    for (int i = 0; i < 4; ++i) game.play(tapAt(lumora::spelling::kHintButtonPos));  // three hints, then the popup
     EXPECT_EQ(lumora::GameApp::current()->state().totalHint, 0);
-    game.play("wait 0.5\n" + tapAt(lumora::spelling::kPopupVideoAt));
+    game.play("wait 0.5\n" + tapAt(lumora::spelling::kPopupVideoPos));
     ASSERT_TRUE(game.framesUntil(
         [] { return lumora::GameApp::current()->state().totalHint == lumora::spelling::kRewardHints; }));
     EXPECT_FALSE(lum::Settings::get().getBool(platform::kRewardKey));

@@ -109,10 +109,10 @@ TEST_F(PaintingCanvas, TheEraserAfterBrushTwoErasesWithItsShape)
 {
     using namespace lumora::colouring;
     auto* screen = start<lumora::Level8>();
-    tap(kToolButtons[2]);
+    tap(kToolButtonPos[1]);
     drag({200, 600}, {400, 600}, 1);  // paint a wide band
     touch(lum::TouchPhase::Ended, {400, 600});
-    tap(kToolButtons[3]);
+    tap(kToolButtonPos[2]);
     EXPECT_TRUE(screen->isErasing());
     EXPECT_EQ(screen->currentTool(), 2);
     drag({300, 630}, {300, 570}, 1);  // erase straight across it
@@ -155,13 +155,13 @@ TEST_F(PaintingCanvas, NextOnTheLastPictureWrapsToTheFirstWithoutThePulse)
     using namespace lumora::colouring;
     auto* screen = start<lumora::Level8>();
     for (int k = 1; k < kPictures; ++k) {
-        tap(kNextButton);
+        tap(kNextButtonPos);
         step(30);  // let the pulse finish
     }
     EXPECT_EQ(screen->currentPicture(), 20);
     drag({200, 300}, {300, 300}, 1);
     touch(lum::TouchPhase::Ended, {300, 300});
-    tap(kNextButton);
+    tap(kNextButtonPos);
     EXPECT_EQ(screen->currentPicture(), 1);
     auto img = frame();
     EXPECT_TRUE(rendertest::near(img.at(250, 300), {0, 0, 0, 255}, 0));  // the paint is wiped
@@ -339,7 +339,7 @@ TEST_F(PaintingCanvas, AStrokeAllocatesNothingOnceItsStampsExist)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (c.tool) tap(kToolButtons[c.tool]);
+        if (c.tool) tap(kToolButtonPos[c.tool - 1]);
         long news = newsDuring([&] { screen->onTouchesMoved(stroke); });
         ASSERT_EQ(screen->lastStampCount(), 200u);
         if (c.counted) {
