@@ -8,7 +8,8 @@
 //       bool init() override;                 // its creation routine
 //       void onTouchesBegan(const lum::Touches& t) override;
 //   };
-//   LUMORA_SCREEN_FACTORY(Level9)            // in the .cpp: create(), createScene()
+//   LUMORA_SCREEN_FACTORY(Level9)            // in the .cpp: create(), createScene() and
+//                                            // the screen table's screens::createLevel9()
 #pragma once
 #include "app/DesignPos.h"
 #include "app/GameState.h"
@@ -88,6 +89,11 @@ public:                                                       \
 private:
 // NOLINTEND(bugprone-macro-parentheses)
 
-#define LUMORA_SCREEN_FACTORY(Class)                                \
-    Class* Class::create() { return lum::Node::makeNode<Class>(); } \
-    lum::Scene* Class::createScene() { return ::lumora::makeScreenScene<Class>(); }
+// Inside namespace lumora. screens::createClass() is what the screen table
+// (app/ScreenTable.def) calls, so the table includes no screen's header.
+#define LUMORA_SCREEN_FACTORY(Class)                                                \
+    Class* Class::create() { return lum::Node::makeNode<Class>(); }                 \
+    lum::Scene* Class::createScene() { return ::lumora::makeScreenScene<Class>(); } \
+    namespace screens {                                                             \
+    lum::Scene* create##Class() { return Class::createScene(); }                    \
+    }

@@ -22,8 +22,11 @@ import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-SCREENS = ["MainScreen", "LevelScreen", "Level1", "Level2", "Level3", "Level4", "Level5", "Level6", "Level7",
-           "Level8", "Level9", "Level10"]
+sys.path.insert(0, os.path.join(ROOT, "tools", "assetgen"))
+from gen import screens  # noqa: E402  (the game's table of screens)
+
+# Every screen of the game's table but the splash, which leaves by itself before it settles.
+SCREENS = [s.cls for s in screens.read() if s.kind != "Splash"]
 TICKS = os.sysconf("SC_CLK_TCK")
 
 

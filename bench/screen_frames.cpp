@@ -35,8 +35,14 @@ using namespace lum;
 
 namespace {
 
-const char* const kScreens[] = {"MainScreen", "LevelScreen", "Level1", "Level2", "Level3", "Level4",
-                                "Level5",     "Level6",      "Level7", "Level8", "Level9", "Level10"};
+// Every screen of the game's table but the splash, which leaves by itself before it settles.
+std::vector<std::string> everyScreen()
+{
+    std::vector<std::string> names;
+    for (const lumora::ScreenRow& row : lumora::kScreenRows)
+        if (row.kind != lumora::ScreenKind::Splash) names.emplace_back(row.className);
+    return names;
+}
 
 double nowMs()
 {
@@ -131,7 +137,7 @@ int main(int argc, char** argv)
         else screens.push_back(a);
     }
     if (assets.empty()) die("need --assets");
-    if (screens.empty()) screens.assign(std::begin(kScreens), std::end(kScreens));
+    if (screens.empty()) screens = everyScreen();
 
     std::string error;
     sdl::WindowOptions wo;

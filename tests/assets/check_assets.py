@@ -4,8 +4,8 @@
 The names come from two places: the string literals of the game's own sources
 (app/, menus/, activities/), with printf-style names expanded over the numbers
 the screens use, and a hand-written list of every file the screens name. A name
-with a number format that the table below does not know fails the test, so a new
-numbered family gets its range written down here.
+with a number format that no screen's row in app/ScreenTable.def gives a FAMILY
+fails the test, so a new numbered family gets its range written down there.
 """
 
 import argparse
@@ -19,39 +19,10 @@ import sys
 from PIL import Image, ImageFont
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "assetgen"))
-from gen.screens import activities  # noqa: E402  (the game's table of activities)
+from gen import screens  # noqa: E402  (the game's table of screens)
 
-# Numbered families and the numbers the screens ask for.
-RANGES = {
-    "StartScreen_Timer%d.png": range(1, 5),
-    "MS_Btn_%d.png": range(1, 3),
-    "MS_Frog_%d.png": range(1, 4),
-    "LS_Levels_%d.png": range(1, len(activities()) + 1),
-    "PA_panel_%d.png": range(1, 4),
-    "PA_Age3_title_%d.png": range(1, 11),
-    "PA_Img_Age3_%d.png": range(1, 11),
-    "PA_Age3_Urdu_%d.png": range(1, 11),
-    "PA_Age3_eng_%d.png": range(1, 11),
-    "PA_Age3_trans_%d.png": range(1, 11),
-    "Duas_Sound_%d.mp3": range(1, 11),
-    "Level4_Letters_%d.png": range(1, 31),
-    "AlphaBatSounds_%d.mp3": range(1, 31),
-    "Level7_Learn_%d.png": range(1, 27),
-    "Level10_Learn_%d.png": range(1, 14),
-    "Level7_Words_%d.mp3": range(1, 27),
-    "Level10_Words_%d.mp3": range(1, 14),
-    "Level5_Pillar_%d.png": range(1, 6),
-    "Level5_Pillar_%d.mp3": range(1, 6),
-    "Story_%d.mp3": range(1, 5),
-    "Level2_HintNo_%d.png": range(1, 5),
-    "MoreHintBtn_%d.png": range(1, 3),
-    "Level8_Btn_%d.png": range(1, 5),
-    "Level8_Colors_%d.png": range(1, 17),
-    "Level8_Bru_%d.png": range(1, 3),
-    "Color_Obj_%d.png": range(1, 21),
-    "Level9_Char_%d.png": range(1, 3),
-    "Level9_Line_%d.png": range(1, 4),
-}
+# Numbered families and the numbers the screens ask for, from each screen's row.
+RANGES = screens.families()
 
 # Every file the screens name, by screen.
 NAMED = """
@@ -91,7 +62,7 @@ def expand(name, where, problems):
     if "%" not in name:
         return [name]
     if name not in RANGES:
-        problems.append("%s: numbered name %s has no range in this test" % (where, name))
+        problems.append("%s: numbered name %s has no FAMILY in app/ScreenTable.def" % (where, name))
         return []
     return [name % n for n in RANGES[name]]
 

@@ -64,7 +64,7 @@ def job_key(job):
     h.update(job.name.encode())
     h.update(repr(job.args).encode())
     h.update(repr(sorted(job.outputs)).encode())
-    for module in sorted(set([job.module] + joblist.MODULE_DEPS.get(job.module, []))):
+    for module in sorted(set([job.module] + joblist.module_deps(job.module))):
         h.update(module.encode() + source_hash(module).encode())
     for path in job.inputs:
         h.update(path.encode() + (file_hash(path).encode() if os.path.exists(path) else b"missing"))

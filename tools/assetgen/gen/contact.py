@@ -7,7 +7,6 @@ import re
 import numpy as np
 from PIL import Image, ImageDraw, ImageFont
 
-from . import content as C
 from . import draw as D
 from . import screens as S
 
@@ -54,11 +53,11 @@ def build(out, pictures):
         if members:
             groups.append((title, members))
     # An activity without a group of its own above gets one by its button's label.
-    for screen, (label, _) in zip(S.activities(), C.ACTIVITIES):
-        members = sorted((n for n in names if n not in used and n.startswith(screen + "_")), key=natural)
+    for row in S.activity_rows():
+        members = sorted((n for n in names if n not in used and n.startswith(row.cls + "_")), key=natural)
         used.update(members)
         if members:
-            groups.append((label, members))
+            groups.append((row.label, members))
     rest = sorted((n for n in names if n not in used), key=natural)
     if rest:
         groups.append(("Other", rest))

@@ -172,13 +172,4 @@ HONORIFICS = [
 ]
 PILLARS_QUOTE = "\u201cIslam is built upon five.\u201d  (Bukhari and Muslim)"
 
-# The label and icon of each activity button of the selection screen, in the
-# button order of app/ScreenTable.h (kActivities).
-ACTIVITIES = [
-    ("Stories", "book"), ("Word Search", "magnifier"), ("Five Pillars", "pillars"),
-    ("Arabic Letters", "alif_ba"), ("Colouring", "palette"), ("Spelling", "abc_blocks"),
-    ("ABC of Islam", "crescent_star"), ("Prayers", "hands"), ("Tracing", "path"),
-    ("Good Manners", "heart"),
-]
-
 LEVEL_VOCAL = "Assalamu alaikum! Choose an activity, or tap the arrows to see more."

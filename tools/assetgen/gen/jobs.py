@@ -1,10 +1,20 @@
 """The list of jobs: which function of which module writes which files.
 
 Kept free of heavy imports (cairo, gi, numpy) so that a run with nothing to do
-starts fast. A job's key covers its module and the modules that module uses
-(MODULE_DEPS), so editing one screen's drawing rebuilds only that screen.
+starts fast. A job's key covers its module and the modules that module imports
+(module_deps), so editing one screen's drawing rebuilds only that screen.
+
+The pictures of the shared drawing modules are listed below. A drawing module
+of one screen's own (named in its row of app/ScreenTable.def) lists its
+pictures itself, in a JOBS table that is read here without importing it:
+
+    JOBS = [
+        ("screen", ["Level11_Bg.png", "Level11_Title.png"]),  # screen(out) writes both
+        ("card", ["Level11_Card_%d.png"]),                    # card(out, n), n over the row's FAMILY
+    ]
 """
 
+import ast
 import dataclasses
 import os
 
@@ -14,21 +24,75 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
 STORY_HEADER = os.path.join(REPO, "activities", "reading", "StoryText.h")
 
-ART = ["draw", "palette"]
-MODULE_DEPS = {
-    "draw": ["palette"],
-    "motifs": ART,
-    "menus": ART + ["motifs", "content"],
-    "reading": ART + ["motifs", "content"],
-    "cards": ART + ["motifs", "content"],
-    "puzzles": ART + ["motifs"],
-    "colouring": ART + ["motifs"],
-    "particles": ART,
-    "contact": ART + ["content", "screens"],
-    "sounds": ["audio"],
-    "speech": ["audio", "content", "stories", "lexicon"],
-    "fonts": [],
-}
+# The modules whose pictures are listed in all_jobs() below, not in a JOBS table of their own.
+SHARED_MODULES = {"menus", "reading", "cards", "puzzles", "colouring", "particles", "contact", "sounds", "speech",
+                  "fonts"}
+
+
+def _module_tree(module):
+    path = os.path.join(HERE, module + ".py")
+    try:
+        with open(path, encoding="utf-8") as f:
+            return ast.parse(f.read(), path)
+    except (OSError, SyntaxError) as e:
+        raise SystemExit("assetgen: generator module %s: %s" % (module, e))
+
+
+_deps = {}
+
+
+def module_deps(module):
+    """The generator modules that `module` imports, directly or through another.
+    The job list itself (this module) is left out: what a job takes from it is
+    the job's own name, arguments and outputs, which its key covers already."""
+    if module not in _deps:
+        found, todo = set(), [module]
+        while todo:
+            for node in ast.walk(_module_tree(todo.pop())):
+                if isinstance(node, ast.ImportFrom) and node.level == 1:
+                    names = [a.name for a in node.names] if node.module is None else [node.module]
+                    for name in names:
+                        if name not in found and name not in (module, "jobs"):
+                            found.add(name)
+                            todo.append(name)
+        _deps[module] = sorted(found)
+    return _deps[module]
+
+
+def own_jobs(module, families):
+    """The jobs of a screen's own drawing module, from its JOBS table."""
+    where = "tools/assetgen/gen/%s.py" % module
+    table = None
+    for node in _module_tree(module).body:
+        if isinstance(node, ast.Assign) and any(isinstance(t, ast.Name) and t.id == "JOBS" for t in node.targets):
+            try:
+                table = ast.literal_eval(node.value)
+            except ValueError:
+                raise SystemExit("%s: JOBS must be a plain list of (function, [files]) rows" % where)
+    if table is None:
+        raise SystemExit("%s: a screen's own drawing module lists its pictures in JOBS (see gen/jobs.py)" % where)
+    out = []
+    for row in table:
+        if (not isinstance(row, tuple) or len(row) != 2 or not isinstance(row[0], str)
+                or not isinstance(row[1], list) or not row[1] or not all(isinstance(f, str) for f in row[1])):
+            raise SystemExit("%s: JOBS row %r is not (function, [files])" % (where, row))
+        func, files = row
+        numbered = [f for f in files if "%d" in f]
+        if not numbered:
+            out.append(_pictures(module, func, files))
+            continue
+        if len(numbered) != len(files):
+            raise SystemExit("%s: JOBS row %s mixes numbered and single files" % (where, func))
+        unknown = [f for f in files if f not in families]
+        if unknown:
+            raise SystemExit("%s: %s has no FAMILY in app/ScreenTable.def" % (where, ", ".join(unknown)))
+        numbers = families[files[0]]
+        if any(families[f] != numbers for f in files):
+            raise SystemExit("%s: JOBS row %s joins families of different numbers" % (where, func))
+        for n in numbers:
+            out.append(_pictures(module, func, [f % n for f in files], (n,)))
+    return out
+
 
 # The font files the screens name, and what each is made from (Debian packages).
 FONTS = {
@@ -84,10 +148,12 @@ EFFECTS = [
 def all_jobs():
     j = []
     pic = lambda module, func, *names, args=(): j.append(_pictures(module, func, names, args))  # noqa: E731
+    rows = screens.read()
+    families = {name: numbers for row in rows for name, numbers in row.families.items()}
 
     # Splash
     pic("menus", "start_bg", "StartScreen_BG.png")
-    pic("menus", "start_timer", *["StartScreen_Timer%d.png" % i for i in range(1, 5)])
+    pic("menus", "start_timer", *["StartScreen_Timer%d.png" % i for i in families["StartScreen_Timer%d.png"]])
     pic("menus", "loading_caption", "Loading_loading.png", "Loading_dot_animation.png")
     pic("menus", "start_icon", "StartScreen_Icon.png")
     pic("menus", "start_progress", "StartScreen_ProgressBack.png", "StartScreen_ProgressFront.png")
@@ -101,12 +167,8 @@ def all_jobs():
     pic("menus", "level_bg", "LevelScreen_Bg_1.png", "LevelScreen_Bg_2.png")
     pic("menus", "corner_buttons", "Setting_2.png", "Setting_5.png", "btnback_1.png")
     pic("menus", "arrows", "LS_Next.png", "LS_Prev.png", "Level4_Next.png", "Level4_Prev.png", "NextBtn.png")
-    buttons = len(screens.activities())
-    if len(content.ACTIVITIES) != buttons:
-        raise SystemExit("content.ACTIVITIES has %d buttons, app/ScreenTable.h kActivities %d: one (label, icon) "
-                         "per activity, in button order" % (len(content.ACTIVITIES), buttons))
-    for k in range(1, buttons + 1):
-        pic("menus", "activity_button", "LS_Levels_%d.png" % k, args=(k,))
+    for k, row in enumerate((r for r in rows if r.kind in screens.ACTIVITY_KINDS), 1):
+        pic("menus", "activity_button", "LS_Levels_%d.png" % k, args=(k, row.label, row.icon))
     pic("menus", "exit_popup", "Loading_Potrait_bachkground.png", "exit_title_3_2.png",
         "exit_yes.png", "exit_no.png", "exit_more.png")
 
@@ -116,40 +178,40 @@ def all_jobs():
     # Prayers
     pic("reading", "prayer_screen", "Level3_Bg.png", "Level3_Bg1.png", "PA_panel_1.png", "PA_panel_2.png",
         "PA_panel_3.png", "English_Translate.png")
-    for n in range(1, 11):
+    for n in families["PA_Age3_title_%d.png"]:
         pic("reading", "prayer_page", "PA_Age3_title_%d.png" % n, "PA_Img_Age3_%d.png" % n,
             "PA_Age3_Urdu_%d.png" % n, "PA_Age3_eng_%d.png" % n, "PA_Age3_trans_%d.png" % n, args=(n,))
     # Pillars
     pic("reading", "pillars_screen", "Level5_Bg.png", "Level5_Bg_1.png", "Level5_Title.png", "Level5_Quotes.png")
-    for n in range(1, 6):
+    for n in families["Level5_Pillar_%d.png"]:
         pic("reading", "pillar_card", "Level5_Pillar_%d.png" % n, args=(n,))
 
     # Card pager
     pic("cards", "letters_screen", "Level4_Bg.png", "Level4_Title.png")
-    for n in range(1, 31):
+    for n in families["Level4_Letters_%d.png"]:
         pic("cards", "letter_card", "Level4_Letters_%d.png" % n, args=(n,))
     pic("cards", "learn_bg", "Level7_Bg.png", args=(7,))
     pic("cards", "learn_bg", "Level10_Bg.png", args=(10,))
-    for n in range(1, 27):
+    for n in families["Level7_Learn_%d.png"]:
         pic("cards", "abc_card", "Level7_Learn_%d.png" % n, args=(n,))
-    for n in range(1, 14):
+    for n in families["Level10_Learn_%d.png"]:
         pic("cards", "manners_card", "Level10_Learn_%d.png" % n, args=(n,))
 
     # Word search and its hints
     pic("puzzles", "wordsearch_screen", "Level2_Bg.png", "Level2_panel.png", "Level2_AnsPanel.png")
     pic("puzzles", "square", "square.png")
-    pic("puzzles", "wordsearch_hints", "Level2_Hint.png", *["Level2_HintNo_%d.png" % i for i in range(1, 5)],
+    pic("puzzles", "wordsearch_hints", "Level2_Hint.png", *["Level2_HintNo_%d.png" % i for i in families["Level2_HintNo_%d.png"]],
         "MoreHintBg.png", "MoreHintPop.png")
     # Spelling
     pic("puzzles", "spelling_screen", "Level6_Bg.png")
     pic("puzzles", "spelling_hints", "Img_Hint_1.png", "MoreHintBg_1.png", "MoreHintBtn_1.png", "MoreHintBtn_2.png")
     # Colouring
     pic("puzzles", "colouring_screen", "Level8_Bg.png", "Level8_Bg1.png", "Level8_panel.png")
-    pic("puzzles", "colouring_tools", *["Level8_Btn_%d.png" % i for i in range(1, 5)], "choose_color.png",
+    pic("puzzles", "colouring_tools", *["Level8_Btn_%d.png" % i for i in families["Level8_Btn_%d.png"]], "choose_color.png",
         "ToolSelect.png", "Level8_Bru_1.png", "Level8_Bru_2.png", "sliderProgress.png", "sliderProgress2.png")
-    pic("puzzles", "colour_buttons", *["Level8_Colors_%d.png" % i for i in range(1, 17)])
+    pic("puzzles", "colour_buttons", *["Level8_Colors_%d.png" % i for i in families["Level8_Colors_%d.png"]])
     pic("puzzles", "dot", "dot.png")
-    for n in range(1, 21):
+    for n in families["Color_Obj_%d.png"]:
         pic("colouring", "outline", "Color_Obj_%d.png" % n, args=(n,))
     # Tracing
     pic("puzzles", "tracing_screen", "Level9_Bg.png", "Level9_Char_1.png", "Level9_Char_2.png")
@@ -175,18 +237,27 @@ def all_jobs():
 
     # Voices
     j.append(voice_job("levelScreenVocal.mp3", "level_vocal"))
-    for n in range(1, 5):
+    for n in families["Story_%d.mp3"]:
         j.append(voice_job("Story_%d.mp3" % n, "story", (n,), inputs=[STORY_HEADER], slow=True))
-    for n in range(1, 11):
+    for n in families["Duas_Sound_%d.mp3"]:
         j.append(voice_job("Duas_Sound_%d.mp3" % n, "prayer", (n,)))
-    for n in range(1, 31):
+    for n in families["AlphaBatSounds_%d.mp3"]:
         j.append(Job("speech:AlphaBatSounds_%d.mp3" % n, ["AlphaBatSounds_%d.mp3" % n], "speech", "letter", (n,),
                      tools=SPEECH_TOOLS))
-    for n in range(1, 6):
+    for n in families["Level5_Pillar_%d.mp3"]:
         j.append(voice_job("Level5_Pillar_%d.mp3" % n, "pillar", (n,)))
-    for level, cards in ((7, len(content.ABC)), (10, len(content.MANNERS))):
-        for n in range(1, cards + 1):
-            j.append(voice_job("Level%d_Words_%d.mp3" % (level, n), "card_words", (level, n)))
+    for level, words in ((7, content.ABC), (10, content.MANNERS)):
+        family = "Level%d_Words_%%d.mp3" % level
+        if len(families[family]) != len(words):
+            raise SystemExit("app/ScreenTable.def: %s has %d numbers, gen/content.py %d cards"
+                             % (family, len(families[family]), len(words)))
+        for n in families[family]:
+            j.append(voice_job(family % n, "card_words", (level, n)))
+
+    # The screens' own drawing modules.
+    for module in sorted({m for row in rows for m in row.modules}):
+        if module not in SHARED_MODULES:
+            j.extend(own_jobs(module, families))
 
     # Review sheet of every picture; its key follows the pictures' hashes.
     j.append(Job("contact-sheet", ["contact-sheet.png"], "contact", "build", inputs=[screens.TABLE], late=True))

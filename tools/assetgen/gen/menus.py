@@ -10,7 +10,6 @@ import os
 import cairo
 import numpy as np
 
-from . import content as C
 from . import draw as D
 from . import palette as P
 from .motifs import draw_motif
@@ -566,8 +565,7 @@ def arrows(out):
     arrow_button(92, P.CORAL, -1, width=96).save(_out(out, "NextBtn.png"))
 
 
-def activity_button(out, k):
-    label, icon = C.ACTIVITIES[k - 1]
+def activity_button(out, k, label, icon):
     color = P.ACCENTS[(k - 1) % len(P.ACCENTS)]
     c = D.Canvas(440, 400)
     face = D.starry_card(c, 14, 10, 412, 372, color, (0.45, 0.1), (0, 8, 10, 0.35))

@@ -1,0 +1,159 @@
+#!/usr/bin/python3
+"""The screen table (app/ScreenTable.def) and what is written from it agree:
+
+1. the game, which reads the table through the C preprocessor, lists the same
+   screens in the same order as the asset tools' reader (gen/screens.py);
+2. the README's activity table has one row per activity, in button order, and
+   its line on the other screens names the splash and the menus in order;
+3. every screen class in menus/ and activities/ has a row (the settings panel and
+   the exit popup are overlays, not screens);
+4. the reader stops, naming the line, on each way a row can be written wrong.
+"""
+
+import argparse
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "assetgen"))
+from gen import screens  # noqa: E402  (the game's table of screens)
+
+OVERLAYS = {"setting_penal", "ExitPopoupView"}
+
+GOOD = 'LUMORA_SCREEN_ROW(Level1, Reading, "Stories", "book", "reading", FAMILY("Story_%d.mp3", 1, 4))\n'
+# (what is wrong, the table's text, a word the message must contain)
+MALFORMED = [
+    ("no comma between fields", 'LUMORA_SCREEN_ROW(Level1, Reading "Stories", "book", "reading")\n', "comma"),
+    ("a row left open", 'LUMORA_SCREEN_ROW(Level1, Reading, "Stories", "book", "reading"\n', "ends"),
+    ("an unknown kind", 'LUMORA_SCREEN_ROW(Level1, Game, "Stories", "book", "reading")\n', "kind"),
+    ("a label left unquoted", 'LUMORA_SCREEN_ROW(Level1, Reading, Stories, "book", "reading")\n', "quoted"),
+    ("an activity without a label", 'LUMORA_SCREEN_ROW(Level1, Reading, "", "book", "reading")\n', "label"),
+    ("a menu with a label", 'LUMORA_SCREEN_ROW(MainScreen, Menu, "Title", "book", "menus")\n', "label"),
+    ("a class listed twice", GOOD + GOOD.replace("Story_", "Tale_"), "second row"),
+    ("a class without its source", 'LUMORA_SCREEN_ROW(Level99, Puzzle, "X", "book", "puzzles")\n', "Level99.cpp"),
+    ("the wrong folder for its kind", 'LUMORA_SCREEN_ROW(Level1, Puzzle, "Stories", "book", "reading")\n',
+     "Level1.cpp"),
+    ("no drawing module", 'LUMORA_SCREEN_ROW(Level1, Reading, "Stories", "book", "")\n', "module"),
+    ("a drawing module that is not there", 'LUMORA_SCREEN_ROW(Level1, Reading, "Stories", "book", "nowhere")\n',
+     "nowhere"),
+    ("a family without a number", GOOD.replace("Story_%d.mp3", "Story.mp3"), "%d"),
+    ("a family backwards", GOOD.replace("1, 4", "4, 1"), "range"),
+    ("a family of an unknown count", GOOD.replace("1, 4", "1, kButtons"), "last number"),
+    ("a family listed twice", GOOD.replace('4))', '4), FAMILY("Story_%d.mp3", 1, 2))'), "twice"),
+    ("a block comment", "/* the stories */\n" + GOOD, "unexpected"),
+    ("a preprocessor line", "#if 0\n" + GOOD + "#endif\n", "unexpected"),
+    ("an escape in a label", GOOD.replace('"Stories"', '"Sto\\"ries"'), "unexpected"),
+    ("something after the rows", GOOD + "LUMORA_SCREEN(Level2)\n", "expected"),
+    ("no rows at all", "// nothing here\n", "no LUMORA_SCREEN_ROW"),
+]
+
+
+def game_screens(game):
+    r = subprocess.run([game, "--headless", "--scene", "NoSuchScreen"], capture_output=True, text=True, timeout=60)
+    m = re.search(r"unknown scene NoSuchScreen; the screens: (.*)$", r.stderr, re.M)
+    if not m:
+        return None
+    return [s.strip() for s in m.group(1).split(",")]
+
+
+def readme_activities(readme):
+    rows, inside = [], False
+    for line in readme.splitlines():
+        if line.startswith("| activity button | `--scene` |"):
+            inside = True
+            continue
+        if inside:
+            if not line.startswith("|"):
+                break
+            m = re.match(r"^\|\s*(\d+)\s*\|\s*`(\w+)`\s*\|", line)
+            if m:
+                rows.append((int(m.group(1)), m.group(2)))
+            elif not re.match(r"^\|[-| ]+\|$", line):
+                rows.append((None, line))
+    return rows
+
+
+def factories(src):
+    found = set()
+    for top in ("menus", "activities"):
+        for dirpath, _, files in os.walk(os.path.join(src, top)):
+            for f in files:
+                if f.endswith(".cpp"):
+                    with open(os.path.join(dirpath, f), encoding="utf-8") as fh:
+                        found.update(re.findall(r"^LUMORA_SCREEN_FACTORY\((\w+)\)", fh.read(), re.M))
+    return found
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--src", required=True)
+    ap.add_argument("--game", required=True)
+    opts = ap.parse_args()
+    fails, passes = [], 0
+
+    table = screens.read()
+    menus = [s.cls for s in table if s.kind not in screens.ACTIVITY_KINDS]
+    activities = [s.cls for s in table if s.kind in screens.ACTIVITY_KINDS]
+
+    listed = game_screens(opts.game)
+    if listed != menus + activities:
+        fails.append("the game lists %s, the asset tools read %s" % (listed, menus + activities))
+    else:
+        passes += 1
+
+    with open(os.path.join(opts.src, "README.md"), encoding="utf-8") as f:
+        readme = f.read()
+    want = list(enumerate(activities, 1))
+    got = readme_activities(readme)
+    if got != want:
+        fails.append("README.md's activity table has %s; the screen table %s" % (got, want))
+    else:
+        passes += 1
+    m = re.search(r"^The other screens: (.*?)\.$", readme, re.M | re.S)
+    named = re.findall(r"`(\w+)`", m.group(1)) if m else []
+    if named != menus:
+        fails.append("README.md's line on the other screens names %s; the screen table %s" % (named, menus))
+    else:
+        passes += 1
+
+    unlisted = sorted(factories(opts.src) - OVERLAYS - set(menus + activities))
+    if unlisted:
+        fails.append("screens with no row in app/ScreenTable.def: " + ", ".join(unlisted))
+    else:
+        passes += 1
+
+    with tempfile.TemporaryDirectory() as tmp:
+        path = os.path.join(tmp, "ScreenTable.def")
+        for what, text, word in MALFORMED:
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+            try:
+                screens.read(path)
+                fails.append("%s: read without complaint" % what)
+                continue
+            except screens.TableError as e:
+                message = str(e)
+            if not message.startswith(path + ":") or word not in message:
+                fails.append("%s: the message %r names no line or lacks %r" % (what, message, word))
+            else:
+                passes += 1
+        with open(path, "w", encoding="utf-8") as f:
+            f.write("// a comment\n\n" + GOOD)
+        try:
+            if [s.families for s in screens.read(path)] != [{"Story_%d.mp3": range(1, 5)}]:
+                fails.append("a good row read wrongly")
+            else:
+                passes += 1
+        except screens.TableError as e:
+            fails.append("a good row refused: %s" % e)
+
+    for line in fails:
+        print("FAIL " + line)
+    print("%d passed, %d failed" % (passes, len(fails)))
+    return 1 if fails else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
