@@ -35,6 +35,7 @@ MALFORMED = [
     ("a class without its source", 'LUMORA_SCREEN_ROW(Level99, Puzzle, "X", "book", "puzzles")\n', "Level99.cpp"),
     ("the wrong folder for its kind", 'LUMORA_SCREEN_ROW(Level1, Puzzle, "Stories", "book", "reading")\n',
      "Level1.cpp"),
+    ("an icon that is no motif", 'LUMORA_SCREEN_ROW(Level1, Reading, "Stories", "novel", "reading")\n', "motif"),
     ("no drawing module", 'LUMORA_SCREEN_ROW(Level1, Reading, "Stories", "book", "")\n', "module"),
     ("a drawing module that is not there", 'LUMORA_SCREEN_ROW(Level1, Reading, "Stories", "book", "nowhere")\n',
      "nowhere"),

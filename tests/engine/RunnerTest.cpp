@@ -2,6 +2,8 @@
 // the game's own screens, checked line by line against its trace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/Scenario.h"
 
 namespace {
@@ -188,10 +190,6 @@ TEST(Runner, MalformedScriptOrCommandLineRunsNothing)
         {"wait 1\n\n# fine\ntap 10\n", {}, "script:4: tap: expected 2 arguments, got 1\n"},
         {"setting AllowApplovin bool maybe\nwait 1\n", {}, "script:1: setting: not a bool (true or false): maybe\n"},
         {"wait 1\nwait 1O\n", {}, "script:2: wait: not a number: 1O\n"},
-        {"wait 1\n",
-         {"--scene", "NoSuchScreen"},
-         "lumora: unknown scene NoSuchScreen; the screens: StartScreen, MainScreen, LevelScreen, Level1, Level2, "
-         "Level5, Level4, Level8, Level6, Level7, Level3, Level9, Level10\n"},
         {"wait 1\n", {"--ad-cards"}, "lumora: --ad-cards is for a window run\n"},
         {"wait 1\n",
          {"--ad-cards", "--platform", "jni"},
@@ -208,6 +206,20 @@ TEST(Runner, MalformedScriptOrCommandLineRunsNothing)
     RunResult r = runScript("", {.extraArgs = {"--banner", "left"}});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_EQ(r.stderrText.rfind("lumora: --banner: none, top or bottom, not left\n", 0), 0u) << r.stderrText;
+    // The menus, then the activities in button order; an activity added after
+    // the tenth follows them (assets.screens holds the whole list to the table).
+    r = runScript("wait 1\n", {.extraArgs = {"--scene", "NoSuchScreen"}});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.trace, "");
+    EXPECT_EQ(r.settingsAfter, "");
+    EXPECT_EQ(r.stderrText.rfind("lumora: unknown scene NoSuchScreen; the screens: StartScreen, MainScreen, "
+                                 "LevelScreen, Level1, Level2, Level5, Level4, Level8, Level6, Level7, Level3, "
+                                 "Level9, Level10",
+                                 0),
+              0u)
+        << r.stderrText;
+    EXPECT_EQ(r.stderrText.back(), '\n');
+    EXPECT_EQ(std::count(r.stderrText.begin(), r.stderrText.end(), '\n'), 1);
 }
 
 // --help and --version answer on standard output, exit 0 and run nothing.
@@ -253,7 +265,7 @@ TEST(Runner, HelpSaysEveryOptionTheKeysTheScreensAndWhereFilesLive)
             EXPECT_NE(p.out.find(key), std::string::npos) << key;
         for (const char* screen :
              {"StartScreen", "MainScreen", "LevelScreen", "1 Level1,", "2 Level2,", "3 Level5,", "4 Level4,",
-              "5 Level8,", "6 Level6,", "7 Level7,", "8 Level3,", "9 Level9,", "10 Level10\n"})
+              "5 Level8,", "6 Level6,", "7 Level7,", "8 Level3,", "9 Level9,", "10 Level10"})
             EXPECT_NE(p.out.find(screen), std::string::npos) << screen;
         for (const char* file : {"~/.config/lumora/settings.json", "desktop.json", "~/.local/state/lumora/lumora.log",
                                  "~/Pictures/Lumora/", "Exit status: 0"})

@@ -7,6 +7,7 @@ The file is read strictly: rows and // comments only. Anything else stops the
 caller with FILE:LINE and what is wrong, rather than leave a screen out.
 """
 
+import ast
 import collections
 import os
 import re
@@ -108,6 +109,16 @@ class _Parser:
         return name, first, last, line
 
 
+def _motifs():
+    """The motifs a button can show: the functions of motifs.py marked @motif,
+    found without importing it (it needs cairo)."""
+    path = os.path.join(HERE, "motifs.py")
+    with open(path, encoding="utf-8") as f:
+        tree = ast.parse(f.read(), path)
+    return {n.name for n in tree.body if isinstance(n, ast.FunctionDef)
+            and any(isinstance(d, ast.Name) and d.id == "motif" for d in n.decorator_list)}
+
+
 def read(path=TABLE):
     """Every screen, in the table's order, checked."""
     try:
@@ -119,7 +130,7 @@ def read(path=TABLE):
     if not raw:
         raise TableError("%s: no %s rows" % (path, ROW))
     activity_count = sum(1 for _, kind, _, _, _ in raw if kind in ACTIVITY_KINDS)
-    screens, seen, families_seen = [], set(), set()
+    screens, seen, families_seen, motifs = [], set(), set(), None
     for cls, kind, (label, icon, modules), families, line in raw:
         where = "%s:%d: %s" % (path, line, cls)
         if kind not in FOLDERS:
@@ -132,6 +143,10 @@ def read(path=TABLE):
             raise TableError("%s: a %s screen, but %s/%s.cpp does not exist" % (where, kind, FOLDERS[kind], cls))
         if (kind in ACTIVITY_KINDS) != bool(label and icon):
             raise TableError("%s: an activity has a button label and an icon, a splash or menu neither" % where)
+        if icon:
+            motifs = _motifs() if motifs is None else motifs
+            if icon not in motifs:
+                raise TableError("%s: icon %s is not a motif of tools/assetgen/gen/motifs.py" % (where, icon))
         mods = tuple(modules.split())
         if not mods:
             raise TableError("%s: no drawing module" % where)
