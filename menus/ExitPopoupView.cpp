@@ -48,7 +48,7 @@ void ExitPopoupView::addParts()
     container_->addChild(background_, 0);
 
     title_ = addPart(kTitleImage, design(kTitlePos));
-    noButton_ = addPart(kNoImage, {384 * POSX + kNoOffsetPoints, kButtonRowY * POSY});
+    noButton_ = addPart(kNoImage, {lum::kDesignSize.width / 2 * POSX + kNoOffsetPoints, kButtonRowY * POSY});
     moreAppsButton_ = addPart(kMoreAppsImage, kMoreAppsPosPoints);
     yesButton_ = addPart(kYesImage, {kYesXPoints, kButtonRowY * POSY});
 }

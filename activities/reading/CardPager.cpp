@@ -122,8 +122,8 @@ void CardPager::tapCard(int c)
     }
     lum::Audio::get().playEffect(lum::formatString(def_.cardSound, c));
     cards_[c]->runAction(lum::Sequence::create({
-        lum::ScaleTo::create(0.2f, 0.8f),
-        lum::EaseBackOut::create(lum::ScaleTo::create(0.2f, 1.0f)),
+        lum::ScaleTo::create(kCardPulseTime, kPulseScale),
+        lum::EaseBackOut::create(lum::ScaleTo::create(kCardPulseTime, 1.0f)),
     }));
 }
 
@@ -132,8 +132,8 @@ void CardPager::sayWords(int c) { words_ = lum::Audio::get().playEffect(lum::for
 void CardPager::pulseButton(lum::Node* button)
 {
     button->runAction(lum::Sequence::create({
-        lum::ScaleTo::create(0.3f, 0.8f),
-        lum::ScaleTo::create(0.3f, 1.0f),
+        lum::ScaleTo::create(kButtonPulseTime, kPulseScale),
+        lum::ScaleTo::create(kButtonPulseTime, 1.0f),
     }));
 }
 

@@ -29,6 +29,8 @@ inline constexpr const char* kPrevImage = "Level4_Prev.png";
 inline constexpr const char* kButtonSound = "blub.mp3";
 inline constexpr float kNextX = 718, kPrevX = 50;
 inline constexpr int kButtonZ = 10;  // over the cards
+// A tapped card and a pressed arrow shrink to kPulseScale and back.
+inline constexpr float kPulseScale = 0.8f, kCardPulseTime = 0.2f, kButtonPulseTime = 0.3f;
 inline constexpr DesignPos kBackgroundPos{384, 512};
 
 // A button's opacity is its state: only 255 reacts.

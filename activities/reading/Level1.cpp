@@ -283,8 +283,8 @@ void Level1::showGlow(bool on)
 void Level1::pulse(lum::Node* button)
 {
     button->runAction(lum::Sequence::create({
-        lum::ScaleTo::create(0.2f, 0.8f),
-        lum::EaseBackOut::create(lum::ScaleTo::create(0.3f, 1.0f)),
+        lum::ScaleTo::create(kPulseDown, kPulseScale),
+        lum::EaseBackOut::create(lum::ScaleTo::create(kPulseUp, 1.0f)),
     }));
 }
 

@@ -64,6 +64,7 @@ inline constexpr DesignPos kPrevPos{30, 400};
 inline constexpr float kStorySize = 30, kTitleSize = 40, kLineHeight = 40;
 inline constexpr lum::Color3 kStoryColour{58, 58, 58};
 inline constexpr float kButtonScale = 0.9f;
+inline constexpr float kPulseScale = 0.8f, kPulseDown = 0.2f, kPulseUp = 0.3f;
 
 // A button's opacity is its state: only 255 reacts. The previous button starts
 // at 140; a button dimmed by reaching an end of the book shows 150.

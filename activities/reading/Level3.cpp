@@ -65,10 +65,10 @@ void Level3::addPrayer(int n)
         if (!waiting) {
             pic->setPosition(homeOf(def.part));
         } else if (def.part == Illustration) {
-            pic->setPosition(768 * POSX + kIllustrationSideOffset, yOnScreen(def.waitY, POSY));
+            pic->setPosition(lum::kDesignSize.width * POSX + kIllustrationSideOffset, yOnScreen(def.waitY, POSY));
             pic->setScale(POSX - kAwayShrink, POSY - kAwayShrink);
         } else {
-            pic->setPosition(768 * POSX + kSideOffset, yOnScreen(def.waitY, POSY));
+            pic->setPosition(lum::kDesignSize.width * POSX + kSideOffset, yOnScreen(def.waitY, POSY));
         }
         addChild(pic, def.z);
         pictures_[def.part][n] = pic;
@@ -76,8 +76,9 @@ void Level3::addPrayer(int n)
 
     auto* caption = lum::Sprite::create(kCaptionImage);
     caption->setScale(POSX, POSY);
-    caption->setPosition(waiting ? lum::Vec2{768 * POSX + kSideOffset, yOnScreen(kCaptionHomePos.y, POSY)}
-                                 : homeOf(Caption));
+    caption->setPosition(
+        waiting ? lum::Vec2{lum::kDesignSize.width * POSX + kSideOffset, yOnScreen(kCaptionHomePos.y, POSY)}
+                : homeOf(Caption));
     addChild(caption, kOverOverlayZ);
     pictures_[Caption][n] = caption;
 }
@@ -103,7 +104,7 @@ lum::Vec2 Level3::homeOf(Part part) const
 lum::Vec2 Level3::awayPoint(Part part, Side side) const
 {
     const float offset = part == Illustration ? kIllustrationSideOffset : kSideOffset;
-    const float x = side == Side::Left ? -offset : 768 * POSX + offset;
+    const float x = side == Side::Left ? -offset : lum::kDesignSize.width * POSX + offset;
     return {x, homeOf(part).y};
 }
 

@@ -101,8 +101,8 @@ void Level5::StopSound() { lum::Audio::get().stopAllEffects(); }
 void Level5::playPillar(int n)
 {
     pillars_[n]->runAction(lum::Sequence::create({
-        lum::ScaleTo::create(0.2f, 0.8f),
-        lum::EaseBackOut::create(lum::ScaleTo::create(0.2f, 1.0f)),
+        lum::ScaleTo::create(kPulseDown, kPulseScale),
+        lum::EaseBackOut::create(lum::ScaleTo::create(kPulseUp, 1.0f)),
     }));
     StopSound();
     lum::Audio::get().playEffect(lum::formatString(kPillarSound, n));

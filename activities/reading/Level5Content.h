@@ -36,6 +36,8 @@ inline constexpr int kFrameZ = 20, kTitleZ = 25;
 // (points) and the drag value stays within 0 ... kDragRange x POSX.
 inline constexpr float kDragTopLimit = 700;
 inline constexpr float kDragRange = 410;
+// A tapped pillar's pulse.
+inline constexpr float kPulseScale = 0.8f, kPulseDown = 0.2f, kPulseUp = 0.2f;
 
 inline constexpr const char* kLayoutLog = "Img_Pillers[1]->setPosition(Vec2(POSX*%2.0f,POSY*%2.0f));";
 
