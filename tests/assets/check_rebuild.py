@@ -6,7 +6,9 @@
    built files (so nothing depends on the time, and the built files are current);
 2. in a copy of the built folder, removing or damaging some outputs rebuilds
    exactly the jobs that made them, with the same bytes, and a second run does
-   nothing.
+   nothing;
+3. in a copy of the generator, editing a drawing module rebuilds the jobs of
+   every module that imports it, directly or not, and no others.
 """
 
 import argparse
@@ -37,6 +39,46 @@ def run(generator, out, *extra):
     if r.returncode != 0 or not m:
         raise SystemExit("FAIL generator run: %s%s" % (r.stdout, r.stderr))
     return int(m.group(1)), int(m.group(2))
+
+
+# A module edited, and the jobs among the selection that it must rebuild: the
+# outlines (colouring) use the paint window of puzzles.py.
+EDITED = "puzzles"
+SELECTION = ["puzzles:", "colouring:", "cards:"]
+REBUILT = ("puzzles:", "colouring:")
+
+
+def check_edited_module(opts, tmp):
+    """The generator copied with the game's table and sources it reads, one module
+    edited, and run on a copy of the built folder over a few modules' jobs."""
+    passes, fails = 0, []
+    src = os.path.normpath(os.path.join(os.path.dirname(opts.generator), "..", ".."))
+    tree = os.path.join(tmp, "tree")
+    shutil.copytree(os.path.join(src, "tools", "assetgen"), os.path.join(tree, "tools", "assetgen"),
+                    ignore=shutil.ignore_patterns("__pycache__"))
+    for folder in ("app", "menus", "activities"):
+        shutil.copytree(os.path.join(src, folder), os.path.join(tree, folder))
+    out = os.path.join(tmp, "edited")
+    shutil.copytree(opts.assets, out)
+    generator = os.path.join(tree, "tools", "assetgen", "assetgen.py")
+    command = [sys.executable, generator, "--out", out, "--only", ",".join(SELECTION)]
+    # First as it is, so that the folder is current for the copy's own keys.
+    subprocess.run(command, capture_output=True, text=True)
+    with open(os.path.join(tree, "tools", "assetgen", "gen", EDITED + ".py"), "a", encoding="utf-8") as f:
+        f.write("\n# edited\n")
+    r = subprocess.run(command, capture_output=True, text=True)
+    built = set(re.findall(r"^assetgen: built (\S+)$", r.stdout, re.M))
+    if r.returncode != 0:
+        return 0, ["the edited generator failed: %s%s" % (r.stdout[-500:], r.stderr[-500:])]
+    sys.path.insert(0, os.path.join(tree, "tools", "assetgen"))
+    from gen import jobs  # the copy's job list: the names the run reports
+    want = {j.name for j in jobs.all_jobs() if j.name.startswith(REBUILT)}
+    if built != want:
+        fails.append("editing %s.py rebuilt %d jobs, %s too many and %s missing; it must rebuild every job of %s"
+                     % (EDITED, len(built), sorted(built - want)[:5], sorted(want - built)[:5], ", ".join(REBUILT)))
+    else:
+        passes += 1
+    return passes, fails
 
 
 def main():
@@ -80,6 +122,10 @@ def main():
             passes += 1
         else:
             fails.append("a second run rebuilt %d jobs" % built)
+
+        p, f = check_edited_module(opts, tmp)
+        passes += p
+        fails += f
     for f in fails:
         print("FAIL " + f)
     print("%d passed, %d failed" % (passes, len(fails)))

@@ -7,7 +7,9 @@
    its line on the other screens names the splash and the menus in order;
 3. every screen class in menus/ and activities/ has a row (the settings panel and
    the exit popup are overlays, not screens);
-4. the reader stops, naming the line, on each way a row can be written wrong.
+4. the reader stops, naming the line, on each way a row can be written wrong;
+5. a screen's own drawing module's JOBS table becomes one job a picture, its
+   numbered files over the row's FAMILY, and a table written wrong stops it.
 """
 
 import argparse
@@ -18,7 +20,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "assetgen"))
-from gen import screens  # noqa: E402  (the game's table of screens)
+from gen import jobs, screens  # noqa: E402  (the game's table of screens, the asset jobs)
 
 OVERLAYS = {"setting_penal", "ExitPopoupView"}
 
@@ -49,6 +51,49 @@ MALFORMED = [
     ("something after the rows", GOOD + "LUMORA_SCREEN(Level2)\n", "expected"),
     ("no rows at all", "// nothing here\n", "no LUMORA_SCREEN_ROW"),
 ]
+
+JOB_FAMILIES = {"Level11_Card_%d.png": range(1, 4), "Level11_Word_%d.png": range(1, 4),
+                "Level11_Star_%d.png": range(1, 3)}
+# (what is wrong, the module's JOBS line, a word the message must contain)
+BAD_JOBS = [
+    ("no JOBS table", "PICTURES = []", "JOBS"),
+    ("a computed table", 'JOBS = [(f, ["Level11_Bg.png"]) for f in ("screen",)]', "plain list"),
+    ("files not in a list", 'JOBS = [("screen", "Level11_Bg.png")]', "not (function, [files])"),
+    ("no files", 'JOBS = [("screen", [])]', "not (function, [files])"),
+    ("a family the row lacks", 'JOBS = [("card", ["Level11_Tile_%d.png"])]', "no FAMILY"),
+    ("numbered and single files", 'JOBS = [("card", ["Level11_Card_%d.png", "Level11_Bg.png"])]', "mixes"),
+    ("families of other numbers", 'JOBS = [("card", ["Level11_Card_%d.png", "Level11_Star_%d.png"])]',
+     "different numbers"),
+]
+
+
+def check_own_jobs(fails):
+    passes = 0
+    with tempfile.TemporaryDirectory() as tmp:
+        path = os.path.join(tmp, "level11.py")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write('from . import draw as D\n\nJOBS = [\n    ("screen", ["Level11_Bg.png", "Level11_Title.png"]),\n'
+                    '    ("card", ["Level11_Card_%d.png", "Level11_Word_%d.png"]),\n]\n')
+        got = [(j.name, j.outputs, j.module, j.func, j.args) for j in jobs.own_jobs("level11", JOB_FAMILIES, tmp)]
+        want = [("level11:Level11_Bg.png", ["Level11_Bg.png", "Level11_Title.png"], "level11", "screen", ())]
+        want += [("level11:Level11_Card_%d.png" % n, ["Level11_Card_%d.png" % n, "Level11_Word_%d.png" % n],
+                  "level11", "card", (n,)) for n in (1, 2, 3)]
+        if got != want:
+            fails.append("JOBS read as %s, not %s" % (got, want))
+        else:
+            passes += 1
+        for what, line, word in BAD_JOBS:
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(line + "\n")
+            try:
+                jobs.own_jobs("level11", JOB_FAMILIES, tmp)
+                fails.append("JOBS with %s: read without complaint" % what)
+            except SystemExit as e:
+                if "level11.py" in str(e) and word in str(e):
+                    passes += 1
+                else:
+                    fails.append("JOBS with %s: the message %r lacks the file or %r" % (what, str(e), word))
+    return passes
 
 
 def game_screens(game):
@@ -149,6 +194,8 @@ def main():
                 passes += 1
         except screens.TableError as e:
             fails.append("a good row refused: %s" % e)
+
+    passes += check_own_jobs(fails)
 
     for line in fails:
         print("FAIL " + line)

@@ -29,8 +29,8 @@ SHARED_MODULES = {"menus", "reading", "cards", "puzzles", "colouring", "particle
                   "fonts"}
 
 
-def _module_tree(module):
-    path = os.path.join(HERE, module + ".py")
+def _module_tree(module, folder=HERE):
+    path = os.path.join(folder, module + ".py")
     try:
         with open(path, encoding="utf-8") as f:
             return ast.parse(f.read(), path)
@@ -59,15 +59,15 @@ def module_deps(module):
     return _deps[module]
 
 
-def own_jobs(module, families):
+def own_jobs(module, families, folder=HERE):
     """The jobs of a screen's own drawing module, from its JOBS table."""
     where = "tools/assetgen/gen/%s.py" % module
     table = None
-    for node in _module_tree(module).body:
+    for node in _module_tree(module, folder).body:
         if isinstance(node, ast.Assign) and any(isinstance(t, ast.Name) and t.id == "JOBS" for t in node.targets):
             try:
                 table = ast.literal_eval(node.value)
-            except ValueError:
+            except (ValueError, TypeError, SyntaxError, RecursionError):
                 raise SystemExit("%s: JOBS must be a plain list of (function, [files]) rows" % where)
     if table is None:
         raise SystemExit("%s: a screen's own drawing module lists its pictures in JOBS (see gen/jobs.py)" % where)
