@@ -150,10 +150,11 @@ def all_jobs():
     pic = lambda module, func, *names, args=(): j.append(_pictures(module, func, names, args))  # noqa: E731
     rows = screens.read()
     families = {name: numbers for row in rows for name, numbers in row.families.items()}
+    numbered = lambda family: [family % n for n in families[family]]  # noqa: E731
 
     # Splash
     pic("menus", "start_bg", "StartScreen_BG.png")
-    pic("menus", "start_timer", *["StartScreen_Timer%d.png" % i for i in families["StartScreen_Timer%d.png"]])
+    pic("menus", "start_timer", *numbered("StartScreen_Timer%d.png"))
     pic("menus", "loading_caption", "Loading_loading.png", "Loading_dot_animation.png")
     pic("menus", "start_icon", "StartScreen_Icon.png")
     pic("menus", "start_progress", "StartScreen_ProgressBack.png", "StartScreen_ProgressFront.png")
@@ -161,8 +162,8 @@ def all_jobs():
     pic("menus", "main_bg", "MainScreen_Bg.png")
     pic("menus", "main_title", "MS_TitleIos.png")
     pic("menus", "main_char", "MS_Char.png", "MS_Tyre_1.png")
-    pic("menus", "main_buttons", "MS_Btn_1.png", "MS_Btn_2.png")
-    pic("menus", "main_frogs", "MS_Frog_1.png", "MS_Frog_2.png", "MS_Frog_3.png")
+    pic("menus", "main_buttons", *numbered("MS_Btn_%d.png"))
+    pic("menus", "main_frogs", *numbered("MS_Frog_%d.png"))
     # Activity selection, settings panel, exit popup
     pic("menus", "level_bg", "LevelScreen_Bg_1.png", "LevelScreen_Bg_2.png")
     pic("menus", "corner_buttons", "Setting_2.png", "Setting_5.png", "btnback_1.png")
@@ -176,8 +177,8 @@ def all_jobs():
     pic("reading", "story_screen", "Level1_Bg.png", "Level1_Bg_1.png")
     pic("reading", "read_along", "Level1_Mark.png", "Level1_Glow.png")
     # Prayers
-    pic("reading", "prayer_screen", "Level3_Bg.png", "Level3_Bg1.png", "PA_panel_1.png", "PA_panel_2.png",
-        "PA_panel_3.png", "English_Translate.png")
+    pic("reading", "prayer_screen", "Level3_Bg.png", "Level3_Bg1.png", *numbered("PA_panel_%d.png"),
+        "English_Translate.png")
     for n in families["PA_Age3_title_%d.png"]:
         pic("reading", "prayer_page", "PA_Age3_title_%d.png" % n, "PA_Img_Age3_%d.png" % n,
             "PA_Age3_Urdu_%d.png" % n, "PA_Age3_eng_%d.png" % n, "PA_Age3_trans_%d.png" % n, args=(n,))
@@ -200,22 +201,22 @@ def all_jobs():
     # Word search and its hints
     pic("puzzles", "wordsearch_screen", "Level2_Bg.png", "Level2_panel.png", "Level2_AnsPanel.png")
     pic("puzzles", "square", "square.png")
-    pic("puzzles", "wordsearch_hints", "Level2_Hint.png", *["Level2_HintNo_%d.png" % i for i in families["Level2_HintNo_%d.png"]],
+    pic("puzzles", "wordsearch_hints", "Level2_Hint.png", *numbered("Level2_HintNo_%d.png"),
         "MoreHintBg.png", "MoreHintPop.png")
     # Spelling
     pic("puzzles", "spelling_screen", "Level6_Bg.png")
-    pic("puzzles", "spelling_hints", "Img_Hint_1.png", "MoreHintBg_1.png", "MoreHintBtn_1.png", "MoreHintBtn_2.png")
+    pic("puzzles", "spelling_hints", "Img_Hint_1.png", "MoreHintBg_1.png", *numbered("MoreHintBtn_%d.png"))
     # Colouring
     pic("puzzles", "colouring_screen", "Level8_Bg.png", "Level8_Bg1.png", "Level8_panel.png")
-    pic("puzzles", "colouring_tools", *["Level8_Btn_%d.png" % i for i in families["Level8_Btn_%d.png"]], "choose_color.png",
-        "ToolSelect.png", "Level8_Bru_1.png", "Level8_Bru_2.png", "sliderProgress.png", "sliderProgress2.png")
-    pic("puzzles", "colour_buttons", *["Level8_Colors_%d.png" % i for i in families["Level8_Colors_%d.png"]])
+    pic("puzzles", "colouring_tools", *numbered("Level8_Btn_%d.png"), "choose_color.png",
+        "ToolSelect.png", *numbered("Level8_Bru_%d.png"), "sliderProgress.png", "sliderProgress2.png")
+    pic("puzzles", "colour_buttons", *numbered("Level8_Colors_%d.png"))
     pic("puzzles", "dot", "dot.png")
     for n in families["Color_Obj_%d.png"]:
         pic("colouring", "outline", "Color_Obj_%d.png" % n, args=(n,))
     # Tracing
-    pic("puzzles", "tracing_screen", "Level9_Bg.png", "Level9_Char_1.png", "Level9_Char_2.png")
-    pic("puzzles", "tracing_paths", "Level9_Line_1.png", "Level9_Line_2.png", "Level9_Line_3.png")
+    pic("puzzles", "tracing_screen", "Level9_Bg.png", *numbered("Level9_Char_%d.png"))
+    pic("puzzles", "tracing_paths", *numbered("Level9_Line_%d.png"))
 
     # Particles
     j.append(Job("particles", ["activitySelected.plist", "toneDetectParticles.plist", "fireworksParticles.plist",
