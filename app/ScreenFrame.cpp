@@ -76,7 +76,7 @@ constexpr Step kBeginSteps[] = {
     preloadInterstitial,    // "call ... cacheInterstitial"
     listenForBackKey,
     readScaleFactors,
-    attachSettingsPanel,    // the panel writes "rectads" false again
+    attachSettingsPanel,    // the panel writes "rectads" false as well
     clearExitShow,
     startBannerAdaptation,  // "log lumora: Name -> ..." with the default tag
     tagScreen,              // tag 100 from here on
