@@ -42,7 +42,7 @@ void StartScreen::addLayout()
     background_ = addStretched(*this, kBackgroundImage, scaled(kBackgroundPos));
     timer_ = addStretched(*this, kTimerImage, scaled(kTimerPos));
     caption_ = addStretched(*this, kCaptionImage, scaled(kCaptionPos));
-    for (int i = 1; i <= 3; ++i) {
+    for (int i = 1; i <= kDots; ++i) {
         dotPos_[i] = scaled(kDotPos[i - 1]);
         dots_[i] = addStretched(*this, kDotImage, dotPos_[i]);
         dots_[i]->setScale(0);  // they pop up one by one
@@ -68,7 +68,7 @@ void StartScreen::animateTimer()
 
 void StartScreen::animateDots()
 {
-    for (int i = 1; i <= 3; ++i) {
+    for (int i = 1; i <= kDots; ++i) {
         dots_[i]->runAction(RepeatForever::create(Sequence::create({
             DelayTime::create(static_cast<float>(i)),
             ScaleTo::create(kDotPopTime, 1.0f),
@@ -80,7 +80,7 @@ void StartScreen::animateDots()
 
 void StartScreen::dotAction()
 {
-    for (int i = 1; i <= 3; ++i) dots_[i]->runAction(ScaleTo::create(kDotPopTime, 0));
+    for (int i = 1; i <= kDots; ++i) dots_[i]->runAction(ScaleTo::create(kDotPopTime, 0));
 }
 
 void StartScreen::fillProgress()

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "app/Screen.h"
+#include "menus/StartScreenContent.h"
 
 namespace lumora {
 
@@ -29,8 +30,8 @@ private:
     lum::Sprite* icon_ = nullptr;
     lum::Sprite* progressBack_ = nullptr;
     lum::ProgressBar* progress_ = nullptr;
-    std::array<lum::Sprite*, 4> dots_{};  // 1 ... 3
-    std::array<lum::Vec2, 4> dotPos_{};
+    std::array<lum::Sprite*, splash::kDots + 1> dots_{};  // from 1
+    std::array<lum::Vec2, splash::kDots + 1> dotPos_{};
 };
 
 }  // namespace lumora

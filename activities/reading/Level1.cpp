@@ -79,7 +79,7 @@ bool Level1::init()
 {
     if (!ScreenFrame::begin(*this, kActivityFrame)) return false;
     for (int p = 1; p <= kPages; ++p) pages_[p] = kStoryPages[p - 1];
-    for (int s = 1; s <= 4; ++s) titles_[s] = kStoryTitles[s - 1];
+    for (int s = 1; s <= kStoryCount; ++s) titles_[s] = kStoryTitles[s - 1];
     page_ = 1;
     pageWords_ = wordsOf(pages_[1]);
     addBackground();

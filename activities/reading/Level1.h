@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "activities/reading/Level1Content.h"
 #include "app/Screen.h"
 
 namespace lumora {
@@ -43,17 +44,17 @@ private:
     };
     using Timing = std::vector<std::vector<WordTime>>;  // [part - 1][word]
 
-    int page_ = 1;                                      // 1 ... 12
-    int narration_ = -1;                                // the play of the last narration started
-    std::array<Timing, 5> timings_;                     // [1] ... [4], read when first told
-    int reading_ = 0;                                   // the story its voice reads now, 0: none
-    double readAt_ = 0;                                 // seconds into that narration
-    int marked_ = -1;                                   // the word of the page marked, -1: none
-    std::vector<std::pair<size_t, size_t>> pageWords_;  // each word's bytes in the page text
+    int page_ = 1;                                         // 1 ... 12
+    int narration_ = -1;                                   // the play of the last narration started
+    std::array<Timing, level1::kStoryCount + 1> timings_;  // [1] ... [4], read when first told
+    int reading_ = 0;                                      // the story its voice reads now, 0: none
+    double readAt_ = 0;                                    // seconds into that narration
+    int marked_ = -1;                                      // the word of the page marked, -1: none
+    std::vector<std::pair<size_t, size_t>> pageWords_;     // each word's bytes in the page text
     lum::Sprite* mark_ = nullptr;
     lum::Sprite* glow_ = nullptr;
-    std::array<std::string, 13> pages_;  // [1] ... [12]
-    std::array<std::string, 5> titles_;  // [1] ... [4]
+    std::array<std::string, level1::kPages + 1> pages_;        // [1] ... [12]
+    std::array<std::string, level1::kStoryCount + 1> titles_;  // [1] ... [4]
     lum::Sprite* background_ = nullptr;
     lum::Sprite* frame_ = nullptr;
     lum::Label* lblStory_ = nullptr;

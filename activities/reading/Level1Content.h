@@ -19,7 +19,8 @@ struct Story {
     const char* narration;
     const char* timing;
 };
-inline constexpr std::array<Story, 4> kStories{{
+inline constexpr int kStoryCount = 4;
+inline constexpr std::array<Story, kStoryCount> kStories{{
     {1, 2, "Story_1.mp3", "Story_1.words"},
     {3, 6, "Story_2.mp3", "Story_2.words"},
     {7, 9, "Story_3.mp3", "Story_3.words"},

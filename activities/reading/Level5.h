@@ -4,6 +4,7 @@
 #pragma once
 #include <array>
 
+#include "activities/reading/Level5Content.h"
 #include "app/Screen.h"
 
 namespace lumora {
@@ -32,7 +33,7 @@ private:
     lum::Sprite* title_ = nullptr;
     lum::Sprite* quotes_ = nullptr;
     lum::Layer* column_ = nullptr;
-    std::array<lum::Sprite*, 6> pillars_{};  // [1] ... [5]
+    std::array<lum::Sprite*, level5::kPillars + 1> pillars_{};  // [1] ... [5]
     lum::Vec2 touchStart_;
 };
 
