@@ -41,8 +41,8 @@ inline constexpr int kInactive = 150;
 inline constexpr float kPageWidth = 768;
 inline constexpr float kPageMoveSeconds = 0.5f;
 
-// A card's words start as its sound fades (their file opens with a breath of
-// silence), and one card's words are never heard over another's.
+// A card's words start as its sound fades (their file opens on the first word),
+// and one card's words are never heard over another's.
 inline constexpr float kWordsAfterSound = 0.3f;
 inline constexpr const char* kWordsTimer = "cardWords";
 

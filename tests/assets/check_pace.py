@@ -3,15 +3,18 @@
 the built sound:
 
 - words a minute over the whole file (its Arabic, with the pauses beside it, left
-  out) within 120 to 135, a young child's read-aloud pace;
+  out) within 120 to 135, a young child's read-aloud pace; a set of learning cards
+  is one narration heard card by card, so over all its files together;
+- a card's words begin as soon as its file does and the file ends soon after them
+  (what the game plays after the card's sound is the words, and nothing after);
 - the silence a detector finds where one sentence ends and the next begins at least
   0.7 s, and where a story's page ends at least 1.2 s;
 - the timing file gives every word of every page a time, in order, inside the
   file's duration, and on a sample of pages the silences the detector finds start
   and end within 0.15 s of where the file says a word ends and the next begins.
 
-Prints the table of words a minute and pauses per file (a rate in brackets is
-not bounded: a card's words are too few for one).
+Prints the table of words a minute and pauses per file, and per set of cards (a
+card's own rate, in brackets, is not bounded: see CARD_SETS).
 """
 
 import argparse
@@ -28,9 +31,13 @@ from check_speech import words
 from tally import expect, summary
 
 PACE = (120.0, 135.0)
-# A card's few words ("Smile", "Say Salam") last less than the breaths around them:
-# a rate over the whole file says nothing of their pace, so it is printed, not bounded.
-FEWEST_PACED_WORDS = 8
+# A card says one to six words with no breath between sentences: its own rate is
+# the length of its words ("Smile", one long syllable, against "Tell the Truth", three
+# quick ones), not a pace. The voice's pace is that of the set, heard card by card.
+CARD_SETS = ("Level7_Words_", "Level10_Words_")
+CARD_LEAD = 0.15         # at most this much silence before a card's first word (the closure
+                         # of a first B, K or P is silent) ...
+CARD_TAIL = 0.2          # ... and after its last
 SENTENCE_PAUSE = 0.7
 PAGE_PAUSE = 1.2
 AGREEMENT = 0.15
@@ -159,15 +166,24 @@ def check_file(assets, name, english, delay):
             last = b
 
     # words a minute over the English
-    english_seconds = seconds - sum(b - a for a, b in t["skips"])
+    # as the game plays it: without the decoder's lead-in, which tells on a set of short files
+    english_seconds = seconds - delay - sum(b - a for a, b in t["skips"])
     said = sum(len(words(text)) for text in english)
     row["wpm"] = said / english_seconds * 60
-    row["bounded"] = said >= FEWEST_PACED_WORDS
+    row["said"], row["english_seconds"] = said, english_seconds
+    row["bounded"] = not name.startswith(CARD_SETS)
     expect(not row["bounded"] or PACE[0] <= row["wpm"] <= PACE[1], "%s: %.0f words a minute, not %g to %g"
            % (name, row["wpm"], PACE[0], PACE[1]))
 
     # pauses where sentences and pages end
-    runs = quiet_runs(quiet_windows(x, rate), delay)
+    quiet = quiet_windows(x, rate)
+    runs = quiet_runs(quiet, delay)
+    if not row["bounded"]:
+        sound = np.flatnonzero(~quiet)
+        lead = sound[0] * WINDOW - delay if len(sound) else seconds
+        tail = seconds - ((sound[-1] + 1) * WINDOW - delay) if len(sound) else seconds
+        expect(lead <= CARD_LEAD, "%s: %.2f s of silence before its words, not at most %g" % (name, lead, CARD_LEAD))
+        expect(tail <= CARD_TAIL, "%s: %.2f s of silence after its words, not at most %g" % (name, tail, CARD_TAIL))
     sentence, page = [], []
     for part, text in enumerate(english, 1):
         shown = shown_words(text)
@@ -233,6 +249,15 @@ def main():
             "%.2f / %.2f" % (min(s), float(np.median(s))) if s else "-",
             "%.2f" % min(p) if p else "-",
             "%.3f s" % r["agreement"] if r["agreement"] is not None else "-"))
+    for card_set in CARD_SETS:
+        cards = [r for r in rows if r["name"].startswith(card_set) and "wpm" in r]
+        expect(len(cards) > 0, "no narration of the set %s*" % card_set)
+        if not cards:
+            continue
+        wpm = sum(r["said"] for r in cards) / sum(r["english_seconds"] for r in cards) * 60
+        print("%-24s %8.2f %6.1f   (%d cards)" % (card_set + "*", sum(r["seconds"] for r in cards), wpm, len(cards)))
+        expect(PACE[0] <= wpm <= PACE[1], "%s*: %.0f words a minute over the set, not %g to %g"
+               % (card_set, wpm, PACE[0], PACE[1]))
     return summary()
 
 

@@ -5,7 +5,8 @@
   its own dictionary or from the game's pronunciation table, so a new name in a story
   fails here until its pronunciation is written down; every name of the table is said
   with the table's phones wherever it stands and however it is written; the titles,
-  written in capitals, are said as in the table below.
+  written in capitals, are said as in the table below; the letter of each A to Z
+  card is said by its name, alone ("A ... is for Allah"), as in LETTERS below.
 - Arabic (espeak-ng): each prayer and letter name becomes the phonemes of the table
   below, checked by reading them: a change of the text, the voice or its data that
   changes how a prayer is said fails here.
@@ -26,6 +27,14 @@ TITLES = {
     "TOUCHED BY THE TRUTH": "touched by the truth",
     "IBRAHIM (AS) & THE KA'BAH": "ibrahim peace be upon him and the kabah",
     "THE STORY OF THE QURAN": "the story of the quran",
+}
+
+# Each English letter by its name, as a child learns the alphabet, in the voice's phones.
+LETTERS = {
+    "A": "ey", "B": "b iy", "C": "s iy", "D": "d iy", "E": "iy", "F": "eh f", "G": "jh iy", "H": "ey ch",
+    "I": "ay", "J": "jh ey", "K": "k ey", "L": "eh l", "M": "eh m", "N": "eh n", "O": "ow", "P": "p iy",
+    "Q": "k y uw", "R": "aa r", "S": "eh s", "T": "t iy", "U": "y uw", "V": "v iy", "W": "d ah b ah l y uw",
+    "X": "eh k s", "Y": "w ay", "Z": "z iy",
 }
 
 # Every spoken Arabic line: what the picture or card shows, and espeak-ng's phonemes
@@ -126,6 +135,21 @@ def english(src):
                                                                                      TITLES.get(title)))
 
 
+def card_letters():
+    """Each A to Z card says its letter alone, by the letter's name."""
+    from gen import speech
+    cards = [speech.card_parts(7, n) for n in range(1, speech.CARD_WORDS[7][0] + 1)]
+    firsts = [parts[0][1] for parts in cards]
+    expect(sorted(firsts) == sorted(LETTERS), "the A to Z cards begin with %s, not each letter once" % firsts)
+    told = festival_words([" ".join(speech.sentences(letter)) for letter in firsts])
+    for letter, parts, words in zip(firsts, cards, told):
+        phones = " ".join(p for w in words for syl, _ in w[2] for p in syl)
+        expect(len(parts) > 2 and not isinstance(parts[0], (int, float)) and isinstance(parts[1], (int, float)),
+               "the card %s says its letter in one breath with its word: %s" % (letter, parts))
+        expect(phones == LETTERS.get(letter), "the card %s says its letter [%s], not its name [%s]"
+               % (letter, phones, LETTERS.get(letter)))
+
+
 def espeak_phonemes(text):
     out = subprocess.run(["espeak-ng", "-v", "ar", "-x", "-q", text], capture_output=True, text=True, check=True)
     return " | ".join(line.strip() for line in out.stdout.splitlines() if line.strip())
@@ -168,6 +192,7 @@ def main():
     opts = ap.parse_args()
     sys.path.insert(0, os.path.join(opts.src, "tools", "assetgen"))
     english(opts.src)
+    card_letters()
     arabic()
     orthography(opts.src)
     return summary()

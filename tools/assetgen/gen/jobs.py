@@ -247,13 +247,14 @@ def all_jobs():
                      tools=SPEECH_TOOLS))
     for n in families["Level5_Pillar_%d.mp3"]:
         j.append(voice_job("Level5_Pillar_%d.mp3" % n, "pillar", (n,)))
+    # A set of learning cards is paced as one narration: one job writes its cards.
     for level, words in ((7, content.ABC), (10, content.MANNERS)):
         family = "Level%d_Words_%%d.mp3" % level
         if len(families[family]) != len(words):
             raise SystemExit("app/ScreenTable.def: %s has %d numbers, gen/content.py %d cards"
                              % (family, len(families[family]), len(words)))
-        for n in families[family]:
-            j.append(voice_job(family % n, "card_words", (level, n)))
+        j.append(Job("speech:Level%d_Words" % level, [o for w in numbered(family) for o in (w, timing_name(w))],
+                     "speech", "card_words", (level,), inputs=[HTS_VOICE], tools=SPEECH_TOOLS, slow=True))
 
     # The screens' own drawing modules.
     for module in sorted({m for row in rows for m in row.modules}):

@@ -17,8 +17,10 @@ SPOKEN_AS = [
     ("&", "and"),
 ]
 
-# A card's letter is said by its name; the voice takes a lone "A" for the article.
-LETTER_NAMES = [(re.compile(r"^A(?= is for )"), "Ay")]
+# A letter said alone (a card's "A", before "is for Allah") is said by its name; the
+# voice takes a lone "A" for the article.
+LETTER_NAMES = {"A": "Ay"}
+LONE_LETTER = re.compile(r"\s*[A-Z]\s*")
 
 NAMES = [
     ("Allah", "ax l | L AA"),                # al-LAAH, never AL-uh
@@ -116,13 +118,14 @@ def _pattern(written):
 _PATTERNS = [(_pattern(w), key(w)) for w, _ in sorted(NAMES, key=lambda n: -len(n[0]))]
 
 
-def prepare(text):
+def prepare(text, part=None):
     """The text as the voice is given it: names replaced by their table words, other
-    words said as written, plain ASCII punctuation, one line."""
+    words said as written, plain ASCII punctuation, one line. part: the whole part
+    the text is one word of, where it is prepared word by word."""
+    if LONE_LETTER.fullmatch(part if part is not None else text):
+        text = LETTER_NAMES.get(text.strip(), text)
     for written, said in SPOKEN_AS:
         text = re.sub(re.escape(written), said, text, flags=re.IGNORECASE)
-    for pattern, said in LETTER_NAMES:
-        text = pattern.sub(said, text)
     for pattern, k in _PATTERNS:
         text = pattern.sub(lambda m, k=k: k + ("s" if m.group(1) else ""), text)
     for a, b in (("\u2019", "'"), ("\u2018", "'"), ("\u201c", '"'), ("\u201d", '"'), ("\u2014", ", "),

@@ -21,16 +21,16 @@ RATE = 32000             # Festival's own rate; the Arabic is brought up to it
 KBPS = 64
 
 # --- a child's pace --------------------------------------------------------------
-# Read-aloud for children of four to seven: about 130 words a minute over the whole
-# file, a clear breath between sentences and a longer one where a page ends. The
-# breaths are fixed; the voice's speed is what is found, file by file, so a long
-# story and a two-word card land on the same pace.
+# Read-aloud for children of four to seven: about 130 words a minute over a whole
+# narration, a clear breath between sentences and a longer one where a page ends.
+# The breaths are fixed; the voice's speed is what is found, narration by narration,
+# so a long story and a set of cards of a few words each land on the same pace.
 PACE_WPM = 131.0
 SENTENCE_GAP = 1.0       # silence between sentences ...
 EDGE = (0.05, 0.1)       # ... beside what the voice keeps of its own before and after one
 PHRASE_GAP = 0.45        # added to the voice's own pause at a comma, colon or semicolon
 PAGE_GAP = 1.3           # where a story's page (or its title) ends
-LEAD, TAIL = 0.15, 0.2   # silence before the first word and after the last
+LEAD, TAIL = 0.15, 0.2   # silence before the first word and after the last (a card has none)
 SPEEDS = (0.6, 1.3)      # the voice's own speed (1: as it was trained) stays in this range
 
 SENTENCE_END = re.compile(r'[.!?]"?$')
@@ -55,7 +55,7 @@ def _pieces(text):
     ("(AS)" -> ", peace be upon him,") joins the word before."""
     out = []
     for w in text.split():
-        said = L.prepare(w)
+        said = L.prepare(w, text)
         lead = re.match(r"[,.;:!?]+", said)
         if lead and out:
             out[-1][1][-1] += lead.group(0)
@@ -223,22 +223,26 @@ def _english_seconds(parts, speech_seconds):
     return total + speech_seconds
 
 
-def pace(parts, d):
+def pace(files, d, fastest=SPEEDS[1]):
     """The one way English is said in the game: each part in sentences SENTENCE_GAP
-    apart, with a breath at every comma, at the voice speed that brings the file's
-    English to PACE_WPM. Festival speaks twice: once at its own speed to measure,
-    once at the speed found."""
-    english = [p[1] for p in parts if not isinstance(p, (int, float)) and p[0] == EN]
+    apart, with a breath at every comma, at the voice speed that brings a
+    narration's English to PACE_WPM. files: the parts of each of the narration's
+    files (one, but for a set of cards: one narration heard card by card).
+    fastest: the voice's highest speed for it. Festival speaks twice: once at its
+    own speed to measure, once at the speed found. Returns, for each file, its
+    English parts as said."""
+    english = [p[1] for parts in files for p in parts if not isinstance(p, (int, float)) and p[0] == EN]
     if not english:
-        return []
+        return [[] for _ in files]
     # What the speed stretches: the speech, not the pauses and breaths the pace sets.
     said = sum(said_words(t) for t in english)
     first = _speak(english, d, [1.0] * len(english))
     fixed = sum(s.fixed for s in first)
     natural = sum(len(s.samples) / s.rate for s in first) - fixed
-    wanted = said / PACE_WPM * 60.0 - _english_seconds(parts, 0.0) - fixed
-    speed = min(max(natural / max(wanted, 1e-3), SPEEDS[0]), SPEEDS[1])
-    return _speak(english, d, [speed] * len(english))
+    wanted = said / PACE_WPM * 60.0 - sum(_english_seconds(parts, 0.0) for parts in files) - fixed
+    speed = min(max(natural / max(wanted, 1e-3), SPEEDS[0]), fastest)
+    spoken = iter(_speak(english, d, [speed] * len(english)))
+    return [[next(spoken) for p in parts if not isinstance(p, (int, float)) and p[0] == EN] for parts in files]
 
 
 def arabic(text, d):
@@ -247,30 +251,28 @@ def arabic(text, d):
     return A.read_wav(wav)
 
 
-def join(parts):
-    """parts: list of (voice, text) or pause seconds. Every part is brought to one
-    loudness, so the Arabic is heard as well as the English. Returns the samples
-    and, for each English part, the (start, end) seconds of its words."""
-    parts = [LEAD] + list(parts) + [TAIL]
-    with tempfile.TemporaryDirectory() as d:
-        spoken = iter(pace(parts, d))
-        pieces, times, spans, at = [], [], [], 0.0
-        for p in parts:
-            if isinstance(p, (int, float)):
-                pieces.append(A.silence(p, RATE))
-            elif p[0] == EN:
-                s = next(spoken)
-                x = s.samples if s.rate == RATE else A.sox(s.samples, s.rate, ["rate", "-v", str(RATE)])
-                times.append([(at + a, at + b) for a, b in s.times])
-                pieces.append(A.level(x, RATE))
-            else:
-                x, rate = arabic(p[1], d)
-                if rate != RATE:
-                    x = A.sox(x, rate, ["rate", "-v", str(RATE)])
-                pieces.append(A.level(x, RATE))
-            spans.append((at, at + len(pieces[-1]) / RATE))
-            at += len(pieces[-1]) / RATE
-    # Not English: each Arabic part with the pauses on either side of it.
+def _assemble(parts, spoken, d):
+    """One file of parts, its English as said (spoken, in order). Every part is
+    brought to one loudness, so the Arabic is heard as well as the English. Returns
+    the samples, for each English part the (start, end) seconds of its words, and
+    the (start, end) of each Arabic part with the pauses on either side of it."""
+    spoken = iter(spoken)
+    pieces, times, spans, at = [], [], [], 0.0
+    for p in parts:
+        if isinstance(p, (int, float)):
+            pieces.append(A.silence(p, RATE))
+        elif p[0] == EN:
+            s = next(spoken)
+            x = s.samples if s.rate == RATE else A.sox(s.samples, s.rate, ["rate", "-v", str(RATE)])
+            times.append([(at + a, at + b) for a, b in s.times])
+            pieces.append(A.level(x, RATE))
+        else:
+            x, rate = arabic(p[1], d)
+            if rate != RATE:
+                x = A.sox(x, rate, ["rate", "-v", str(RATE)])
+            pieces.append(A.level(x, RATE))
+        spans.append((at, at + len(pieces[-1]) / RATE))
+        at += len(pieces[-1]) / RATE
     skips = []
     for i, p in enumerate(parts):
         if not isinstance(p, (int, float)) and p[0] != EN:
@@ -278,6 +280,14 @@ def join(parts):
             after = i + 1 if i + 1 < len(parts) and isinstance(parts[i + 1], (int, float)) else i
             skips.append((spans[before][0], spans[after][1]))
     return np.concatenate(pieces), times, skips
+
+
+def join(parts):
+    """parts: list of (voice, text) or pause seconds, said as one narration between
+    the file's LEAD and TAIL. Returns what _assemble does."""
+    parts = [LEAD] + list(parts) + [TAIL]
+    with tempfile.TemporaryDirectory() as d:
+        return _assemble(parts, pace([parts], d)[0], d)
 
 
 def write_timing(path, name, duration, times, skips):
@@ -293,12 +303,15 @@ def write_timing(path, name, duration, times, skips):
         f.write("\n".join(lines) + "\n")
 
 
-def write(out, name, parts):
-    """Writes the narration NAME and, when it has English, its timing file beside it."""
-    x, times, skips = join(parts)
+def _write_sound(out, name, x, times, skips):
     A.encode_mp3(x, RATE, os.path.join(out, name), kbps=KBPS)
     if times:
         write_timing(os.path.join(out, jobs.timing_name(name)), name, len(x) / RATE, times, skips)
+
+
+def write(out, name, parts):
+    """Writes the narration NAME and, when it has English, its timing file beside it."""
+    _write_sound(out, name, *join(parts))
 
 
 # What each voice file says: (voice, text) parts and pauses in seconds.
@@ -333,8 +346,19 @@ def pillar_parts(n):
 CARD_WORDS = {7: (len(C.ABC), C.abc_words), 10: (len(C.MANNERS), C.manners_words)}
 
 
+def card_name(level, n):
+    return "Level%d_Words_%d.mp3" % (level, n)
+
+
 def card_parts(level, n):
-    return [(EN, CARD_WORDS[level][1](n))]
+    """A card says the words on its picture. An A to Z card's letter stands alone,
+    a comma's breath before the rest ("A ... is for Allah"), as an alphabet is read
+    to a child: the letter is what the card teaches."""
+    words = CARD_WORDS[level][1](n)
+    letter = re.match(r"([A-Z]) (is for .+)$", words)
+    if level == 7 and not letter:
+        raise ValueError("an A to Z card reads \"X is for ...\", not %r" % words)
+    return [(EN, letter.group(1)), PHRASE_GAP, (EN, letter.group(2))] if letter else [(EN, words)]
 
 
 def every_file():
@@ -345,7 +369,7 @@ def every_file():
     out += [("AlphaBatSounds_%d.mp3" % n, letter_parts(n)) for n in range(1, len(C.LETTERS) + 1)]
     out += [("Level5_Pillar_%d.mp3" % n, pillar_parts(n)) for n in range(1, len(C.PILLARS) + 1)]
     for level, (cards, _) in sorted(CARD_WORDS.items()):
-        out += [("Level%d_Words_%d.mp3" % (level, n), card_parts(level, n)) for n in range(1, cards + 1)]
+        out += [(card_name(level, n), card_parts(level, n)) for n in range(1, cards + 1)]
     return out
 
 
@@ -369,5 +393,15 @@ def pillar(out, n):
     write(out, "Level5_Pillar_%d.mp3" % n, pillar_parts(n))
 
 
-def card_words(out, level, n):
-    write(out, "Level%d_Words_%d.mp3" % (level, n), card_parts(level, n))
+def card_words(out, level):
+    """Every card of a set: the set is paced as one narration (one voice speed for
+    all its cards), and a card's file holds its words alone. The game starts them
+    as the card's sound fades and nothing follows them, so no silence of the file's
+    own stands before or after the voice's breath (EDGE): what words a minute
+    measure over the set is the pace of its words, not of margins around them.
+    The voice is sped past its own speed only where a file's fixed silences leave
+    its words too little time; with no margins, a card's never are."""
+    files = [card_parts(level, n) for n in range(1, CARD_WORDS[level][0] + 1)]
+    with tempfile.TemporaryDirectory() as d:
+        for n, (parts, said) in enumerate(zip(files, pace(files, d, fastest=1.0)), 1):
+            _write_sound(out, card_name(level, n), *_assemble(parts, said, d))
