@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/Scenario.h"
+#include "support/Steps.h"
 
 using namespace scenario;
 
@@ -23,7 +24,11 @@ const Member kMembers[] = {
     {"Level10", "Level10_Learn_", 13, 7, 425},
 };
 
-std::string tapAt(float x, float y) { return "tap " + std::to_string(x) + " " + std::to_string(y) + "\n"; }
+// The arrows stand at these x, at each member's buttonY; the cards where the
+// first page holds them (learning cards in two slots, letters twelve).
+constexpr float kNextX = 718, kPrevX = 50;
+constexpr lum::Vec2 kUpperCard{375, 624}, kLowerCard{375, 230};
+constexpr lum::Vec2 kFirstLetter{187, 667}, kSecondLetter{386, 667}, kTwelfthLetter{583, 140};
 
 std::string cardImage(const Member& m, int c) { return m.cardImage + std::to_string(c) + ".png"; }
 
@@ -33,7 +38,7 @@ TEST(CardPager, PagesToTheEndAndBackWithButtonsDimmedAtTheEnds)
 {
     for (const auto& m : kMembers) {
         SCOPED_TRACE(m.scene);
-        const std::string next = tapAt(718, m.buttonY), prev = tapAt(50, m.buttonY);
+        const std::string next = tap(kNextX, m.buttonY), prev = tap(kPrevX, m.buttonY);
         std::string script = "wait 0.2\n" + prev + "wait 0.7\ndump\n";  // 0: dimmed previous
         for (int i = 1; i < m.pages; ++i) script += next + "wait 0.7\n";
         script += "dump\n";                   // 1: last page
@@ -72,7 +77,7 @@ TEST(CardPager, PagesToTheEndAndBackWithButtonsDimmedAtTheEnds)
 TEST(CardPager, LastPageOfTheSecondLearningCardsHoldsCard13AloneInTheUpperSlot)
 {
     std::string script = "wait 0.2\n";
-    for (int i = 0; i < 6; ++i) script += tapAt(718, 425) + "wait 0.7\n";
+    for (int i = 0; i < 6; ++i) script += tap(kNextX, 425) + "wait 0.7\n";
     script += "dump\n";
     auto r = runScript(script, {.scene = "Level10"});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
@@ -91,7 +96,7 @@ TEST(CardPager, LastPageOfTheSecondLearningCardsHoldsCard13AloneInTheUpperSlot)
 
 TEST(CardPager, TwoNextTapsUnderHalfASecondApartAdvanceTwoPages)
 {
-    auto r = runScript("wait 0.2\n" + tapAt(718, 425) + "wait 0.2\n" + tapAt(718, 425) + "wait 1\ndump\n",
+    auto r = runScript("wait 0.2\n" + tap(kNextX, 425) + "wait 0.2\n" + tap(kNextX, 425) + "wait 1\ndump\n",
                        {.scene = "Level7"});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     EXPECT_EQ(r.count("sfx play blub.mp3"), 2);
@@ -112,8 +117,8 @@ TEST(CardPager, TwoNextTapsUnderHalfASecondApartAdvanceTwoPages)
 
 TEST(CardPager, TappedCardsSpeakWithoutStoppingEachOtherAndSettleAtFullSize)
 {
-    const std::string script = "wait 0.2\n" + tapAt(375, 624) + "wait 0.1\n" + tapAt(375, 230) + "wait 0.1\n" +
-                               tapAt(375, 624) + "wait 0.6\ndump\n";
+    const std::string script = "wait 0.2\n" + tap(kUpperCard) + "wait 0.1\n" + tap(kLowerCard) + "wait 0.1\n" +
+                               tap(kUpperCard) + "wait 0.6\ndump\n";
     auto r = runScript(script, {.scene = "Level7"});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     EXPECT_EQ(r.count("sfx play playful_navigation_09.mp3"), 3);
@@ -126,7 +131,8 @@ TEST(CardPager, TappedCardsSpeakWithoutStoppingEachOtherAndSettleAtFullSize)
     }
 
     // Each letter speaks its own sound.
-    auto letters = runScript("wait 0.2\n" + tapAt(187, 667) + tapAt(583, 140) + "wait 0.2\n", {.scene = "Level4"});
+    auto letters =
+        runScript("wait 0.2\n" + tap(kFirstLetter) + tap(kTwelfthLetter) + "wait 0.2\n", {.scene = "Level4"});
     EXPECT_TRUE(letters.has("sfx play AlphaBatSounds_1.mp3"));
     EXPECT_TRUE(letters.has("sfx play AlphaBatSounds_12.mp3"));
     EXPECT_EQ(letters.count("log lumora: Img_AlphaBat[1]->setPosition(Vec2(POSX*187,POSY*667));"), 1);
@@ -157,8 +163,8 @@ TEST(CardPager, LearningCardsSayTheirWordsAfterTheirSoundAndASecondTapCutsTheWor
     };
     for (Set set : {Set{"Level7", "Level7_Words_"}, Set{"Level10", "Level10_Words_"}}) {
         SCOPED_TRACE(set.scene);
-        const std::string script = "wait 0.2\n" + tapAt(375, 624) + "wait 1.0\n" + tapAt(375, 230) + "wait 0.1\n" +
-                                   tapAt(375, 624) + "wait 2\n";
+        const std::string script = "wait 0.2\n" + tap(kUpperCard) + "wait 1.0\n" + tap(kLowerCard) + "wait 0.1\n" +
+                                   tap(kUpperCard) + "wait 2\n";
         auto r = runScript(script, {.scene = set.scene});
         ASSERT_EQ(r.exitCode, 0) << r.stderrText;
         const std::string w = set.words;
@@ -186,14 +192,14 @@ TEST(CardPager, LearningCardsSayTheirWordsAfterTheirSoundAndASecondTapCutsTheWor
 TEST(CardPager, CardWordsAreCutByTheBackKeyAndTheLettersHaveNone)
 {
     // The back key silences everything and cancels words not yet begun.
-    auto r = runScript("wait 0.2\n" + tapAt(375, 624) + "wait 0.1\nkey 6\nwait 1\n", {.scene = "Level10"});
+    auto r = runScript("wait 0.2\n" + tap(kUpperCard) + "wait 0.1\n" + backKey() + "wait 1\n", {.scene = "Level10"});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     EXPECT_TRUE(r.has("sfx stop-all"));
     EXPECT_FALSE(r.has("Level10_Words_"));
 
     // A letter speaks its own sound, and nothing after it.
     auto letters =
-        runScript("wait 0.2\n" + tapAt(187, 667) + "wait 1\n" + tapAt(386, 667) + "wait 1\n", {.scene = "Level4"});
+        runScript("wait 0.2\n" + tap(kFirstLetter) + "wait 1\n" + tap(kSecondLetter) + "wait 1\n", {.scene = "Level4"});
     ASSERT_EQ(letters.exitCode, 0) << letters.stderrText;
     EXPECT_EQ(letters.linesOf("sfx"),
               (std::vector<std::string>{"sfx play AlphaBatSounds_1.mp3", "sfx play AlphaBatSounds_2.mp3"}));
@@ -212,7 +218,7 @@ TEST(CardPager, LettersFlipPulseAndFlipByPage)
 
     std::string script;
     for (int page = 0; page < 3; ++page) {
-        if (page > 0) script += tapAt(718, 403) + "wait 1.5\n";  // let the last page's letter settle
+        if (page > 0) script += tap(kNextX, 403) + "wait 1.5\n";  // let the last page's letter settle
         for (int i = 0; i < 30; ++i) script += "wait 0.1\ndump\n";
     }
     for (unsigned long long seed : {1ull, 7ull}) {
@@ -259,8 +265,9 @@ TEST(CardPager, LettersFlipPulseAndFlipByPage)
 
 TEST(CardPager, ButtonsAndCardsDoNothingWhileTheExitPopupShows)
 {
-    auto r = runScript("wait 0.2\nkey 6\nwait 0.3\n" + tapAt(718, 425) + tapAt(375, 624) + "wait 0.7\ndump\n",
-                       {.scene = "Level10"});
+    auto r =
+        runScript("wait 0.2\n" + backKey() + "wait 0.3\n" + tap(kNextX, 425) + tap(kUpperCard) + "wait 0.7\ndump\n",
+                  {.scene = "Level10"});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     EXPECT_EQ(r.findAll("Layer", "ExitPopoupView").size(), 1u);
     EXPECT_EQ(r.count("sfx play blub.mp3"), 0);

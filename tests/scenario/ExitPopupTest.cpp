@@ -6,17 +6,18 @@
 #include <vector>
 
 #include "support/Scenario.h"
+#include "support/Steps.h"
+#include "support/Targets.h"
 
 using namespace scenario;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
 constexpr const char* kActivity = "Level9";
-constexpr const char* kPanelBack = "tap 60 886\n";
-constexpr const char* kYes = "tap 204 108\n";
-constexpr const char* kNo = "tap 564 108\n";
-constexpr const char* kMoreApps = "tap 384 108\n";
+const std::string kPanelBack = tap(target::panelBack);
+const std::string kYes = tap(target::popupYes);
+const std::string kNo = tap(target::popupNo);
+const std::string kMoreApps = tap(target::popupMoreApps);
 
 RunResult play(const std::string& script) { return runScript("wait 0.5\n" + script, {.scene = kActivity}); }
 
@@ -35,9 +36,9 @@ TEST(ExitPopup, BackKeyOrPanelOpensExactlyOne)
         const char* parent;  // the popup's parent
     };
     const Case cases[] = {
-        {"back key twice", "key 6\nwait 0.3\nkey 6\nwait 0.3\ndump\n", kActivity},
-        {"panel twice", std::string(kPanelBack) + "wait 0.3\n" + kPanelBack + "wait 0.3\ndump\n", "setting_penal"},
-        {"panel then back key", std::string(kPanelBack) + "wait 0.3\nkey 6\nwait 0.3\ndump\n", "setting_penal"},
+        {"back key twice", backKey() + "wait 0.3\n" + backKey() + "wait 0.3\ndump\n", kActivity},
+        {"panel twice", kPanelBack + "wait 0.3\n" + kPanelBack + "wait 0.3\ndump\n", "setting_penal"},
+        {"panel then back key", kPanelBack + "wait 0.3\n" + backKey() + "wait 0.3\ndump\n", "setting_penal"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);
@@ -61,7 +62,7 @@ TEST(ExitPopup, BackKeyOrPanelOpensExactlyOne)
 
 TEST(ExitPopup, RectadsIsTrueWhileItShowsAndFalseAfterNo)
 {
-    auto r = play("key 6\nwait 0.5\n" + std::string(kNo) + "wait 0.5\ndump\n");
+    auto r = play(backKey() + "wait 0.5\n" + kNo + "wait 0.5\ndump\n");
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     double opened = r.timeOf("settings set rectads true");
     ASSERT_GT(opened, 0);
@@ -72,7 +73,7 @@ TEST(ExitPopup, RectadsIsTrueWhileItShowsAndFalseAfterNo)
 
 TEST(ExitPopup, YesLeavesForTheSelectionScreenThroughAShortFade)
 {
-    auto r = play("key 6\nwait 0.3\n" + std::string(kYes) + "wait 0.3\ndump\n");
+    auto r = play(backKey() + "wait 0.3\n" + kYes + "wait 0.3\ndump\n");
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     double yes = r.timeOf("scene LevelScreen fade 0.1");
     ASSERT_GT(yes, 0);
@@ -83,7 +84,7 @@ TEST(ExitPopup, YesLeavesForTheSelectionScreenThroughAShortFade)
 TEST(ExitPopup, NoShrinksItAwayAndTheBackKeyOpensItAgain)
 {
     // Dumps: mid-shrink, after it, then after a new back key.
-    auto r = play("key 6\nwait 0.3\n" + std::string(kNo) + "wait 0.1\ndump\nwait 0.3\ndump\nkey 6\nwait 0.2\ndump\n");
+    auto r = play(backKey() + "wait 0.3\n" + kNo + "wait 0.1\ndump\nwait 0.3\ndump\n" + backKey() + "wait 0.2\ndump\n");
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     ASSERT_EQ(r.dumps.size(), 3u);
     ASSERT_EQ(popups(r, 0), 1);
@@ -102,19 +103,19 @@ TEST(ExitPopup, NoShrinksItAwayAndTheBackKeyOpensItAgain)
 TEST(ExitPopup, SecondNoDuringTheShrinkRemovesItOnceAndYesStillLeaves)
 {
     auto twice =
-        play("key 6\nwait 0.3\n" + std::string(kNo) + "frames 3\n" + kNo + "wait 0.5\ndump\nkey 6\nwait 0.2\ndump\n");
+        play(backKey() + "wait 0.3\n" + kNo + "frames 3\n" + kNo + "wait 0.5\ndump\n" + backKey() + "wait 0.2\ndump\n");
     ASSERT_EQ(twice.exitCode, 0) << twice.stderrText;
     EXPECT_EQ(popups(twice, 0), 0);
     EXPECT_EQ(popups(twice, 1), 1);  // isExitShow was cleared once, the back key opens it again
 
-    auto yes = play("key 6\nwait 0.3\n" + std::string(kNo) + "frames 3\n" + kYes + "wait 0.3\ndump\n");
+    auto yes = play(backKey() + "wait 0.3\n" + kNo + "frames 3\n" + kYes + "wait 0.3\ndump\n");
     ASSERT_EQ(yes.exitCode, 0) << yes.stderrText;
     EXPECT_TRUE(yes.has("scene LevelScreen fade 0.1"));
 }
 
 TEST(ExitPopup, MoreAppsAfterOneSecondUnlessTheBackKeyComesFirst)
 {
-    auto shown = play("key 6\nwait 0.3\n" + std::string(kMoreApps) + "wait 1.2\ndump\n");
+    auto shown = play(backKey() + "wait 0.3\n" + kMoreApps + "wait 1.2\ndump\n");
     ASSERT_EQ(shown.exitCode, 0) << shown.stderrText;
     double tap = shown.timeOf("settings set rectads true") + 0.3;
     EXPECT_NEAR(shown.timeOf("call org/lumora/app/AppActivity showMore found"), tap + 1.0, 2.5 * kFrame);
@@ -122,7 +123,7 @@ TEST(ExitPopup, MoreAppsAfterOneSecondUnlessTheBackKeyComesFirst)
     EXPECT_NEAR(shown.find("Sprite", "exit_more.png")->sx, 0.8, 1e-3);
     EXPECT_NEAR(shown.find("Sprite", "exit_more.png")->sy, 0.8, 1e-3);
 
-    auto dropped = play("key 6\nwait 0.3\n" + std::string(kMoreApps) + "wait 0.5\nkey 6\nwait 1.0\ndump\n");
+    auto dropped = play(backKey() + "wait 0.3\n" + kMoreApps + "wait 0.5\n" + backKey() + "wait 1.0\ndump\n");
     ASSERT_EQ(dropped.exitCode, 0) << dropped.stderrText;
     EXPECT_FALSE(dropped.has("showMore"));
     EXPECT_EQ(popups(dropped), 1);
@@ -131,7 +132,7 @@ TEST(ExitPopup, MoreAppsAfterOneSecondUnlessTheBackKeyComesFirst)
 TEST(ExitPopup, TapsUnderThePopupDoNotReachThePanel)
 {
     // The panel's more-apps button under the open popup: nothing is called.
-    auto r = play("key 6\nwait 0.3\ntap 708 886\nwait 1\n");
+    auto r = play(backKey() + "wait 0.3\n" + tap(target::panelMoreApps) + "wait 1\n");
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     EXPECT_FALSE(r.has("showMore"));
 }
@@ -141,7 +142,7 @@ TEST(ExitPopup, YesIsHeardByNothingOnTheScreenItLeaves)
     // On the card pagers a card lies under yes; on the others, whatever lies there.
     for (const char* activity : {"Level4", "Level7", "Level10", "Level9"}) {
         SCOPED_TRACE(activity);
-        auto r = runScript("wait 0.2\nkey 6\nwait 0.3\n" + std::string(kYes) + "wait 0.3\n", {.scene = activity});
+        auto r = runScript("wait 0.2\n" + backKey() + "wait 0.3\n" + kYes + "wait 0.3\n", {.scene = activity});
         ASSERT_EQ(r.exitCode, 0) << r.stderrText;
         const double left = r.timeOf("scene LevelScreen fade 0.1");
         ASSERT_GT(left, 0);
@@ -163,9 +164,9 @@ TEST(ExitPopup, TheColouringSliderBeneathItDoesNotMove)
     };
     const Case cases[] = {
         {"no popup", "", true},
-        {"popup from the back key", "key 6\nwait 0.3\n", false},
-        {"popup from the panel", std::string(kPanelBack) + "wait 0.3\n", false},
-        {"popup closed with no", "key 6\nwait 0.3\n" + std::string(kNo) + "wait 0.5\n", true},
+        {"popup from the back key", backKey() + "wait 0.3\n", false},
+        {"popup from the panel", kPanelBack + "wait 0.3\n", false},
+        {"popup closed with no", backKey() + "wait 0.3\n" + kNo + "wait 0.5\n", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);

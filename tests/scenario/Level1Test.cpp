@@ -9,13 +9,15 @@
 
 #include "activities/reading/StoryText.h"
 #include "support/Scenario.h"
+#include "support/Steps.h"
+#include "support/Targets.h"
 
 using namespace scenario;
 
 namespace {
 
-constexpr const char* kNextTap = "tap 740 400\n";
-constexpr const char* kPrevTap = "tap 30 400\n";
+const std::string kNextTap = tap(target::storyNext);
+const std::string kPrevTap = tap(target::storyPrev);
 
 bool has(const std::vector<std::string>& v, const std::string& s)
 {
@@ -80,8 +82,8 @@ TEST(Level1, TheMarkFollowsTheWordBeingSaidOnlyOnThePageOnScreen)
     for (const Look& l : looks) {
         if (l.page == 2 && looks[&l - looks.data() - 1].page == 1) {
             script += waitUntil(now, t0 + l.at - 0.1);
-            script += std::string(kNextTap);
-            now += 1.0 / 60;
+            script += kNextTap;
+            now += kFrame;
         }
         script += waitUntil(now, t0 + l.at) + "dump\n";
     }
@@ -130,7 +132,8 @@ TEST(Level1, NoMarkOnceTheBackKeyHasStoppedTheNarration)
     auto timing = timingOf("Story_1.words");
     ASSERT_GE(timing.size(), 2u);
     double now = 0, mid = 0.5 + (timing[1][5].first + timing[1][5].second) / 2;
-    std::string script = waitUntil(now, mid) + "dump\nkey 6\nwait 0.3\ndump\ntap 564 108\nwait 1\ndump\n";
+    std::string script =
+        waitUntil(now, mid) + "dump\n" + backKey() + "wait 0.3\ndump\n" + tap(target::popupNo) + "wait 1\ndump\n";
     auto r = runScript(script, {.scene = "Level1"});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     ASSERT_EQ(r.dumps.size(), 3u);
@@ -147,8 +150,8 @@ TEST(Level1, NoMarkOnceTheBackKeyHasStoppedTheNarration)
 TEST(Level1, PagingForwardAndBackNarratesEachStoryOnTheRightPage)
 {
     std::string script = "wait 1\ndump\n";
-    for (int i = 0; i < 11; ++i) script += std::string(kNextTap) + "wait 0.6\ndump\n";
-    for (int i = 0; i < 11; ++i) script += std::string(kPrevTap) + "wait 0.6\ndump\n";
+    for (int i = 0; i < 11; ++i) script += kNextTap + "wait 0.6\ndump\n";
+    for (int i = 0; i < 11; ++i) script += kPrevTap + "wait 0.6\ndump\n";
     auto r = runScript(script, {.scene = "Level1"});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     ASSERT_EQ(r.dumps.size(), 23u);
@@ -230,8 +233,8 @@ TEST(Level1, PagingQuicklyNeverPlaysTwoNarrationsAtOnce)
 {
     // Every page a tenth of a second apart, 1 to 12 and back, while the narrations run on.
     std::string script = "wait 1\n";
-    for (int i = 0; i < 11; ++i) script += std::string(kNextTap) + "wait 0.1\n";
-    for (int i = 0; i < 11; ++i) script += std::string(kPrevTap) + "wait 0.1\n";
+    for (int i = 0; i < 11; ++i) script += kNextTap + "wait 0.1\n";
+    for (int i = 0; i < 11; ++i) script += kPrevTap + "wait 0.1\n";
     auto r = runScript(script, {.scene = "Level1"});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
 
@@ -265,7 +268,7 @@ TEST(Level1, DimmedButtonsIgnoreTapsAndAPressedButtonSettlesAtFullSize)
     std::string script = "wait 1\n";
     script += kPrevTap;  // dimmed at the start
     script += "wait 0.6\ndump\n";
-    for (int i = 0; i < 11; ++i) script += std::string(kNextTap) + "wait 0.1\n";
+    for (int i = 0; i < 11; ++i) script += kNextTap + "wait 0.1\n";
     script += "wait 0.6\n";
     script += kNextTap;  // dimmed at page 12
     script += "wait 0.6\ndump\n";
@@ -293,7 +296,7 @@ TEST(Level1, DimmedButtonsIgnoreTapsAndAPressedButtonSettlesAtFullSize)
 
 TEST(Level1, BackKeyStopsTheNarrationAndOpensOnePopup)
 {
-    auto r = runScript("wait 1\nkey 6\nwait 0.3\nkey 6\nwait 0.5\ndump\n", {.scene = "Level1"});
+    auto r = runScript("wait 1\n" + backKey() + "wait 0.3\n" + backKey() + "wait 0.5\ndump\n", {.scene = "Level1"});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     EXPECT_GT(r.timeOf("sfx stop-all"), r.timeOf("sfx play Story_1.mp3"));
     EXPECT_EQ(r.findAll("Layer", "ExitPopoupView").size(), 1u);
@@ -303,12 +306,12 @@ TEST(Level1, TheExitPopupOpenedBeforeTheFirstNarrationCancelsIt)
 {
     struct Case {
         const char* how;
-        const char* script;
+        std::string script;
     };
     const Case cases[] = {
-        {"back key", "wait 0.2\nkey 6\nwait 1\n"},
-        {"back key, then no at once", "wait 0.1\nkey 6\nwait 0.1\ntap 564 108\nwait 1\n"},
-        {"the panel's back button", "wait 0.2\ntap 60 886\nwait 1\n"},
+        {"back key", "wait 0.2\n" + backKey() + "wait 1\n"},
+        {"back key, then no at once", "wait 0.1\n" + backKey() + "wait 0.1\n" + tap(target::popupNo) + "wait 1\n"},
+        {"the panel's back button", "wait 0.2\n" + tap(target::panelBack) + "wait 1\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.how);

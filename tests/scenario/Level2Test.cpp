@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "support/Scenario.h"
+#include "support/Steps.h"
+#include "support/Targets.h"
 
 using namespace scenario;
 
@@ -160,7 +162,7 @@ std::string dragWord(const Word& w) { return dragThrough(cellsOf(w)); }
 std::string tapSprite(const char* file)
 {
     const DumpNode* n = startRun().find("Sprite", file);
-    return n ? tapOn(*n) + "\nframes 1\n" : std::string("# no ") + file + "\n";
+    return n ? tapOn(*n) + "frames 1\n" : std::string("# no ") + file + "\n";
 }
 std::string tapHint() { return tapSprite("Level2_Hint.png"); }
 std::string tapVideo() { return tapSprite("MoreHintBtn_2.png"); }
@@ -396,7 +398,7 @@ TEST(Level2, FoundWordDraggedAgainOnlySoundsAndSharedCellKeepsTheFirstColour)
 
 TEST(Level2, WhileTheExitPopupShowsMovesCollectNothingAndTouchEndsOnlyLog)
 {
-    auto r = runScript("frames 2\nkey 6\nframes 2\n" + dragWord(kPuzzle1[0]) + "dump\n", {.scene = "Level2"});
+    auto r = runScript("frames 2\n" + backKey() + "frames 2\n" + dragWord(kPuzzle1[0]) + "dump\n", {.scene = "Level2"});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     ASSERT_NE(r.find("Layer", "ExitPopoupView"), nullptr);
     EXPECT_EQ(r.count("log lumora:  lblansWords[1]->setPosition(Vec2(POSX*"), 1);
@@ -414,8 +416,8 @@ TEST(Level2, ADragCutOffByTheExitPopupEndsAsAFailedWordAndTheNextDragStartsAfres
     const Word& nabi = kPuzzle1[4];
     std::vector<Cell> part = cellsOf(allah);
     part.resize(3);
-    auto r = runScript("frames 2\n" + dragThrough(part, false) + "key 6\nframes 1\ndump\nup 10 10\nwait 0.3\n" +
-                           "tap 564 108\nwait 0.5\n" + dragWord(nabi) + "frames 2\ndump\n",
+    auto r = runScript("frames 2\n" + dragThrough(part, false) + backKey() + "frames 1\ndump\nup 10 10\nwait 0.3\n" +
+                           tap(target::popupNo) + "wait 0.5\n" + dragWord(nabi) + "frames 2\ndump\n",
                        {.scene = "Level2"});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     ASSERT_EQ(r.dumps.size(), 2u);
@@ -590,10 +592,10 @@ TEST(Level2, BackKeyWhileWaitingForVideoEndsPollingAndOpensNoExitPopup)
 {
     std::string script = "frames 2\n";
     for (int i = 0; i < 4; ++i) script += tapHint();
-    script += "wait 0.5\n" + tapVideo() + "frames 2\nkey 6\nframes 2\n";
+    script += "wait 0.5\n" + tapVideo() + "frames 2\n" + backKey() + "frames 2\n";
     script += "setting AllowApplovin bool true\nwait 1\ndump\n";  // 0: no polling left
     script += tapClose() + "wait 1\ndump\n";                      // 1: closed by hand
-    script += "key 6\nframes 2\ndump\n";                          // 2: now back opens the exit popup
+    script += backKey() + "frames 2\ndump\n";                     // 2: now back opens the exit popup
     auto r = runScript(script, {.scene = "Level2"});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     ASSERT_EQ(r.dumps.size(), 3u);

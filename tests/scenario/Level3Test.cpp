@@ -6,13 +6,15 @@
 #include <vector>
 
 #include "support/Scenario.h"
+#include "support/Steps.h"
+#include "support/Targets.h"
 
 using namespace scenario;
 
 namespace {
 
-constexpr const char* kNext = "tap 682 617\n";  // (682, 717) lowered by 100 points
-constexpr const char* kPrev = "tap 76 617\n";
+const std::string kNext = tap(target::prayerNext);
+const std::string kPrev = tap(target::prayerPrev);
 
 std::vector<std::string> sounds(const RunResult& r, double from = 0)
 {
@@ -107,9 +109,9 @@ TEST(Level3, NineTapsReachPrayerTenAndEachTurnLocksInputFor1_1Seconds)
     script += kNext;
     script += "wait 0.3\n";
     script += kNext;      // within 1.1 s: ignored
-    script += "key 6\n";  // so is the back key
+    script += backKey();  // so is the back key
     script += "wait 0.9\n";
-    for (int i = 0; i < 8; ++i) script += std::string(kNext) + "wait 1.2\n";
+    for (int i = 0; i < 8; ++i) script += kNext + "wait 1.2\n";
     script += "dump\n";
     script += kNext;  // dimmed now
     script += "wait 1.2\ndump\n";
@@ -154,9 +156,9 @@ TEST(Level3, NineTapsReachPrayerTenAndEachTurnLocksInputFor1_1Seconds)
 TEST(Level3, ABackwardTurnIsHeardAsTheNarrationAlone)
 {
     std::string script = "wait 0.5\n";
-    script += std::string(kNext) + "wait 1.2\n" + kNext + "wait 1.2\n";
+    script += kNext + "wait 1.2\n" + kNext + "wait 1.2\n";
     script += "dump\n";
-    script += std::string(kPrev) + "wait 1.2\n" + kPrev + "wait 1.2\ndump\n";
+    script += kPrev + "wait 1.2\n" + kPrev + "wait 1.2\ndump\n";
     auto r = runScript(script, {.scene = "Level3"});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     const std::vector<std::string> expected = {
@@ -199,8 +201,8 @@ TEST(Level3, ABackwardTurnIsHeardAsTheNarrationAlone)
 TEST(Level3, ArrowsDoNothingWhileTheExitPopupShows)
 {
     // The panel's back button opens the popup without silencing anything.
-    auto r =
-        runScript(std::string("wait 0.5\ntap 60 886\nwait 0.5\n") + kNext + "wait 1.2\ndump\n", {.scene = "Level3"});
+    auto r = runScript("wait 0.5\n" + tap(target::panelBack) + "wait 0.5\n" + kNext + "wait 1.2\ndump\n",
+                       {.scene = "Level3"});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     EXPECT_EQ(r.findAll("Layer", "ExitPopoupView").size(), 1u);
     EXPECT_EQ(r.count("sfx play pop_08.mp3"), 0);

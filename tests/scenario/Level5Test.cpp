@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "support/Scenario.h"
+#include "support/Steps.h"
+#include "support/Targets.h"
 
 using namespace scenario;
 
@@ -85,7 +87,9 @@ TEST(Level5, DragStepsMoveTheColumnOnlyVerticallyAndOnlyWithinTheirLimits)
 
 TEST(Level5, TappingAPillarStopsTheOneSpeakingAndPlaysItsOwn)
 {
-    auto r = runScript("wait 0.5\ntap 384 543\nwait 0.2\ntap 384 343\nwait 0.5\ndump\n", {.scene = "Level5"});
+    auto r =
+        runScript("wait 0.5\n" + tap(target::pillar(1)) + "wait 0.2\n" + tap(target::pillar(2)) + "wait 0.5\ndump\n",
+                  {.scene = "Level5"});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     std::vector<std::string> sfx = r.linesOf("sfx");
     const std::vector<std::string> expected = {"sfx stop-all", "sfx play Level5_Pillar_1.mp3", "sfx stop-all",
@@ -101,10 +105,9 @@ TEST(Level5, TappingAPillarStopsTheOneSpeakingAndPlaysItsOwn)
 TEST(Level5, WithThePopupOpenTouchesDoNothingAndConfirmingSilencesThePillar)
 {
     // The panel's back button opens the popup without stopping the narration.
-    const std::string script =
-        "wait 0.5\ntap 384 343\nwait 0.3\ntap 60 886\nwait 0.5\n"
-        "tap 384 543\ndrag 384 100 384 300 5\nwait 0.3\ndump\n"
-        "tap 204 108\nwait 0.5\n";
+    const std::string script = "wait 0.5\n" + tap(target::pillar(2)) + "wait 0.3\n" + tap(target::panelBack) +
+                               "wait 0.5\n" + tap(target::pillar(1)) + "drag 384 100 384 300 5\nwait 0.3\ndump\n" +
+                               tap(target::popupYes) + "wait 0.5\n";
     auto r = runScript(script, {.scene = "Level5"});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     ASSERT_EQ(r.dumps.size(), 1u);

@@ -3,20 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "support/Scenario.h"
+#include "support/Steps.h"
+#include "support/Targets.h"
 
 using namespace scenario;
 
 namespace {
 
-struct Pt {
-    float x, y;
-};
+using Pt = lum::Vec2;
 
 // The board as the child sees it: each word and where its letters stand.
 struct Word {
@@ -54,26 +53,15 @@ Pt keyAt(char letter)
     return {kRow3[i - 20], 29};
 }
 
-constexpr Pt kHintButton{729, 887};
-constexpr Pt kPopupClose{502, 459};
-constexpr Pt kPopupVideo{261, 459};
 constexpr int kInProgress[3] = {30, 74, 70};
 constexpr int kDone[3] = {13, 49, 46};
-
-std::string num(float v)
-{
-    char b[32];
-    std::snprintf(b, sizeof b, "%g", v);
-    return b;
-}
-std::string tapAt(Pt p) { return "tap " + num(p.x) + " " + num(p.y) + "\n"; }
 
 // Drags the key's letter so that it lands on `at` (the letter floats 60 above the
 // finger), lets go and waits for the letter to settle.
 std::string dropLetter(char letter, Pt at)
 {
     Pt k = keyAt(letter);
-    return "drag " + num(k.x) + " " + num(k.y) + " " + num(at.x) + " " + num(at.y - 60) + " 4\nwait 0.3\n";
+    return drag(k, {at.x, at.y - 60}, 4) + "wait 0.3\n";
 }
 
 using Dump = std::vector<DumpNode>;
@@ -238,9 +226,7 @@ TEST(Level6, ARightDropShowsTheLetterFromItsFirstFrame)
     Pt d = kBoard[5].cells[7];
     Pt k = keyAt('D');
     // The lift is delivered in the first frame after the drag.
-    auto r = runScript("drag " + num(k.x) + " " + num(k.y) + " " + num(d.x) + " " + num(d.y - 60) +
-                           " 4\nframes 1\ndump\nframes 1\ndump\nwait 0.3\ndump\n",
-                       board(seed));
+    auto r = runScript(drag(k, {d.x, d.y - 60}, 4) + "frames 1\ndump\nframes 1\ndump\nwait 0.3\ndump\n", board(seed));
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     ASSERT_EQ(r.dumps.size(), 3u);
     for (int i = 0; i < 3; ++i) {
@@ -344,7 +330,7 @@ TEST(Level6, CompletedWordIsMarkedWithinASecondButNotAfterTheBackKey)
     auto [seed, start] = seedWhere([](const Dump&) { return true; });
     ASSERT_NE(seed, 0u);
     // The exit popup's "no" closes it again, so the board can be played on.
-    const std::string kBackThenNo = "key 6\nwait 0.5\ntap 564 108\nwait 0.5\n";
+    const std::string kBackThenNo = backKey() + "wait 0.5\n" + tap(target::popupNo) + "wait 0.5\n";
     for (bool backFirst : {false, true}) {
         SCOPED_TRACE(backFirst ? "after the back key" : "no back key");
         std::vector<Pt> filled;
@@ -366,13 +352,13 @@ TEST(Level6, CompletedWordIsMarkedWithinASecondButNotAfterTheBackKey)
 TEST(Level6, HintsAtZeroOpenThePopupAndTheRewardAddsTwo)
 {
     std::string script = "wait 0.1\ndump\n";
-    for (int i = 0; i < 3; ++i) script += tapAt(kHintButton) + "wait 0.1\n";
-    script += "dump\n";                                                                       // 1: three hints used
-    script += tapAt(kHintButton) + "wait 0.5\ndump\n";                                        // 2: the popup is open
-    script += tapAt({keyAt('A').x, keyAt('A').y}) + tapAt(kHintButton) + "wait 0.2\ndump\n";  // 3: nothing answers
-    script += tapAt(kPopupVideo) + "wait 0.5\ndump\n";              // 4: waiting for the reward
-    script += "setting AllowApplovin bool true\nwait 0.5\ndump\n";  // 5: granted
-    script += tapAt(kHintButton) + "wait 0.1\ndump\n";              // 6: a hint again
+    for (int i = 0; i < 3; ++i) script += tap(target::spellingHint) + "wait 0.1\n";
+    script += "dump\n";                                                          // 1: three hints used
+    script += tap(target::spellingHint) + "wait 0.5\ndump\n";                    // 2: the popup is open
+    script += tap(keyAt('A')) + tap(target::spellingHint) + "wait 0.2\ndump\n";  // 3: nothing answers
+    script += tap(target::spellingVideo) + "wait 0.5\ndump\n";                   // 4: waiting for the reward
+    script += "setting AllowApplovin bool true\nwait 0.5\ndump\n";               // 5: granted
+    script += tap(target::spellingHint) + "wait 0.1\ndump\n";                    // 6: a hint again
     auto r = runScript(script, board(3));
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     ASSERT_EQ(r.dumps.size(), 7u);
@@ -415,11 +401,11 @@ TEST(Level6, HintsAtZeroOpenThePopupAndTheRewardAddsTwo)
 TEST(Level6, PopupOpenedAgainWhileClosingStaysOpen)
 {
     std::string script;
-    for (int i = 0; i < 3; ++i) script += tapAt(kHintButton) + "wait 0.1\n";
-    script += tapAt(kHintButton) + "wait 0.5\n";  // open
-    script += tapAt(kPopupClose) + "wait 0.1\n";  // closing takes 0.4 s
-    script += tapAt(kHintButton) + "wait 1\ndump\n";
-    script += tapAt(kPopupClose) + "wait 0.6\n" + dropLetter('A', {450, 820}) + "dump\n";
+    for (int i = 0; i < 3; ++i) script += tap(target::spellingHint) + "wait 0.1\n";
+    script += tap(target::spellingHint) + "wait 0.5\n";   // open
+    script += tap(target::spellingClose) + "wait 0.1\n";  // closing takes 0.4 s
+    script += tap(target::spellingHint) + "wait 1\ndump\n";
+    script += tap(target::spellingClose) + "wait 0.6\n" + dropLetter('A', {450, 820}) + "dump\n";
     auto r = runScript(script, board(2));
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     ASSERT_EQ(r.dumps.size(), 2u);
@@ -431,9 +417,9 @@ TEST(Level6, PopupOpenedAgainWhileClosingStaysOpen)
 TEST(Level6, PopupButtonsAnswerWhereTheyStandAlsoWhileThePopupGrows)
 {
     std::string script;
-    for (int i = 0; i < 3; ++i) script += tapAt(kHintButton) + "wait 0.1\n";
-    script += tapAt(kHintButton) + "frames 2\ndump\n";  // 0: opening, still small
-    script += tapAt(kPopupClose) + "wait 1\ndump\n";    // 1: closed by the tap on its place
+    for (int i = 0; i < 3; ++i) script += tap(target::spellingHint) + "wait 0.1\n";
+    script += tap(target::spellingHint) + "frames 2\ndump\n";  // 0: opening, still small
+    script += tap(target::spellingClose) + "wait 1\ndump\n";   // 1: closed by the tap on its place
     auto r = runScript(script, board(2));
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     ASSERT_EQ(r.dumps.size(), 2u);
@@ -444,8 +430,9 @@ TEST(Level6, PopupButtonsAnswerWhereTheyStandAlsoWhileThePopupGrows)
 
 TEST(Level6, BackKeyWhileHoldingALetterSendsItHome)
 {
-    auto r = runScript("down 291 135\nframes 2\nmove 384 600\nframes 2\nkey 6\nwait 0.3\nup 384 600\nwait 0.3\ndump\n",
-                       board(1));
+    auto r = runScript(
+        "down 291 135\nframes 2\nmove 384 600\nframes 2\n" + backKey() + "wait 0.3\nup 384 600\nwait 0.3\ndump\n",
+        board(1));
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     EXPECT_NE(r.find("Layer", "ExitPopoupView"), nullptr);
     EXPECT_EQ(lettersOnKey(r.dumps[0], 'E'), 2);
@@ -465,7 +452,7 @@ TEST(Level6, TheWholeBoardCanBeFilledAndAHintThenDoesNothing)
     std::vector<Pt> filled;
     script += fillWords(start, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, filled);
     script += "wait 1.2\ndump\nshot " + (shots / "complete.png").string() + "\n";
-    script += tapAt(kHintButton) + "wait 0.5\ndump\n";
+    script += tap(target::spellingHint) + "wait 0.5\ndump\n";
     auto r = runScript(script, board(seed));
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     ASSERT_EQ(r.dumps.size(), 2u);
@@ -492,11 +479,11 @@ TEST(Level6, TheWholeBoardCanBeFilledAndAHintThenDoesNothing)
 TEST(Level6, SelectionButtonSixOpensTheBoardAndHintsLeftCarryOverToTheNextVisit)
 {
     std::string script = "wait 1.5\n";
-    for (int page = 1; page < 6; ++page) script += "tap 691 252\nwait 1.3\n";  // next arrow
-    script += "tap 386 295\nwait 1.5\n";                                       // button 6
-    script += tapAt(kHintButton) + "wait 0.2\n";                               // one hint used
-    script += "key 6\nwait 0.5\ntap 204 108\nwait 1.5\n";                      // exit popup: yes
-    script += "tap 386 295\nwait 1.5\ndump\n";                                 // back in
+    script += repeat(tap(target::selectionNext) + "wait 1.3\n", 5);             // to page 6
+    script += tap(target::selectionButton) + "wait 1.5\n";                      // button 6
+    script += tap(target::spellingHint) + "wait 0.2\n";                         // one hint used
+    script += backKey() + "wait 0.5\n" + tap(target::popupYes) + "wait 1.5\n";  // exit popup: yes
+    script += tap(target::selectionButton) + "wait 1.5\ndump\n";                // back in
     auto r = runScript(script, selection());
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     EXPECT_EQ(r.count("scene Level6 fade 0.5"), 2);
@@ -508,9 +495,9 @@ TEST(Level6, SelectionButtonSixOpensTheBoardAndHintsLeftCarryOverToTheNextVisit)
 TEST(Level6, BackKeyOpensNoExitPopupWhileTheMoreHintsPopupIsOpen)
 {
     std::string script;
-    for (int i = 0; i < 4; ++i) script += tapAt(kHintButton) + "wait 0.1\n";  // the fourth opens the popup
-    script += "wait 0.4\nkey 6\nwait 0.3\ndump\n";
-    script += tapAt(kPopupClose) + "wait 0.6\nkey 6\nwait 0.3\ndump\n";
+    for (int i = 0; i < 4; ++i) script += tap(target::spellingHint) + "wait 0.1\n";  // the fourth opens the popup
+    script += "wait 0.4\n" + backKey() + "wait 0.3\ndump\n";
+    script += tap(target::spellingClose) + "wait 0.6\n" + backKey() + "wait 0.3\ndump\n";
     auto r = runScript(script, board(4));
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     ASSERT_EQ(r.dumps.size(), 2u);

@@ -8,23 +8,18 @@
 
 #include "app/ScreenTable.h"
 #include "support/Scenario.h"
+#include "support/Steps.h"
+#include "support/Targets.h"
 
 using namespace scenario;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
-constexpr const char* kNext = "tap 691 252\nwait 1.2\n";  // one slide, input back on
-constexpr const char* kCentre = "tap 386 295\n";          // the current page's button
+const std::string kNext = tap(target::selectionNext) + "wait 1.2\n";  // one slide, input back on
+const std::string kCentre = tap(target::selectionButton);
+const std::string kHome = tap(target::selectionHome);
 // From an activity: the back key, then yes on the exit popup.
-constexpr const char* kLeaveActivity = "wait 0.8\nkey 6\nwait 0.2\ntap 204 108\nwait 0.5\n";
-
-std::string repeat(const std::string& s, int n)
-{
-    std::string out;
-    for (int i = 0; i < n; ++i) out += s;
-    return out;
-}
+const std::string kLeaveActivity = "wait 0.8\n" + backKey() + "wait 0.2\n" + tap(target::popupYes) + "wait 0.5\n";
 
 std::string button(int k) { return "LS_Levels_" + std::to_string(k) + ".png"; }
 
@@ -45,7 +40,8 @@ TEST(LevelScreen, FirstStartOpensOnPage0WithTheArrowsByOpacity)
 
 TEST(LevelScreen, NextArrowSlidesOnePageAndPausesInput)
 {
-    auto r = runScript("wait 0.3\ntap 691 252\nwait 0.5\nkey 6\nwait 0.7\ndump\n", {.scene = "LevelScreen"});
+    auto r = runScript("wait 0.3\n" + tap(target::selectionNext) + "wait 0.5\n" + backKey() + "wait 0.7\ndump\n",
+                       {.scene = "LevelScreen"});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     double tap = r.timeOf("sfx play pop_13.mp3");
     EXPECT_NEAR(r.timeOf("input off"), tap, 1e-9);
@@ -99,8 +95,7 @@ TEST(LevelScreen, DimmedNextArrowOnTheLastPageDoesNotSlide)
 
 TEST(LevelScreen, EveryChoiceAfterTheFirstRequestsAnInterstitialBeforeTheActivity)
 {
-    std::string script =
-        "wait 0.3\n" + std::string(kCentre) + "wait 1.0\n" + kLeaveActivity + kNext + kCentre + "wait 1.0\n";
+    std::string script = "wait 0.3\n" + kCentre + "wait 1.0\n" + kLeaveActivity + kNext + kCentre + "wait 1.0\n";
     auto r = runScript(script, {.scene = "LevelScreen"});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     ASSERT_EQ(r.count("call org/lumora/app/AppActivity showInterstitial found"), 1);
@@ -116,13 +111,13 @@ TEST(LevelScreen, EveryChoiceAfterTheFirstRequestsAnInterstitialBeforeTheActivit
 TEST(LevelScreen, HomeAndBackKeyLeadToTheTitleMenu)
 {
     struct Case {
-        const char* action;
+        std::string action;
         double after;
     };
-    const Case cases[] = {{"tap 60 866\n", 0.5}, {"key 6\n", 0.0}};
+    const Case cases[] = {{kHome, 0.5}, {backKey(), 0.0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.action);
-        auto r = runScript(std::string("wait 0.3\n") + c.action + "wait 1\n", {.scene = "LevelScreen"});
+        auto r = runScript("wait 0.3\n" + c.action + "wait 1\n", {.scene = "LevelScreen"});
         ASSERT_EQ(r.exitCode, 0) << r.stderrText;
         ASSERT_EQ(r.count("scene MainScreen fade 0.5"), 1);
         EXPECT_NEAR(r.timeOf("scene MainScreen fade 0.5"), 0.3 + c.after, 2.5 * kFrame);
@@ -131,17 +126,16 @@ TEST(LevelScreen, HomeAndBackKeyLeadToTheTitleMenu)
 
 TEST(LevelScreen, TheFirstWayOutDecidesAndLaterOnesAreIgnored)
 {
-    constexpr const char* kHome = "tap 60 866\n";
     struct Case {
         std::string script;  // the first way out at 0.3 s, the second 0.2 s later
         const char* scene;   // the one screen asked for
         double after;        // its request, after the first way out
     };
     const Case cases[] = {
-        {std::string(kHome) + "wait 0.2\n" + kCentre, "scene MainScreen fade 0.5", 0.5},
-        {std::string(kHome) + "wait 0.2\nkey 6\n", "scene MainScreen fade 0.5", 0.5},
-        {std::string(kHome) + "wait 0.2\n" + kHome, "scene MainScreen fade 0.5", 0.5},
-        {std::string(kCentre) + "wait 0.2\n" + kHome, "scene Level1 fade 0.5", 0.6},
+        {kHome + "wait 0.2\n" + kCentre, "scene MainScreen fade 0.5", 0.5},
+        {kHome + "wait 0.2\n" + backKey(), "scene MainScreen fade 0.5", 0.5},
+        {kHome + "wait 0.2\n" + kHome, "scene MainScreen fade 0.5", 0.5},
+        {kCentre + "wait 0.2\n" + kHome, "scene Level1 fade 0.5", 0.6},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
@@ -158,7 +152,7 @@ TEST(LevelScreen, TheFirstWayOutDecidesAndLaterOnesAreIgnored)
 
 TEST(LevelScreen, MoreAppsCallsThePlatformHalfASecondLater)
 {
-    auto r = runScript("wait 0.3\ntap 700 866\nwait 1\ndump\n", {.scene = "LevelScreen"});
+    auto r = runScript("wait 0.3\n" + tap(target::selectionMoreApps) + "wait 1\ndump\n", {.scene = "LevelScreen"});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     double tap = r.timeOf("sfx play blub.mp3");
     ASSERT_GT(tap, 0);

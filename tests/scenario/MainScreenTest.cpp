@@ -4,12 +4,9 @@
 #include <string>
 
 #include "support/Scenario.h"
+#include "support/Steps.h"
 
 using namespace scenario;
-
-namespace {
-constexpr double kFrame = 1.0 / 60;
-}
 
 TEST(MainScreen, ButtonsLandAt4_6And4_9AndTheTitleDropsIn)
 {
@@ -70,7 +67,7 @@ TEST(MainScreen, PlayLeadsToTheSelectionAndMoreAppsCallsThePlatform)
     ASSERT_TRUE(play && more);
 
     // The grown-ups' corner that answers showMore is left with the back key.
-    auto r = runScript("wait 5\n" + tapOn(*more) + "\nwait 1\nkey 6\nframes 1\n" + tapOn(*play) + "\nwait 1.5\n",
+    auto r = runScript("wait 5\n" + tapOn(*more) + "wait 1\n" + backKey() + "frames 1\n" + tapOn(*play) + "wait 1.5\n",
                        {.scene = "MainScreen"});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     double moreAt = r.timeOf("sfx play glossy_interface_01.mp3");
@@ -91,13 +88,13 @@ TEST(MainScreen, PlayButtonHitsWhereItIsDrawnDuringTheRide)
     ASSERT_NE(play, nullptr);
     ASSERT_LT(play->x, 340);
     ASSERT_GT(play->bx, 0);
-    auto r = runScript("wait 2.5\n" + tapOn(*play) + "\nwait 1.5\n", {.scene = "MainScreen"});
+    auto r = runScript("wait 2.5\n" + tapOn(*play) + "wait 1.5\n", {.scene = "MainScreen"});
     EXPECT_TRUE(r.has("scene LevelScreen fade 0.5"));
 }
 
 TEST(MainScreen, BackKeyClosesTheAppEvenDuringTheEntrance)
 {
-    auto r = runScript("wait 0.2\nkey 6\nwait 30\n", {.scene = "MainScreen"});
+    auto r = runScript("wait 0.2\n" + backKey() + "wait 30\n", {.scene = "MainScreen"});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     ASSERT_TRUE(r.has("end"));
     double endAt = r.timeOf("end");

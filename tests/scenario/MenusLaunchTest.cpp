@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "support/Scenario.h"
+#include "support/Steps.h"
+#include "support/Targets.h"
 
 using namespace scenario;
 
 namespace {
-
-constexpr double kFrame = 1.0 / 60;
 
 // Index of the first line whose text contains `s` at or after `from`; -1 when none.
 int indexOf(const RunResult& r, std::string_view s, int from = 0)
@@ -67,13 +67,12 @@ TEST(Launch, RewardLeftFromTheLastRunIsClearedAndWithoutAPackageEveryCallIsMissi
     const DumpNode* play = first.find("Sprite", "MS_Btn_1.png");
     ASSERT_NE(play, nullptr);
 
-    script += tapOn(*play) +
-              "\nwait 1.5\n"                              // to the selection screen
-              "tap 386 295\nwait 1.5\n"                   // first choice: Level1, faded in
-              "key 6\nwait 0.2\ntap 204 108\nwait 0.5\n"  // exit popup, yes
-              "tap 386 295\nwait 1.5\n"                   // second choice
-              "key 6\nwait 0.2\ntap 204 108\nwait 0.5\n"
-              "tap 700 866\nwait 1.0\n";  // more apps
+    const std::string choose = tap(target::selectionButton) + "wait 1.5\n";  // faded in
+    const std::string leave = backKey() + "wait 0.2\n" + tap(target::popupYes) + "wait 0.5\n";
+    script += tapOn(*play) + "wait 1.5\n"  // to the selection screen
+              + choose + leave             // first choice: Level1
+              + choose + leave             // second choice
+              + tap(target::selectionMoreApps) + "wait 1.0\n";
     auto r = runScript(script, {.settingsJson = R"({"AllowApplovin": true})", .package = std::string()});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     auto calls = r.linesOf("call");
@@ -162,8 +161,8 @@ TEST(Banner, SwitchToTopIsPickedUpWithinASecond)
 TEST(Banner, TapOnTheVisibleCentreOfASqueezedButtonStillHits)
 {
     // Squeezed towards the top edge: a point y of the screen shows at 1024 - (1024 - y) * 0.85.
-    auto visible = [](float y) { return std::to_string(1024 - (1024 - y) * 0.85f); };
-    auto r = runScript("wait 0.3\ntap 100 " + visible(600) + "\ntap 386 " + visible(295) + "\nwait 1.0\n",
+    auto visible = [](lum::Vec2 p) { return lum::Vec2{p.x, 1024 - (1024 - p.y) * 0.85f}; };
+    auto r = runScript("wait 0.3\n" + tap(visible({100, 600})) + tap(visible(target::selectionButton)) + "wait 1.0\n",
                        {.scene = "LevelScreen", .banner = "bottom", .bannerScale = 0.85f});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     // The layout log shows the point in the screen's own space.

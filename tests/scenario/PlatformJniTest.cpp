@@ -3,17 +3,20 @@
 #include <gtest/gtest.h>
 
 #include "support/Scenario.h"
+#include "support/Steps.h"
+#include "support/Targets.h"
 
 namespace {
 
 using scenario::runScript;
+using scenario::tap;
 
 TEST(PlatformJni, TheGamesCallsReachTheJavaClass)
 {
     // The selection screen calls cacheInterstitial at creation; its more-apps
     // button calls showMore half a second after the tap.
-    auto r =
-        runScript("wait 0.2\ntap 700 866\nwait 0.6\n", {.scene = "LevelScreen", .extraArgs = {"--platform", "jni"}});
+    auto r = runScript("wait 0.2\n" + tap(target::selectionMoreApps) + "wait 0.6\n",
+                       {.scene = "LevelScreen", .extraArgs = {"--platform", "jni"}});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     EXPECT_TRUE(r.has("call org/lumora/app/AppActivity cacheInterstitial found")) << r.trace;
     EXPECT_TRUE(r.has("call org/lumora/app/AppActivity showMore found")) << r.trace;

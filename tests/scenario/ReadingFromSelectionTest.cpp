@@ -5,6 +5,8 @@
 #include <string>
 
 #include "support/Scenario.h"
+#include "support/Steps.h"
+#include "support/Targets.h"
 
 using namespace scenario;
 
@@ -13,23 +15,23 @@ TEST(ReadingActivities, EachSelectionButtonLeadsToAWorkingActivity)
     struct Case {
         int button;
         const char* activity;
-        const char* firstTap;  // in the activity, once the fade is over
+        std::string firstTap;  // in the activity, once the fade is over
         const char* heard;
     };
     const Case kCases[] = {
         {1, "Level1", "", "sfx play Story_1.mp3"},
-        {3, "Level5", "tap 384 543\n", "sfx play Level5_Pillar_1.mp3"},
-        {4, "Level4", "tap 187 667\n", "sfx play AlphaBatSounds_1.mp3"},
-        {7, "Level7", "tap 375 624\n", "sfx play playful_navigation_09.mp3"},
-        {8, "Level3", "tap 682 617\n", "sfx play Duas_Sound_2.mp3"},
-        {10, "Level10", "tap 375 624\n", "sfx play playful_navigation_09.mp3"},
+        {3, "Level5", tap(target::pillar(1)), "sfx play Level5_Pillar_1.mp3"},
+        {4, "Level4", tap(target::firstLetter), "sfx play AlphaBatSounds_1.mp3"},
+        {7, "Level7", tap(target::firstCard), "sfx play playful_navigation_09.mp3"},
+        {8, "Level3", tap(target::prayerNext), "sfx play Duas_Sound_2.mp3"},
+        {10, "Level10", tap(target::firstCard), "sfx play playful_navigation_09.mp3"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.activity);
         std::string script = "wait 0.3\n";
-        for (int i = 1; i < c.button; ++i) script += "tap 691 252\nwait 1.2\n";  // the strip's next arrow
-        script += "tap 386 295\nwait 1.5\n";                                     // the page's button, timer, fade
-        script += std::string(c.firstTap) + "wait 0.6\ndump\n";
+        script += repeat(tap(target::selectionNext) + "wait 1.2\n", c.button - 1);
+        script += tap(target::selectionButton) + "wait 1.5\n";  // the timer, the fade
+        script += c.firstTap + "wait 0.6\ndump\n";
         auto r = runScript(script, {.scene = "LevelScreen"});
         ASSERT_EQ(r.exitCode, 0) << r.stderrText;
         const double entered = r.timeOf(std::string("scene ") + c.activity + " fade 0.5");

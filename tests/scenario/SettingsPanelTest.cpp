@@ -7,12 +7,13 @@
 
 #include "app/ScreenTable.h"
 #include "support/Scenario.h"
+#include "support/Steps.h"
+#include "support/Targets.h"
 
 using namespace scenario;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
 constexpr const char* kShowMore = "call org/lumora/app/AppActivity showMore found";
 
 // Lines of the creation of the screen that `sceneLine` asks for: the request
@@ -45,7 +46,8 @@ TEST(SettingsPanel, MoreAppsCallsThePlatformHalfASecondAfterTheTapAndTheActivity
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.activity);
-        auto r = runScript("wait 0.5\ndown 708 886\nframes 1\nup 708 886\nwait 0.15\ndump\nwait 0.6\n",
+        auto r = runScript("wait 0.5\n" + down(target::panelMoreApps) + "frames 1\n" + up(target::panelMoreApps) +
+                               "wait 0.15\ndump\nwait 0.6\n",
                            {.scene = c.activity});
         ASSERT_EQ(r.exitCode, 0) << r.stderrText;
         ASSERT_EQ(r.count(kShowMore), 1);
@@ -61,7 +63,8 @@ TEST(SettingsPanel, MoreAppsCallsThePlatformHalfASecondAfterTheTapAndTheActivity
 
 TEST(SettingsPanel, BackButtonUnderAnOpenPopupNeitherPulsesNorOpensAnother)
 {
-    auto r = runScript("wait 0.5\nkey 6\nwait 0.3\ntap 60 886\nwait 0.1\ndump\n", {.scene = "Level7"});
+    auto r = runScript("wait 0.5\n" + backKey() + "wait 0.3\n" + tap(target::panelBack) + "wait 0.1\ndump\n",
+                       {.scene = "Level7"});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     EXPECT_EQ(r.findAll("Layer", "ExitPopoupView").size(), 1u);
     EXPECT_EQ(r.count("settings set rectads true"), 1);

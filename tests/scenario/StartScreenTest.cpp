@@ -2,16 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "support/Scenario.h"
+#include "support/Steps.h"
 
 using namespace scenario;
 
-namespace {
-constexpr double kFrame = 1.0 / 60;
-}
-
 TEST(StartScreen, TapsOnlyLogAndBackIsIgnoredTheTitleMenuStillComesAt5_1)
 {
-    auto r = runScript("wait 1\ntap 100 200\nkey 6\nwait 0.5\ncancel 300 400\nwait 3.6\n", {});
+    auto r = runScript("wait 1\ntap 100 200\n" + backKey() + "wait 0.5\ncancel 300 400\nwait 3.6\n", {});
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     EXPECT_TRUE(r.has("log lumora: Vec2(scalefactorx*100,scalefactory*200)"));
     // A cancelled touch is handled as an ended one.

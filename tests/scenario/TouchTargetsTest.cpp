@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "support/Scenario.h"
+#include "support/Steps.h"
+#include "support/Targets.h"
 
 using namespace scenario;
 
@@ -44,8 +46,7 @@ const Target kBack{"btnback_1.png"}, kMoreApps{"Setting_5.png"};
 std::vector<Screen> screens()
 {
     // Hints are used up after three taps; the fourth opens the more-hints popup.
-    std::string fourHints;
-    for (int i = 0; i < 4; ++i) fourHints += "tap 729 887\nwait 0.3\n";
+    auto fourHints = [](lum::Vec2 hint) { return repeat(tap(hint) + "wait 0.3\n", 4); };
     return {
         {"title menu", "MainScreen", "wait 6\ndump\n", {{"MS_Btn_1.png"}, {"MS_Btn_2.png"}}, {}},
         {"activity selection",
@@ -55,14 +56,14 @@ std::vector<Screen> screens()
          {}},
         {"exit popup",
          "Level1",
-         "wait 1\nkey 6\nwait 1\ndump\n",
+         "wait 1\n" + backKey() + "wait 1\ndump\n",
          {{"exit_yes.png"}, {"exit_more.png"}, {"exit_no.png"}},
          {}},
         {"stories", "Level1", "wait 2\ndump\n", {kBack, kMoreApps, {"LS_Prev.png"}, {"LS_Next.png"}}, {}},
         {"word search", "Level2", "wait 2\ndump\n", {kBack, {"Level2_Hint.png"}}, {}},
         {"word search popup",
          "Level2",
-         "wait 1\n" + fourHints + "wait 1\ndump\n",
+         "wait 1\n" + fourHints(target::wordSearchHint) + "wait 1\ndump\n",
          {{"MoreHintBtn_1.png"}, {"MoreHintBtn_2.png"}},
          {}},
         // The prayers share their arrow picture with the colouring screen, where
@@ -74,7 +75,7 @@ std::vector<Screen> screens()
         {"spelling", "Level6", "wait 2\ndump\n", {kBack, {"Img_Hint_1.png"}, {"square.png", 51, 51}}, {}},
         {"spelling popup",
          "Level6",
-         "wait 1\n" + fourHints + "wait 1\ndump\n",
+         "wait 1\n" + fourHints(target::spellingHint) + "wait 1\ndump\n",
          {{"MoreHintBtn_1.png"}, {"MoreHintBtn_2.png"}},
          {}},
         {"learning cards",

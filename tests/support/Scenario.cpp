@@ -23,6 +23,9 @@
 #include <regex>
 #include <sstream>
 
+#include "support/Steps.h"
+#include "support/Targets.h"
+
 #ifndef LUMORA_BINARY
 #error "LUMORA_BINARY must name the lumora executable"
 #endif
@@ -350,12 +353,7 @@ RunResult runScript(const std::string& script, const RunOptions& options)
     return r;
 }
 
-std::string tapOn(const DumpNode& n) { return "tap " + number(n.cx()) + " " + number(n.cy()); }
-
 namespace {
-
-// The number buttons' centres, in the order the log line lists the answers.
-const std::pair<int, int> kAnswerCentres[] = {{164, 525}, {384, 525}, {604, 525}, {164, 355}, {384, 355}, {604, 355}};
 
 int numberOf(const std::string& word)
 {
@@ -382,10 +380,9 @@ std::string tapAnswer(const RunResult& r, int sum, bool right)
     int answer = numberOf(last[2]) + numberOf(last[3]);
     std::istringstream answers(last[4]);
     int n = 0;
-    for (int place = 0; answers >> n; ++place) {
+    for (int place = 0; place < lumora::corner::Gate::kAnswers && answers >> n; ++place) {
         if ((n == answer) != right) continue;
-        auto [x, y] = kAnswerCentres[place];
-        return "tap " + std::to_string(x) + " " + std::to_string(y) + "\nwait 0.2\n";
+        return tap(target::gateAnswer(place)) + "wait 0.2\n";
     }
     ADD_FAILURE() << "no such answer among " << last[4];
     return "";

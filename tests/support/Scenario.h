@@ -71,10 +71,6 @@ struct RunResult {
 
 RunResult runScript(const std::string& script, const RunOptions& options = {});
 
-// "tap X Y" for the centre of a dumped node's box (boxes of a screen's direct
-// children are in screen space = design units when the screen is unsqueezed).
-std::string tapOn(const DumpNode& n);
-
 // --- the grown-ups' corner -------------------------------------------------------
 
 // "tap X Y" (and a short wait) on the right or a wrong answer of the gate's sum
