@@ -10,21 +10,25 @@
 #include <vector>
 
 #include "support/Scenario.h"
+#include "support/Steps.h"
+#include "support/Targets.h"
 
 namespace {
 
+using scenario::backKey;
+using scenario::passingTheGate;
 using scenario::RunOptions;
 using scenario::RunResult;
 using scenario::runScript;
+using scenario::tap;
 
 // The selection screen's more-apps button asks for showMore 0.5 s after the tap.
-constexpr const char* kOpenOnSelection = "wait 0.2\ntap 700 866\nwait 0.6\n";
-// The choices' buttons, as the corner lays them out.
-constexpr const char* kTapMusic = "tap 384 760\nwait 0.2\n";
-constexpr const char* kTapQuieter = "tap 159 515\nwait 0.2\n";
-constexpr const char* kTapBack = "tap 384 135\nwait 0.2\n";
-
-using scenario::passingTheGate;
+const std::string kOpenOnSelection = "wait 0.2\n" + tap(target::selectionMoreApps) + "wait 0.6\n";
+// The title menu's more-apps button once it has landed: the middle of its box.
+constexpr lum::Vec2 kTitleMoreApps{224, 76};
+const std::string kTapMusic = tap(target::cornerMusic) + "wait 0.2\n";
+const std::string kTapQuieter = tap(target::cornerQuieter) + "wait 0.2\n";
+const std::string kTapBack = tap(target::cornerBack) + "wait 0.2\n";
 
 std::vector<std::string> gameLines(const RunResult& r)
 {
@@ -65,7 +69,7 @@ TEST(CornerRun, TheChoicesAreKeptAcrossTwoStartsOnBothPlatforms)
         // the corner shows what was chosen.
         RunOptions second{.scene = "MainScreen",
                           .extraArgs = {"--platform", platform, "--desktop-file", file, "--audio-trace", audio}};
-        RunResult again = runScript(passingTheGate("wait 5.5\ntap 224 76\nwait 0.8\n", second), second);
+        RunResult again = runScript(passingTheGate("wait 5.5\n" + tap(kTitleMoreApps) + "wait 0.8\n", second), second);
         ASSERT_EQ(again.exitCode, 0) << again.stderrText;
         EXPECT_TRUE(again.has("log corner: the gate is passed: the family's choices (music off, sound level 7 of 10)"))
             << again.trace;
@@ -133,10 +137,11 @@ TEST(CornerRun, TheGameRunsOnBeneathTheCornerUntouched)
     // opened and left at once after the same time; then the same taps on the
     // game. The game's lines are the same, byte for byte.
     RunOptions o{.scene = "Level1"};
-    const std::string open = "wait 0.3\ntap 708 886\nwait 0.7\n";
-    const std::string after = "wait 0.5\ntap 60 886\nwait 0.5\ntap 204 108\nwait 1\n";
-    std::string used = passingTheGate(open, o) + kTapMusic + kTapQuieter +
-                       "down 384 760\nmove 384 500\nwait 0.2\nup 384 500\nwait 0.2\n" + kTapBack;
+    const std::string open = "wait 0.3\n" + tap(target::panelMoreApps) + "wait 0.7\n";
+    const std::string after = "wait 0.5\n" + tap(target::panelBack) + "wait 0.5\n" + tap(target::popupYes) + "wait 1\n";
+    // The slip: down on the music switch, off it and up elsewhere.
+    std::string used = passingTheGate(open, o) + kTapMusic + kTapQuieter + scenario::down(target::cornerMusic) +
+                       "move 384 500\nwait 0.2\nup 384 500\nwait 0.2\n" + kTapBack;
     // The same frames with nothing for the corner but the back key at the end.
     std::string idle;
     std::istringstream in(used.substr(open.size()));
@@ -144,7 +149,7 @@ TEST(CornerRun, TheGameRunsOnBeneathTheCornerUntouched)
         if (line.rfind("tap ", 0) == 0) idle += "frames 1\n";
         else if (line.rfind("wait ", 0) == 0) idle += line + "\n";
     }
-    idle += "key 6\n";
+    idle += backKey();
 
     RunResult a = runScript(used + after, o);
     RunResult b = runScript(open + idle + after, o);
@@ -201,7 +206,7 @@ TEST(CornerRun, BothPlatformsDrawTheSameCorner)
         SCOPED_TRACE(platform);
         RunOptions o{.scene = "LevelScreen", .extraArgs = {"--platform", platform}};
         std::string gate = shots + "/gate-" + platform + ".png", choices = shots + "/choices-" + platform + ".png";
-        std::string script = "wait 0.2\ntap 700 866\nwait 0.6\nshot " + gate + "\n";
+        std::string script = kOpenOnSelection + "shot " + gate + "\n";
         script = passingTheGate(script, o) + "shot " + choices + "\n";
         RunResult r = runScript(script, o);
         ASSERT_EQ(r.exitCode, 0) << r.stderrText;

@@ -117,7 +117,8 @@ struct Home {
     }
 };
 
-inline std::vector<std::string> lumora(std::vector<std::string> args)
+// The game's command line: the binary, `args`, then the build's assets.
+inline std::vector<std::string> gameCommand(std::vector<std::string> args)
 {
     args.insert(args.begin(), LUMORA_BINARY);
     args.push_back("--assets");

@@ -22,10 +22,15 @@
 #include "desktop/WindowKit.h"
 #include "engine/backends/image/PngImage.h"
 #include "support/Scenario.h"
+#include "support/Steps.h"
+#include "support/Targets.h"
 
 namespace {
 
 using namespace windowkit;
+using scenario::backKey;
+using scenario::repeat;
+using scenario::tap;
 
 int lineCount(const std::string& s)
 {
@@ -50,7 +55,7 @@ TEST(WindowRun, AWindowThatCannotBeOpenedIsOneClearLineAndExitOne)
     for (const Case& c : cases) {
         Home home;
         auto started = Clock::now();
-        scenario::Process p = scenario::run(lumora({}), home.env(c.env));
+        scenario::Process p = scenario::run(gameCommand({}), home.env(c.env));
         double seconds = std::chrono::duration<double>(Clock::now() - started).count();
         ASSERT_TRUE(p.started) << p.startError;
         EXPECT_EQ(p.exitCode, 1) << c.says;
@@ -83,7 +88,7 @@ TEST(WindowRun, TheTerminalShowsNoLayoutLinesAndTheLogFileHasThemAll)
     for (const Case& c : cases) {
         std::vector<std::string> args = {"--script", script, "--scene", "LevelScreen"};
         if (c.verbose) args.push_back("--verbose");
-        scenario::Process p = scenario::run(lumora(args), home.env(c.env));
+        scenario::Process p = scenario::run(gameCommand(args), home.env(c.env));
         ASSERT_EQ(p.exitCode, 0) << p.err;
         std::string terminal = p.out + p.err;
         std::string log = scenario::readFile(c.log.string());
@@ -106,7 +111,7 @@ TEST(WindowRun, SigintSigtermAndSighupEndTheWindowPromptlyWithTheSettingsFlushed
     for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
         const std::string trace = (home.dir.path / "trace.txt").string();
         fs::remove(home.log());
-        Child game(lumora({"--trace", trace}), home.env({"DISPLAY=" + display.name()}),
+        Child game(gameCommand({"--trace", trace}), home.env({"DISPLAY=" + display.name()}),
                    (home.dir.path / "out").string(), (home.dir.path / "err").string());
         ASSERT_TRUE(game.started());
         // Running once the start hook has logged and a few frames have passed.
@@ -142,15 +147,16 @@ TEST(WindowRun, TheScreenShowsTheWholePictureAfterFramesShownInPart)
     // With seed 1, MUHAMMAD is the bottom row's fourth to eleventh letters.
     const std::string drags = "wait 1.5\ndrag 150 450 600 450 30\nwait 1\ndrag 208 204 608 204 30\n";
     const fs::path shot = home.dir.path / "whole.png", trace = home.dir.path / "trace.txt";
-    scenario::Process headless = scenario::run(lumora({"--headless", "--seed", "1", "--scene", "Level2", "--script",
-                                                       home.script(drags + "wait 4\nshot " + shot.string() + "\n")}),
-                                               home.env());
+    scenario::Process headless =
+        scenario::run(gameCommand({"--headless", "--seed", "1", "--scene", "Level2", "--script",
+                                   home.script(drags + "wait 4\nshot " + shot.string() + "\n")}),
+                      home.env());
     ASSERT_EQ(headless.exitCode, 0) << headless.err;
     lum::image::Picture whole;
     ASSERT_EQ(lum::image::decodePng(scenario::readFile(shot.string()), whole), lum::ImageFailure::None);
 
-    Child game(lumora({"--script", home.script(drags + "wait 8\n"), "--scene", "Level2", "--seed", "1", "--trace",
-                       trace.string()}),
+    Child game(gameCommand({"--script", home.script(drags + "wait 8\n"), "--scene", "Level2", "--seed", "1", "--trace",
+                            trace.string()}),
                home.env({"DISPLAY=" + display.name()}), (home.dir.path / "out").string(),
                (home.dir.path / "err").string());
     ASSERT_TRUE(game.started());
@@ -225,18 +231,16 @@ void expectSameTrace(const std::vector<std::string>& window, const std::vector<s
 }
 
 // The same choice twice on the selection screen: the second asks for an interstitial.
-constexpr const char* kSecondChoice =
-    "wait 0.5\ntap 386 295\nwait 1.6\nkey 6\nwait 0.4\ntap 204 108\nwait 0.8\n"
-    "tap 386 295\nwait 3\n";
+const std::string kSecondChoice = "wait 0.5\n" + tap(target::selectionButton) + "wait 1.6\n" + backKey() +
+                                  "wait 0.4\n" + tap(target::popupYes) + "wait 0.8\n" + tap(target::selectionButton) +
+                                  "wait 3\n";
 // Hints used up, then the more-hints popup's video button.
-constexpr const char* kWordSearchHints =
-    "wait 0.5\ntap 729 887\nwait 0.3\ntap 729 887\nwait 0.3\ntap 729 887\n"
-    "wait 0.3\ntap 729 887\nwait 0.5\n";
-constexpr const char* kWordSearchVideo = "tap 261 409\n";
-constexpr const char* kSpellingHints =
-    "wait 0.5\ntap 729 887\nwait 0.1\ntap 729 887\nwait 0.1\ntap 729 887\n"
-    "wait 0.1\ntap 729 887\nwait 0.5\n";
-constexpr const char* kSpellingVideo = "tap 261 459\n";
+const std::string kWordSearchHints =
+    "wait 0.5\n" + repeat(tap(target::wordSearchHint) + "wait 0.3\n", 3) + tap(target::wordSearchHint) + "wait 0.5\n";
+const std::string kWordSearchVideo = tap(target::wordSearchVideo);
+const std::string kSpellingHints =
+    "wait 0.5\n" + repeat(tap(target::spellingHint) + "wait 0.1\n", 3) + tap(target::spellingHint) + "wait 0.5\n";
+const std::string kSpellingVideo = tap(target::spellingVideo);
 constexpr const char* kAfterVideo = "wait 4\ndump\n";
 
 struct AnswerCase {
@@ -255,10 +259,10 @@ std::vector<AnswerCase> answerCases()
     const std::string paid = "setting AllowApplovin bool true\n";
     return {
         {"an interstitial", "LevelScreen", kSecondChoice, kSecondChoice, "showInterstitial"},
-        {"a word search video", "Level2", std::string(kWordSearchHints) + kWordSearchVideo + kAfterVideo,
-         std::string(kWordSearchHints) + kWordSearchVideo + paid + kAfterVideo, "ShowRewardedVideo"},
-        {"a spelling video", "Level6", std::string(kSpellingHints) + kSpellingVideo + kAfterVideo,
-         std::string(kSpellingHints) + kSpellingVideo + paid + kAfterVideo, "ShowRewardedVideo"},
+        {"a word search video", "Level2", kWordSearchHints + kWordSearchVideo + kAfterVideo,
+         kWordSearchHints + kWordSearchVideo + paid + kAfterVideo, "ShowRewardedVideo"},
+        {"a spelling video", "Level6", kSpellingHints + kSpellingVideo + kAfterVideo,
+         kSpellingHints + kSpellingVideo + paid + kAfterVideo, "ShowRewardedVideo"},
     };
 }
 
@@ -269,7 +273,7 @@ std::vector<std::string> windowTrace(const Home& home, const AnswerCase& c, std:
     std::vector<std::string> args = {"--seed",  "1",           "--scene", c.scene, "--script", home.script(c.window),
                                      "--trace", trace.string()};
     args.insert(args.end(), more.begin(), more.end());
-    scenario::Process p = scenario::run(lumora(args), home.env({"SDL_VIDEODRIVER=offscreen"}));
+    scenario::Process p = scenario::run(gameCommand(args), home.env({"SDL_VIDEODRIVER=offscreen"}));
     EXPECT_EQ(p.exitCode, 0) << p.err;
     return traceLines(trace);
 }
@@ -281,8 +285,8 @@ TEST(WindowRun, TheDesktopAnswersThePlatformCallsAsThePhoneWithoutAnAdNetwork)
         Home home;
         const std::vector<std::string> window = windowTrace(home, c);
         const fs::path trace = home.dir.path / "headless.trace";
-        scenario::Process h = scenario::run(lumora({"--headless", "--seed", "1", "--scene", c.scene, "--script",
-                                                    home.script(c.headless), "--trace", trace.string()}),
+        scenario::Process h = scenario::run(gameCommand({"--headless", "--seed", "1", "--scene", c.scene, "--script",
+                                                         home.script(c.headless), "--trace", trace.string()}),
                                             home.env());
         ASSERT_EQ(h.exitCode, 0) << h.err;
         const std::vector<std::string> headless = traceLines(trace);
@@ -293,7 +297,7 @@ TEST(WindowRun, TheDesktopAnswersThePlatformCallsAsThePhoneWithoutAnAdNetwork)
         if (std::string(c.call) == "ShowRewardedVideo") {
             // Granted on the frame after the request, as on the phone.
             const double asked = timeOf(window, "ShowRewardedVideo");
-            EXPECT_NEAR(timeOf(window, "settings set AllowApplovin false", asked), asked + 1.0 / 60, 0.002);
+            EXPECT_NEAR(timeOf(window, "settings set AllowApplovin false", asked), asked + scenario::kFrame, 0.002);
             EXPECT_NE(log.find("platform: rewarded video: no ad network, paid out at once"), std::string::npos) << log;
         }
     }
@@ -364,7 +368,7 @@ TEST(WindowRun, TheTourInAWindowTracesAsTheHeadlessTour)
         std::vector<std::string> env;
         if (headless) args.insert(args.begin(), "--headless");
         else env.push_back("DISPLAY=" + display.name());
-        scenario::Process p = scenario::run(lumora(args), home.env(env));
+        scenario::Process p = scenario::run(gameCommand(args), home.env(env));
         ASSERT_EQ(p.exitCode, 0) << folder << ": " << p.err;
         traces[headless ? 0 : 1] = traceLines(trace);
         for (const std::string& shot : shots) EXPECT_TRUE(fs::exists(folder / shot)) << folder / shot;
@@ -382,7 +386,7 @@ struct CornerCase {
     // After the more-apps button was pressed and the corner is up; "PASS" and
     // "WRONG" stand for the taps on the gate's answers (found headless: the
     // same seed draws the same sums).
-    const char* script;
+    std::string script;
     std::vector<const char*> logged;  // lines of the log file, in order
     bool leaves;                      // back to the game
 };
@@ -393,7 +397,7 @@ TEST_P(WindowCorner, AnswersTheMoreAppsButton)
 {
     const CornerCase& c = GetParam();
     Home home;
-    const std::string opening = "wait 0.5\ntap 700 866\nwait 1.0\n";
+    const std::string opening = "wait 0.5\n" + tap(target::selectionMoreApps) + "wait 1.0\n";
     const scenario::RunOptions headless{.scene = "LevelScreen", .seed = 3};
     std::string rest = c.script;
     if (auto at = rest.find("PASS"); at != std::string::npos)
@@ -401,7 +405,7 @@ TEST_P(WindowCorner, AnswersTheMoreAppsButton)
     if (auto at = rest.find("WRONG"); at != std::string::npos)
         rest.replace(at, 5, scenario::tapAnswer(scenario::runScript(opening, headless), 1, false));
     std::string script = home.script(opening + rest + "wait 0.3\n");
-    scenario::Process p = scenario::run(lumora({"--script", script, "--scene", "LevelScreen", "--seed", "3"}),
+    scenario::Process p = scenario::run(gameCommand({"--script", script, "--scene", "LevelScreen", "--seed", "3"}),
                                         home.env({"SDL_VIDEODRIVER=offscreen"}));
     ASSERT_EQ(p.exitCode, 0) << p.err;
     std::string log = scenario::readFile(home.log().string());
@@ -417,12 +421,13 @@ TEST_P(WindowCorner, AnswersTheMoreAppsButton)
 INSTANTIATE_TEST_SUITE_P(
     WindowRun, WindowCorner,
     ::testing::Values(
-        CornerCase{"TheBackButtonReturns", "tap 384 135\n", {"corner: back to the game (the back button)"}, true},
-        CornerCase{"TheBackKeyReturns", "key 6\n", {"corner: back to the game (the back key)"}, true},
+        CornerCase{
+            "TheBackButtonReturns", tap(target::cornerBack), {"corner: back to the game (the back button)"}, true},
+        CornerCase{"TheBackKeyReturns", backKey(), {"corner: back to the game (the back key)"}, true},
         CornerCase{"AWrongAnswerReturns", "WRONG", {"corner: back to the game (a wrong answer)"}, true},
         CornerCase{"TapsOnNothingDoNothing", "tap 40 40\ntap 700 1000\ntap 384 660\n", {}, false},
         CornerCase{"PassedItLeadsToTheStorePageCard",
-                   "PASS\ntap 384 315\nwait 0.3\ntap 384 512\n",
+                   "PASS\n" + tap(target::cornerMoreApps) + "wait 0.3\ntap 384 512\n",  // a tap on the card closes it
                    {"corner: the gate is passed", "corner: more apps: the store page",
                     "platform: more apps: the store page's card is shown", "platform: more apps: the card was closed"},
                    false}),

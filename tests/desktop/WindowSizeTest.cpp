@@ -42,7 +42,7 @@ public:
     GameWindow(const Home& home, const PrivateDisplay& display, std::vector<std::string> args = {"--scene", "Level5"})
         : home_(home), display_(display)
     {
-        game_ = std::make_unique<Child>(lumora(std::move(args)), home.env({"DISPLAY=" + display.name()}),
+        game_ = std::make_unique<Child>(gameCommand(std::move(args)), home.env({"DISPLAY=" + display.name()}),
                                         (home.dir.path / "game.out").string(), err().string());
         const std::string id = tool({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Lumora$"});
         window_ = id.substr(0, id.find('\n'));

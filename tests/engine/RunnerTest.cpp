@@ -5,9 +5,11 @@
 #include <algorithm>
 
 #include "support/Scenario.h"
+#include "support/Steps.h"
 
 namespace {
 
+using scenario::backKey;
 using scenario::RunResult;
 using scenario::runScript;
 
@@ -170,7 +172,7 @@ TEST(Runner, DumpWritesTheRunningSceneTree)
 TEST(Runner, EndOfTheEngineEndsTheRun)
 {
     // The title menu's back key closes the app: nothing of the script runs after.
-    RunResult r = runScript("wait 6\nkey 6\nwait 1\ndump\n");
+    RunResult r = runScript("wait 6\n" + backKey() + "wait 1\ndump\n");
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
     ASSERT_FALSE(r.lines.empty());
     EXPECT_EQ(r.lines.back().text, "end");

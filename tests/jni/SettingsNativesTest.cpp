@@ -25,6 +25,8 @@
 #include "engine/settings/PlatformWrites.h"
 #include "jni/JavaVm.h"
 #include "support/Scenario.h"
+#include "support/Steps.h"
+#include "support/Targets.h"
 
 namespace {
 
@@ -32,8 +34,7 @@ using jnitest::env;
 using jnitest::kProbe;
 using jnitest::kStandIn;
 namespace platform = lumora::platform;
-
-constexpr double kFrame = 1.0 / 60;
+using scenario::kFrame;
 
 void registerOnce(const char* classPath)
 {
@@ -313,7 +314,7 @@ public:
         lumora::desktop::playScript(commands, host);
     }
 
-    // "tap X Y" at the centre of the first visible sprite showing `file`.
+    // A tap at the centre of the first visible sprite showing `file`.
     std::string tapOn(const char* file)
     {
         const lum::Node* n = findSprite(lum::Director::get().runningScene(), file);
@@ -323,7 +324,7 @@ public:
         }
         lum::Size s = n->contentSize();
         lum::Vec2 c = n->convertToWorldSpace({s.width / 2, s.height / 2});
-        return "tap " + std::to_string(c.x) + " " + std::to_string(c.y) + "\nframes 1\n";
+        return scenario::tap(c) + "frames 1\n";
     }
 
     // Frames until `done` holds; the reward comes from a Java thread in real
@@ -353,8 +354,6 @@ private:
     scenario::TempDir dir_;
 };
 
-std::string tapAt(lum::Vec2 p) { return "tap " + std::to_string(p.x) + " " + std::to_string(p.y) + "\nwait 0.1\n"; }
-
 TEST(RewardOverJni, TheStandInsVideoPaysOutTheWordSearchHints)
 {
     GameOverJni game("Level2");
@@ -371,9 +370,10 @@ TEST(RewardOverJni, TheStandInsVideoPaysOutTheWordSearchHints)
 TEST(RewardOverJni, TheStandInsVideoPaysOutTheSpellingHints)
 {
     GameOverJni game("Level6");
-    for (int i = 0; i < 4; ++i) game.play(tapAt(lumora::spelling::kHintButtonPos));  // three hints, then the popup
+    // Three hints, then the popup.
+    for (int i = 0; i < 4; ++i) game.play(scenario::tap(target::spellingHint) + "wait 0.1\n");
     EXPECT_EQ(lumora::GameApp::current()->state().totalHint, 0);
-    game.play("wait 0.5\n" + tapAt(lumora::spelling::kPopupVideoPos));
+    game.play("wait 0.5\n" + scenario::tap(target::spellingVideo) + "wait 0.1\n");
     ASSERT_TRUE(game.framesUntil(
         [] { return lumora::GameApp::current()->state().totalHint == lumora::spelling::kRewardHints; }));
     EXPECT_FALSE(lum::Settings::get().getBool(platform::kRewardKey));

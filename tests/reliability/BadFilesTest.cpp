@@ -13,6 +13,8 @@
 
 #include "engine/settings/Settings.h"
 #include "support/Scenario.h"
+#include "support/Steps.h"
+#include "support/Targets.h"
 
 extern char** environ;
 
@@ -82,15 +84,15 @@ RunOptions options(std::string scene, std::vector<std::string> extraArgs = {},
     return o;
 }
 
-constexpr const char* kChooseFirst = "wait 1\ntap 386 295\nwait 1.5\n";  // selection button 1
-constexpr const char* kTurnPage = "wait 1\ntap 740 400\nwait 1\n";       // the story's next arrow
+const std::string kChooseFirst = "wait 1\n" + scenario::tap(target::selectionButton) + "wait 1.5\n";  // button 1
+const std::string kTurnPage = "wait 1\n" + scenario::tap(target::storyNext) + "wait 1\n";
 
 struct BadAsset {
     const char* what;
     std::string bytes;
     const char* replaces;
     const char* scene;
-    const char* script;
+    std::string script;
     const char* logLine;
 };
 

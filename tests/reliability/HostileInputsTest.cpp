@@ -14,11 +14,17 @@
 #include <functional>
 
 #include "support/Scenario.h"
+#include "support/Steps.h"
+#include "support/Targets.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using scenario::repeat;
 using scenario::writeFile;
+
+// The selection's first button: its fireworks, then the stories.
+const std::string kChooseFirst = "wait 1\n" + scenario::tap(target::selectionButton) + "wait 3\n";
 
 constexpr scenario::Limits kBounds{.seconds = 60, .peakMb = 600};
 
@@ -41,14 +47,6 @@ Setup withScript(std::string text, std::vector<std::string> more = {})
         args.insert(args.end(), more.begin(), more.end());
         return args;
     };
-}
-
-std::string repeat(const std::string& s, size_t n)
-{
-    std::string out;
-    out.reserve(s.size() * n);
-    for (size_t i = 0; i < n; ++i) out += s;
-    return out;
 }
 
 // Seventeen values of 65,000 bytes: the seventeenth would take the file past 1 MiB.
@@ -230,11 +228,11 @@ TEST(HostileInputs, EachGivesItsLineAndStaysWithinBounds)
          "log lumora: asset: unreadable Station.ttf"},
         {"particles: a lifespan of 1e999 and a billion particles",
          withAsset("fireworksParticles.plist", fireworksWith({{"particleLifespan", "1e999"}, {"maxParticles", "1e9"}}),
-                   "wait 1\ntap 386 295\nwait 3\n", "LevelScreen"),
+                   kChooseFirst, "LevelScreen"),
          0, "log lumora: asset: clamped maxParticles in fireworksParticles.plist", "asset: unreadable"},
         {"particles: 10,000 living 1e-30 s",
-         withAsset("fireworksParticles.plist", everlastingFireworks(), "wait 1\ntap 386 295\nwait 3\n", "LevelScreen"),
-         0, "log lumora: asset: clamped maxParticles in fireworksParticles.plist"},
+         withAsset("fireworksParticles.plist", everlastingFireworks(), kChooseFirst, "LevelScreen"), 0,
+         "log lumora: asset: clamped maxParticles in fireworksParticles.plist"},
         // Coordinates.
         {"coordinates: Level9 to 3e38 and 1e7", withScript(stroke, {"--scene", "Level9"}), 0,
          "log lumora: Img_Objects[1]=(Vec2(POSX* 0,POSY* 0));"},

@@ -9,6 +9,8 @@
 #include <filesystem>
 
 #include "support/Scenario.h"
+#include "support/Steps.h"
+#include "support/Targets.h"
 
 namespace {
 
@@ -66,7 +68,8 @@ TEST(SettingsWriteFailure, TheOldFileStaysOneLineIsLoggedAndTheGameGoesOn)
         fs::create_directory(dir / "store");
         scenario::writeFile(dir / "old.json", old);
         // Choosing an activity writes "rectads" and flushes, as every screen's creation does.
-        scenario::writeFile(dir / "script.txt", "wait 1\ntap 386 295\nwait 1.5\nkey 6\nwait 0.5\n");
+        scenario::writeFile(dir / "script.txt", "wait 1\n" + scenario::tap(target::selectionButton) + "wait 1.5\n" +
+                                                    scenario::backKey() + "wait 0.5\n");
 
         scenario::Process p = scenario::run({"unshare", "--mount", "--propagation", "private", "sh", "-c", kInNamespace,
                                              "sh", dir.string(), LUMORA_BINARY, c.mode});
