@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstddef>
+#include <cstring>
 
 namespace lum::sdl {
 
@@ -124,6 +125,8 @@ GlState::GlState()
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    finishOnSwitch_ = renderer && std::strstr(renderer, "llvmpipe");
 }
 
 GlState::~GlState()
@@ -161,9 +164,16 @@ void GlState::forget(GLuint texture)
     if (bound_ == texture) bound_ = 0;
 }
 
+void GlState::framebuffer(GLuint fbo)
+{
+    if (fbo != fbo_ && finishOnSwitch_) glFinish();
+    fbo_ = fbo;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+}
+
 void GlState::target(GLuint fbo, int x, int y, int w, int h, float unitsX, float unitsY)
 {
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    framebuffer(fbo);
     glViewport(x, y, w, h);
     glUniform2f(scaleLoc_, 2.0f / unitsX, 2.0f / unitsY);
 }

@@ -49,6 +49,8 @@ public:
     void forget(GLuint texture);
     // Draws into `fbo`, w x h pixels showing `unitsX` x `unitsY` canvas units.
     void target(GLuint fbo, int x, int y, int w, int h, float unitsX, float unitsY);
+    // Binds `fbo` for drawing; see finishOnSwitch_.
+    void framebuffer(GLuint fbo);
     // The vertices uploaded once, then one draw call per command; adds to the counts.
     void draw(const std::vector<Vertex>& verts, const std::vector<Command>& cmds, int& drawCalls, int& quads);
 
@@ -62,6 +64,16 @@ private:
     std::unordered_set<GLuint> nearest_;  // textures set to nearest filtering (all others linear)
     BlendState blend_;
     bool blendKnown_ = false;
+    GLuint fbo_ = 0;
+    // Mesa's llvmpipe bins each framebuffer's drawing into a "scene" and lets
+    // go of the textures a scene drew from only when it takes that scene up
+    // again, the first idle one in turn. A switch of framebuffer while the
+    // last scene still rasterises opens another one, and after the render
+    // target's screen is gone nothing opens it again: the pictures of that
+    // frame stayed in memory for good (20 MB after the colouring screen).
+    // Finished at each switch, one scene does all the work. A GPU driver
+    // needs no such wait, so it is made on llvmpipe only.
+    bool finishOnSwitch_ = false;
 };
 
 }  // namespace lum::sdl
