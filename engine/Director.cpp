@@ -324,6 +324,7 @@ void Director::reset()
     actions_ = std::make_unique<ActionManager>();
     textures_->clear();
     textures_->setKeepBytes(TextureCache::kDefaultKeepBytes);
+    textures_->setCeilingBytes(TextureCache::kDefaultCeilingBytes);
     stats_->release(renderer());
     dispatcher_.reset();
     time_ = runningTime_ = 0;
@@ -429,6 +430,9 @@ TextureCache::Use TextureCache::use(const std::string& file)
             t = {};  // no size either: nothing drawn, nothing hit
         }
         it = cache_.emplace(file, Entry{t}).first;
+        Use use(this, &it->second);
+        if (t) letGoUnused();  // room for it
+        return use;
     }
     return Use(this, &it->second);
 }
@@ -470,20 +474,35 @@ void TextureCache::setKeepBytes(size_t bytes)
     released_ = true;
 }
 
+void TextureCache::setCeilingBytes(size_t bytes)
+{
+    ceilingBytes_ = bytes;
+    released_ = true;
+}
+
 void TextureCache::trim()
 {
     if (!released_) return;
     released_ = false;
+    letGoUnused();
+}
+
+void TextureCache::letGoUnused()
+{
     // The unused ones, most recently used first: those that fit the budget stay.
     std::vector<std::map<std::string, Entry>::iterator> unused;
-    for (auto it = cache_.begin(); it != cache_.end(); ++it)
-        if (it->second.uses == 0 && it->second.texture) unused.push_back(it);
+    size_t inUse = 0;
+    for (auto it = cache_.begin(); it != cache_.end(); ++it) {
+        if (it->second.uses > 0) inUse += bytesOf(it->second);
+        else if (it->second.texture) unused.push_back(it);
+    }
     std::sort(unused.begin(), unused.end(), [](auto a, auto b) { return a->second.lastUse > b->second.lastUse; });
+    const size_t budget = std::min(keepBytes_, ceilingBytes_ > inUse ? ceilingBytes_ - inUse : 0);
     size_t kept = 0;
     Renderer& r = Director::get().renderer();
     for (auto it : unused) {
         const size_t bytes = bytesOf(it->second);
-        if (kept + bytes <= keepBytes_) {
+        if (kept + bytes <= budget) {
             kept += bytes;
             continue;
         }

@@ -182,6 +182,10 @@ private:
 // left and entered again soon (the selection screen between two activities)
 // then starts without decoding its pictures again. So when a screen is
 // replaced, what only it showed goes with it, on a phone's memory as here.
+// The budget shrinks as the pictures in use grow: kept ones stay only while
+// all that is held fits under the ceiling, and a new picture makes room at
+// once. A fade into a large screen, when both screens are in use, then holds
+// no more than that ceiling besides.
 // Missing files are logged once and give a texture with id 0 and size zero.
 class TextureCache {
     struct Entry {
@@ -221,6 +225,9 @@ public:
     // Pixel bytes of pictures nobody uses that may stay loaded.
     void setKeepBytes(size_t bytes);
     size_t keepBytes() const { return keepBytes_; }
+    // Pixel bytes of all pictures held, in use and kept, past which none is kept.
+    void setCeilingBytes(size_t bytes);
+    size_t ceilingBytes() const { return ceilingBytes_; }
     // Lets go of what no Use holds, past the keep budget (the director does it
     // at the end of every frame).
     void trim();
@@ -228,10 +235,13 @@ public:
 
 private:
     void release(Entry& e);
+    // Lets go of the unused past the budget that the pictures in use leave.
+    void letGoUnused();
     static size_t bytesOf(const Entry& e);
 
     std::map<std::string, Entry> cache_;  // entries stay put as it grows
     size_t keepBytes_ = kDefaultKeepBytes;
+    size_t ceilingBytes_ = kDefaultCeilingBytes;
     uint64_t generation_ = 1;
     uint64_t lastUse_ = 0;
     bool released_ = false;  // a Use went since the last trim
@@ -239,6 +249,9 @@ private:
 public:
     // Measured: keeps the selection screen's pictures across an activity.
     static constexpr size_t kDefaultKeepBytes = 16u << 20;
+    // Measured: above the selection screen's pictures beside the largest
+    // activity's, so that only a fade between two large screens drops them.
+    static constexpr size_t kDefaultCeilingBytes = 40u << 20;
 };
 
 }  // namespace lum

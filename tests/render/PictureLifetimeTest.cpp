@@ -142,4 +142,39 @@ TEST_F(PictureLifetime, TheKeepBudgetHoldsTheLastScreensPicturesForItsReturn)
     for (const std::string& f : livePictures()) EXPECT_TRUE(shown.count(f)) << f << " kept past a budget of zero";
 }
 
+TEST_F(PictureLifetime, PicturesInUseLeaveTheKeptOnlyWhatFitsUnderTheCeiling)
+{
+    lum::Director& d = lum::Director::get();
+    constexpr size_t kBackground = 768 * 1024 * 4;
+    d.textures().setKeepBytes(16 * kBackground);  // the budget alone would keep them all
+    d.textures().setCeilingBytes(3 * kBackground);
+    auto held = [&](std::initializer_list<const char*> files) {
+        std::vector<lum::Ref<lum::Sprite>> out;
+        for (const char* f : files) out.emplace_back(lum::Sprite::create(f));
+        return out;
+    };
+    held({"Level1_Bg.png", "Level2_Bg.png", "Level3_Bg.png"});
+    d.mainLoop(1.0 / 60);  // none in use: all three fit
+    EXPECT_EQ(livePictures(), (std::set<std::string>{"Level1_Bg.png", "Level2_Bg.png", "Level3_Bg.png"}));
+
+    // A new picture makes room at once, before the frame ends: the least recently used goes.
+    auto inUse = held({"Level4_Bg.png"});
+    EXPECT_EQ(livePictures(), (std::set<std::string>{"Level2_Bg.png", "Level3_Bg.png", "Level4_Bg.png"}));
+    auto more = held({"Level5_Bg.png", "Level6_Bg.png"});
+    EXPECT_EQ(livePictures(), (std::set<std::string>{"Level4_Bg.png", "Level5_Bg.png", "Level6_Bg.png"}));
+
+    // In use past the ceiling: they stay, and nothing besides them.
+    auto past = held({"Level7_Bg.png"});
+    d.mainLoop(1.0 / 60);
+    EXPECT_EQ(livePictures().size(), 4u);
+    EXPECT_TRUE(d.textures().holds("Level7_Bg.png"));
+
+    // Let go: the most recent ones that fit stay for a return.
+    more.clear();
+    past.clear();
+    inUse.clear();
+    d.mainLoop(1.0 / 60);
+    EXPECT_EQ(livePictures(), (std::set<std::string>{"Level4_Bg.png", "Level6_Bg.png", "Level7_Bg.png"}));
+}
+
 }  // namespace
