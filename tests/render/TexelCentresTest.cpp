@@ -1,8 +1,10 @@
-// Quads whose pixel centres fall on texel centres are sampled nearest: which
-// quads those are, and that a frame comes out as linear filtering draws it.
+// Quads whose pixel centres fall on texel centres are sampled nearest, and
+// pictures of one colour at any size: which quads those are, and that a frame
+// comes out as linear filtering draws it.
 // A background is drawn only where later opaque pixels leave it showing.
 // Quads that blend to nothing are left out, and only those.
 #include <cmath>
+#include <tuple>
 
 #include "RenderKit.h"
 #include "engine/render/TexelCentres.h"
@@ -91,6 +93,7 @@ TEST_F(TexelCentres, AFrameSampledNearestOnTexelCentresIsTheFrameSampledLinearly
         return {static_cast<uint8_t>(h), static_cast<uint8_t>(h >> 8), static_cast<uint8_t>(h >> 16),
                 static_cast<uint8_t>(128 + (h >> 25))};
     });
+    writeImage("plain.png", 100, 100, [](int, int) -> Color4 { return {200, 120, 40, 150}; });
     struct Case {
         const char* what;
         Vec2 at;  // the centre: whole pixels put an even-sized picture's corners on whole pixels
@@ -120,6 +123,15 @@ TEST_F(TexelCentres, AFrameSampledNearestOnTexelCentresIsTheFrameSampledLinearly
             s->setFlippedY(c.flipY);
             s->setOpacity(c.opacity);
             scene->addChild(s);
+        }
+        // One colour throughout: sampled nearest at any size, turned or not.
+        for (auto [at, scale, turn] : {std::tuple{Vec2{120.3f, 700.6f}, 0.64f, 0.0f},
+                                       std::tuple{Vec2{500.5f, 120.25f}, 1.7f, 33.0f}}) {
+            Sprite* plain = Sprite::create("plain.png");
+            plain->setPosition(at);
+            plain->setScale(scale, scale);
+            plain->setRotation(turn);
+            scene->addChild(plain);
         }
         // A canvas shown one texel to a pixel, as the colouring screen shows its own.
         RenderTarget* canvas = RenderTarget::create(128, 96);

@@ -15,7 +15,8 @@
 //  - the pixels of a background that later opaque pixels cover are not drawn
 //    (CoverCull);
 //  - a quad whose pixel centres fall on texel centres is sampled nearest, not
-//    linearly (onTexelCentres);
+//    linearly (onTexelCentres), and so is a picture of one colour at any size
+//    (every texel linear filtering mixes is the same one);
 //  - a large image with wide transparent areas (a frame around a window, an
 //    outline picture) is drawn, under normal blending, as the runs of its
 //    tiles that hold any alpha (TileMask). On a software rasteriser the fill
@@ -221,12 +222,13 @@ void GlRenderer::drawNow(const TextureInfo& t, const Quad& q, BlendFunc blend)
 {
     if (!t.id) return;  // a texture gone since the quad was held
     const Pass& p = pass();
-    const bool nearest = nearestOnCentres_ && onTexelCentres(t, q, static_cast<float>(p.width) / p.unitsX,
-                                                             static_cast<float>(p.height) / p.unitsY);
+    const bool onCentres = nearestOnCentres_ && onTexelCentres(t, q, static_cast<float>(p.width) / p.unitsX,
+                                                               static_cast<float>(p.height) / p.unitsY);
+    const bool nearest = onCentres || (nearestOnCentres_ && known(t.id).uniform);
     const BlendState b = blendFor(t, q, blend);
     // A full-canvas opaque first quad paints every pixel: no clear needed.
     if (b.off && pendingClear_ && cmds_.empty() && passes_.empty() && coversCanvas(q)) pendingClear_ = false;
-    noteCover(t, q, b, nearest);
+    noteCover(t, q, b, onCentres);
     if (skipBlank_ && drawMasked(t, q, b, nearest)) return;
     queueQuad(t.id, b, q.v, q.color, nearest);
 }

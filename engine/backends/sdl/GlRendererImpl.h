@@ -66,6 +66,7 @@ private:
     struct Known {
         GLuint texture = 0;
         bool opaque = false;
+        bool uniform = false;  // one colour throughout
         const TileMask* mask = nullptr;
         Target* target = nullptr;
     };
@@ -96,7 +97,7 @@ private:
 
     // --- textures and targets (GlRendererTextures.cpp)
     const Known& known(GLuint t);
-    TextureInfo uploadStandalone(int w, int h, const uint8_t* rgba, bool opaque);
+    TextureInfo uploadStandalone(int w, int h, const uint8_t* rgba, bool opaque, bool uniform = false);
     TextureInfo atlasAllocate(int w, int h, const uint8_t* rgba);
     uint64_t contentOf(const TextureInfo& t) const;
 
@@ -134,6 +135,7 @@ private:
 
     std::unordered_set<GLuint> standalone_;
     std::unordered_set<GLuint> opaque_;
+    std::unordered_set<GLuint> uniform_;
     std::unordered_map<GLuint, TileMask> masks_;
     std::unordered_map<GLuint, TileMask> opaqueTiles_;  // large images with fully opaque tiles
     std::unordered_map<GLuint, Target> targets_;

@@ -2,6 +2,7 @@
 // and render targets; and what is known of each (opaque, tile masks, the
 // number that changes with its pixels).
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 #include "engine/backends/image/PngImage.h"
@@ -14,6 +15,7 @@ const GlRenderer::Known& GlRenderer::known(GLuint t)
     if (t != known_.texture) {
         known_.texture = t;
         known_.opaque = opaque_.count(t) != 0;
+        known_.uniform = uniform_.count(t) != 0;
         auto mask = masks_.find(t);
         known_.mask = mask == masks_.end() ? nullptr : &mask->second;
         auto target = targets_.find(t);
@@ -22,13 +24,14 @@ const GlRenderer::Known& GlRenderer::known(GLuint t)
     return known_;
 }
 
-TextureInfo GlRenderer::uploadStandalone(int w, int h, const uint8_t* rgba, bool opaque)
+TextureInfo GlRenderer::uploadStandalone(int w, int h, const uint8_t* rgba, bool opaque, bool uniform)
 {
     const GLuint t = gl_.newTexture();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     standalone_.insert(t);
     content_[t] = ++contentSerial_;
     if (opaque) opaque_.insert(t);
+    if (uniform) uniform_.insert(t);
     known_ = {};
     TextureInfo info;
     info.id = t;
@@ -47,7 +50,9 @@ TextureInfo GlRenderer::loadTexture(const std::string& path, ImageFailure& failu
     bool opaque = true;
     const size_t n = static_cast<size_t>(w) * h;
     for (size_t i = 0; i < n && opaque; ++i) opaque = px[i * 4 + 3] == 255;
-    TextureInfo info = uploadStandalone(w, h, px, opaque);
+    bool uniform = n > 0;
+    for (size_t i = 1; i < n && uniform; ++i) uniform = std::memcmp(px + i * 4, px, 4) == 0;
+    TextureInfo info = uploadStandalone(w, h, px, opaque, uniform);
     if (!opaque) {
         TileMask inked, cover;
         buildTileMasks(w, h, px, skipBlank_ ? &inked : nullptr, &cover);
@@ -95,6 +100,7 @@ void GlRenderer::destroyTexture(const TextureInfo& t)
         glDeleteTextures(1, &t.id);
         texturesWent_ = true;
         opaque_.erase(t.id);
+        uniform_.erase(t.id);
         masks_.erase(t.id);
         opaqueTiles_.erase(t.id);
         gl_.forget(t.id);
