@@ -1,7 +1,9 @@
 // Sound through SDL_mixer: effects on mixing channels, one music track. A play
 // returns a serial id, not its channel: a channel is reused once its effect ends,
 // and stopping an effect that has ended must not cut the one playing there now. Decoded effects are kept by path, so a sound
-// tapped again starts at once. SDL_mixer has no pitch control: effects play at
+// tapped again starts at once, up to a budget of decoded bytes: past it, the
+// least recently played that no channel plays go (SDL_mixer decodes a whole
+// file, and a story's narration is 15 to 30 MB of samples). SDL_mixer has no pitch control: effects play at
 // their own pitch whatever is asked. With no sound device (a machine without a
 // sound card) it falls back to SDL's dummy driver, says so once, and everything
 // behaves as usual, silently.
@@ -28,6 +30,9 @@ namespace {
 constexpr int kChannels = 32;
 constexpr int kMaxChannels = 256;
 constexpr size_t kMaxSoundFileBytes = size_t(1) << 28;
+// Decoded samples kept for effects played again: every short sound of a
+// screen, not a narration past its end.
+constexpr size_t kKeepDecodedBytes = size_t(8) << 20;
 
 // Over the game's own volumes: what the person at the keyboard chose.
 std::atomic<float> masterGain{1.0f};
@@ -70,7 +75,7 @@ public:
             Mix_HaltChannel(-1);
             Mix_HaltMusic();
             for (auto& [path, c] : chunks_)
-                if (c) Mix_FreeChunk(c);
+                if (c.chunk) Mix_FreeChunk(c.chunk);
             if (music_) Mix_FreeMusic(music_);
             Mix_CloseAudio();
             Mix_Quit();
@@ -84,6 +89,7 @@ public:
         if (!open_) return -1;
         Mix_Chunk* chunk = load(path);
         if (!chunk) return -1;
+        letGoDecoded(chunk);
         int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
         if (ch < 0) {
             // Every channel busy: add more rather than drop the sound.
@@ -225,14 +231,44 @@ private:
     Mix_Chunk* load(const std::string& path)
     {
         auto it = chunks_.find(path);
-        if (it != chunks_.end()) return it->second;
-        std::string bytes;
-        Mix_Chunk* c = nullptr;
-        if (files().read(path, bytes, kMaxSoundFileBytes) ==
-            ReadResult::Ok)  // any format SDL_mixer decodes, MP3 included
-            c = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-        chunks_.emplace(path, c);
-        return c;
+        if (it == chunks_.end()) {
+            std::string bytes;
+            Mix_Chunk* c = nullptr;
+            if (files().read(path, bytes, kMaxSoundFileBytes) ==
+                ReadResult::Ok)  // any format SDL_mixer decodes, MP3 included
+                c = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+            it = chunks_.emplace(path, Decoded{c}).first;
+        }
+        it->second.lastPlay = ++plays_;
+        return it->second.chunk;
+    }
+
+    // The decoded effects past the budget, least recently played first, that
+    // no channel plays (a paused one counts) and that are not `next`.
+    void letGoDecoded(const Mix_Chunk* next)
+    {
+        std::vector<std::unordered_map<std::string, Decoded>::iterator> held;
+        size_t bytes = 0;
+        for (auto it = chunks_.begin(); it != chunks_.end(); ++it) {
+            if (!it->second.chunk) continue;
+            bytes += it->second.chunk->alen;
+            held.push_back(it);
+        }
+        if (bytes <= kKeepDecodedBytes) return;
+        std::sort(held.begin(), held.end(),
+                  [](auto a, auto b) { return a->second.lastPlay < b->second.lastPlay; });
+        const int channels = Mix_AllocateChannels(-1);
+        for (auto it : held) {
+            if (bytes <= kKeepDecodedBytes) break;
+            Mix_Chunk* c = it->second.chunk;
+            if (c == next) continue;
+            bool playing = false;
+            for (int ch = 0; ch < channels && !playing; ++ch) playing = Mix_Playing(ch) && Mix_GetChunk(ch) == c;
+            if (playing) continue;
+            bytes -= c->alen;
+            Mix_FreeChunk(c);
+            chunks_.erase(it);
+        }
     }
 
     void applyVolume(int ch)
@@ -246,7 +282,12 @@ private:
     std::vector<float> gains_;
     std::vector<int> playing_;  // per channel: the id of its last effect
     int nextId_ = 0;
-    std::unordered_map<std::string, Mix_Chunk*> chunks_;  // failures stay as null
+    struct Decoded {
+        Mix_Chunk* chunk = nullptr;  // a failure stays as null
+        uint64_t lastPlay = 0;
+    };
+    std::unordered_map<std::string, Decoded> chunks_;
+    uint64_t plays_ = 0;
     Mix_Music* music_ = nullptr;
     std::unique_ptr<std::string> musicFile_;
 };
