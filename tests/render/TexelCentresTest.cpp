@@ -125,8 +125,8 @@ TEST_F(TexelCentres, AFrameSampledNearestOnTexelCentresIsTheFrameSampledLinearly
             scene->addChild(s);
         }
         // One colour throughout: sampled nearest at any size, turned or not.
-        for (auto [at, scale, turn] : {std::tuple{Vec2{120.3f, 700.6f}, 0.64f, 0.0f},
-                                       std::tuple{Vec2{500.5f, 120.25f}, 1.7f, 33.0f}}) {
+        for (auto [at, scale, turn] :
+             {std::tuple{Vec2{120.3f, 700.6f}, 0.64f, 0.0f}, std::tuple{Vec2{500.5f, 120.25f}, 1.7f, 33.0f}}) {
             Sprite* plain = Sprite::create("plain.png");
             plain->setPosition(at);
             plain->setScale(scale, scale);

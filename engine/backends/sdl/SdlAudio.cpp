@@ -255,8 +255,7 @@ private:
             held.push_back(it);
         }
         if (bytes <= kKeepDecodedBytes) return;
-        std::sort(held.begin(), held.end(),
-                  [](auto a, auto b) { return a->second.lastPlay < b->second.lastPlay; });
+        std::sort(held.begin(), held.end(), [](auto a, auto b) { return a->second.lastPlay < b->second.lastPlay; });
         const int channels = Mix_AllocateChannels(-1);
         for (auto it : held) {
             if (bytes <= kKeepDecodedBytes) break;
