@@ -2,8 +2,9 @@
 // screens replaced one after the other in a fixed round of 22 (splash, title
 // menu, then every activity from the selection screen), each drawn for a few
 // frames into the off-screen window, and the process's resident size read after
-// each change. Prints the resident size after the first 10 changes and after
-// all of them (by default 1,000: the same place in the round), their ratio, the
+// each change. Prints the resident size after the first 10 changes, after 120
+// (every screen seen five times) and after all of them (by default 1,000), all
+// at the same place in the round, their ratios, the
 // largest seen, and the pictures the texture cache holds; then how long a
 // return to the selection screen takes to its first frame, with the cache's
 // keep budget as set and at zero.
@@ -107,16 +108,21 @@ int main(int argc, char** argv)
         }
         window->finish();
     };
-    double after10 = 0, peak = 0;
+    double after10 = 0, after120 = 0, peak = 0;
     for (int c = 1; c <= changes; ++c) {
         show(round[static_cast<size_t>(c - 1) % round.size()]);
         const double mb = residentMb();
         peak = std::max(peak, mb);
         if (c == 10) after10 = mb;
+        if (c == 120) after120 = mb;
     }
     const double last = residentMb();
     std::printf("resident after 10 changes   %8.1f MB\n", after10);
-    std::printf("resident after %-5d changes %8.1f MB  (%+.1f %%)\n", changes, last, (last / after10 - 1) * 100);
+    if (changes >= 120)
+        std::printf("resident after 120   changes %8.1f MB  (%+.1f %%)\n", after120, (after120 / after10 - 1) * 100);
+    std::printf("resident after %-5d changes %8.1f MB  (%+.1f %% on 10", changes, last, (last / after10 - 1) * 100);
+    if (changes >= 120) std::printf(", %+.1f %% on 120", (last / after120 - 1) * 100);
+    std::printf(")\n");
     std::printf("resident at most            %8.1f MB\n", peak);
     std::printf("pictures held               %8zu (%.1f MB, keep budget %.1f MB)\n", d.textures().size(),
                 static_cast<double>(d.textures().bytes()) / (1024.0 * 1024.0),
