@@ -7,14 +7,24 @@
 
 namespace lumora {
 
-GameApp::GameApp() = default;
+namespace {
+GameState& runState()
+{
+    static GameState state;
+    return state;
+}
+}  // namespace
+
+GameApp::GameApp() { runState() = GameState{}; }
 GameApp::~GameApp() = default;
+
+GameState& GameApp::state() { return runState(); }
 
 GameApp* GameApp::current() { return dynamic_cast<GameApp*>(lum::Application::get()); }
 
 void GameApp::forgetTheLastRun()
 {
-    if (GameApp* app = current()) app->state_ = GameState{};
+    if (current()) runState() = GameState{};
 }
 
 void GameApp::initGLContextAttrs()
@@ -38,8 +48,8 @@ bool GameApp::didFinishLaunching()
     director.view()->setDesignResolutionSize(lum::kDesignSize.width, lum::kDesignSize.height,
                                              lum::RenderView::Policy::ExactFit);
 
-    state_.AndroidJniPackage = platform::activityClass(store.getString(platform::kPackageKey));
-    lum::logPrint(lum::kGameLogTag, "kestrel package name %s", state_.AndroidJniPackage.c_str());
+    runState().AndroidJniPackage = platform::activityClass(store.getString(platform::kPackageKey));
+    lum::logPrint(lum::kGameLogTag, "kestrel package name %s", runState().AndroidJniPackage.c_str());
 
     director.runWithScene(&StartScreen::createScene);
     return true;
@@ -63,8 +73,7 @@ void GameApp::willEnterForeground()
 void GameApp::callPlatform(const char* method)
 {
     // Before the launch the class path is empty, as it is without an app.
-    GameApp* app = current();
-    lum::callStaticMethod(app ? app->state_.AndroidJniPackage : std::string(), method);
+    lum::callStaticMethod(current() ? runState().AndroidJniPackage : std::string(), method);
 }
 
 void GameApp::ShowMore() { callPlatform(platform::kShowMore); }
@@ -78,7 +87,7 @@ void GameApp::GetBannerHeight(lum::Node* layer)
     if (!layer) return;
     auto& store = lum::Settings::get();
     const float viewScaleY = platform::bannerScale(store.getFloat(platform::kBannerScaleKey));
-    if (GameApp* app = current()) app->state_.viewScaleY = viewScaleY;
+    if (current()) runState().viewScaleY = viewScaleY;
     // The layer keeps its position; the anchor is only the pivot of the squeeze,
     // so the edge away from the banner stays where it is.
     layer->setAnchorPoint(store.getBool(platform::kBannerTopKey) ? lum::Vec2{0.5f, 0} : lum::Vec2{0.5f, 1});

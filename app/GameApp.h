@@ -1,7 +1,9 @@
 // The application object: launch sequence, lifecycle, the static platform
 // operations every screen uses, and the state the screens share. One instance
 // per process, made by the start hook; a test or a bench that builds screens
-// without the start hook holds one of its own.
+// without the start hook holds one of its own. The object itself holds no
+// data: the shared state is the run's, kept beside it, and a new app starts a
+// new run.
 #pragma once
 #include "GameState.h"
 #include "engine/Engine.h"
@@ -19,7 +21,7 @@ public:
 
     // The app of this process; null before the start hook.
     static GameApp* current();
-    GameState& state() { return state_; }
+    GameState& state();
     // A second run in the same process starts as a new process would; before
     // the first there is no app and nothing to forget.
     static void forgetTheLastRun();
@@ -33,9 +35,6 @@ public:
     static void GetBannerHeight(lum::Node* layer);
     // A platform call on AndroidJniPackage (the menus' direct calls use it too).
     static void callPlatform(const char* method);
-
-private:
-    GameState state_;
 };
 
 }  // namespace lumora
