@@ -25,7 +25,7 @@ void maskRuns(const std::vector<uint8_t>& cells, int cols, int rows, TileMask& o
     }
 }
 
-void buildTileMasks(int w, int h, const uint8_t* rgba, TileMask* inkedOut, TileMask* opaqueOut)
+void buildTileMasks(int w, int h, const uint8_t* rgba, TileMask* inkedOut, TileMask* opaqueOut, TileMask* blendedOut)
 {
     if (w * h < kMinMaskedPixels) return;
     const int cols = (w + kTile - 1) / kTile, rows = (h + kTile - 1) / kTile;
@@ -50,6 +50,13 @@ void buildTileMasks(int w, int h, const uint8_t* rgba, TileMask* inkedOut, TileM
     };
     keep(inked, 0, inkedOut);
     keep(opaque, 1, opaqueOut);
+    if (blendedOut && std::find(opaque.begin(), opaque.end(), 1) != opaque.end()) {
+        std::vector<uint8_t> blended(opaque.size());
+        for (size_t i = 0; i < blended.size(); ++i) blended[i] = (!inkedOut || inked[i]) && !opaque[i];
+        blendedOut->width = w;
+        blendedOut->height = h;
+        maskRuns(blended, cols, rows, *blendedOut);
+    }
 }
 
 bool splitOverRuns(const TileMask& m, const Quad& q, std::vector<Quad>& out)

@@ -25,11 +25,14 @@ struct TileMask {
     std::vector<std::vector<std::pair<int, int>>> runs;  // per tile row: [first, last) tile columns
 };
 
-// Both masks of a large picture in one pass over its texels: the tiles
+// The masks of a large picture in one pass over its texels: the tiles
 // holding any alpha in them or a texel around (`inked`, left empty when every
-// tile does), and the tiles whose every texel is opaque (`opaque`, left empty
-// when none is). Either may be null; pictures under kMinMaskedPixels get none.
-void buildTileMasks(int w, int h, const uint8_t* rgba, TileMask* inked, TileMask* opaque);
+// tile does), the tiles whose every texel is opaque (`opaque`, left empty
+// when none is), and the tiles that are drawn but not wholly opaque
+// (`blended`: inked ones when `inked` is asked for, else all; left empty
+// when no tile is opaque). Any may be null; pictures under kMinMaskedPixels
+// get none.
+void buildTileMasks(int w, int h, const uint8_t* rgba, TileMask* inked, TileMask* opaque, TileMask* blended = nullptr);
 
 // The runs of the set cells of a cols x rows grid of tiles, row by row.
 void maskRuns(const std::vector<uint8_t>& cells, int cols, int rows, TileMask& out);

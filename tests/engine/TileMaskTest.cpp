@@ -35,8 +35,9 @@ TEST(TileMask, InkedTilesReachTheTexelFilteringTouchesAndOpaqueTilesAreWhollyOpa
     // column of tile 6 in row 5: filtering carries it into tile 7.
     auto px = pictureWith(
         320, 256, [](int x, int y) { return (x >= 64 && x < 128 && y >= 32 && y < 96) || (x == 223 && y == 170); });
-    TileMask inked, opaque;
-    buildTileMasks(320, 256, px.data(), &inked, &opaque);
+    TileMask inked, opaque, blended, blendedAll;
+    buildTileMasks(320, 256, px.data(), &inked, &opaque, &blended);
+    buildTileMasks(320, 256, px.data(), nullptr, nullptr, &blendedAll);  // no blank tiles skipped
     ASSERT_EQ(inked.rows, 8);
     EXPECT_EQ(inked.width, 320);
     // The block's texels reach one texel past it: tiles 1..4 of rows 0..3.
@@ -46,6 +47,14 @@ TEST(TileMask, InkedTilesReachTheTexelFilteringTouchesAndOpaqueTilesAreWhollyOpa
     ASSERT_EQ(opaque.rows, 8);
     for (int row : {1, 2}) EXPECT_EQ(runsOf(opaque, row), (std::vector<std::pair<int, int>>{{2, 4}})) << row;
     EXPECT_TRUE(runsOf(opaque, 0).empty());
+    // Drawn blended: the inked tiles but the opaque ones; all tiles but those without skipping.
+    ASSERT_EQ(blended.rows, 8);
+    for (int row : {1, 2}) {
+        EXPECT_EQ(runsOf(blended, row), (std::vector<std::pair<int, int>>{{1, 2}, {4, 5}})) << row;
+        EXPECT_EQ(runsOf(blendedAll, row), (std::vector<std::pair<int, int>>{{0, 2}, {4, 10}})) << row;
+    }
+    EXPECT_EQ(runsOf(blended, 0), runsOf(inked, 0));
+    EXPECT_EQ(runsOf(blendedAll, 7), (std::vector<std::pair<int, int>>{{0, 10}}));
 }
 
 TEST(TileMask, MasksAreLeftOutWhereTheyWouldSaveNothing)
@@ -64,10 +73,11 @@ TEST(TileMask, MasksAreLeftOutWhereTheyWouldSaveNothing)
     };
     for (const Case& c : cases) {
         auto px = pictureWith(c.w, c.h, c.ink);
-        TileMask inked, opaque;
-        buildTileMasks(c.w, c.h, px.data(), &inked, &opaque);
+        TileMask inked, opaque, blended;
+        buildTileMasks(c.w, c.h, px.data(), &inked, &opaque, &blended);
         EXPECT_EQ(inked.rows > 0, c.inked) << c.what;
         EXPECT_EQ(opaque.rows > 0, c.opaque) << c.what;
+        EXPECT_EQ(blended.rows > 0, c.opaque) << c.what;  // only beside opaque tiles
     }
 }
 

@@ -3,6 +3,7 @@
 // comes out as linear filtering draws it.
 // A background is drawn only where later opaque pixels leave it showing.
 // Quads that blend to nothing are left out, and only those.
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 
@@ -94,6 +95,11 @@ TEST_F(TexelCentres, AFrameSampledNearestOnTexelCentresIsTheFrameSampledLinearly
                 static_cast<uint8_t>(128 + (h >> 25))};
     });
     writeImage("plain.png", 100, 100, [](int, int) -> Color4 { return {200, 120, 40, 150}; });
+    writeImage("panel.png", 320, 288, [](int x, int y) -> Color4 {
+        const int edge = std::min({x, y, 319 - x, 287 - y});
+        return {static_cast<uint8_t>(x * 3), static_cast<uint8_t>(y * 5), 77,
+                static_cast<uint8_t>(std::clamp(edge * 12, 0, 255))};
+    });
     struct Case {
         const char* what;
         Vec2 at;  // the centre: whole pixels put an even-sized picture's corners on whole pixels
@@ -132,6 +138,15 @@ TEST_F(TexelCentres, AFrameSampledNearestOnTexelCentresIsTheFrameSampledLinearly
             plain->setScale(scale, scale);
             plain->setRotation(turn);
             scene->addChild(plain);
+        }
+        // A large panel, opaque inside a soft clear margin, tinted and faded:
+        // its opaque tiles go unblended at full opacity.
+        for (auto [at, opacity] : {std::pair{Vec2{300, 640}, uint8_t{255}}, std::pair{Vec2{520, 420}, uint8_t{140}}}) {
+            Sprite* panel = Sprite::create("panel.png");
+            panel->setPosition(at);
+            panel->setColor({255, 200, 120});
+            panel->setOpacity(opacity);
+            scene->addChild(panel);
         }
         // A canvas shown one texel to a pixel, as the colouring screen shows its own.
         RenderTarget* canvas = RenderTarget::create(128, 96);

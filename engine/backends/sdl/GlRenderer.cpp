@@ -21,6 +21,8 @@
 //    outline picture) is drawn, under normal blending, as the runs of its
 //    tiles that hold any alpha (TileMask). On a software rasteriser the fill
 //    rate is the frame's cost; a phone's GPU is spared the bandwidth;
+//  - drawn one texel to a pixel at full opacity, such an image's wholly
+//    opaque tiles are drawn with blending off;
 //  - a render target likewise keeps which of its tiles anything was drawn into
 //    since it was last cleared to transparent black (erasing adds none), and
 //    is shown as those tiles: a child's canvas is mostly blank paper.
@@ -229,6 +231,7 @@ void GlRenderer::drawNow(const TextureInfo& t, const Quad& q, BlendFunc blend)
     // A full-canvas opaque first quad paints every pixel: no clear needed.
     if (b.off && pendingClear_ && cmds_.empty() && passes_.empty() && coversCanvas(q)) pendingClear_ = false;
     noteCover(t, q, b, onCentres);
+    if (onCentres && drawOpaqueTilesUnblended(t, q, b)) return;
     if (skipBlank_ && drawMasked(t, q, b, nearest)) return;
     queueQuad(t.id, b, q.v, q.color, nearest);
 }
@@ -286,6 +289,24 @@ bool GlRenderer::drawMasked(const TextureInfo& t, const Quad& q, const BlendStat
     split_.clear();
     if (!runs || !splitOverRuns(*runs, q, split_)) return false;
     for (const Quad& piece : split_) queueQuad(t.id, b, piece.v, q.color, nearest);
+    return true;
+}
+
+// A large picture at full opacity under normal blending, one texel to a
+// pixel: each pixel of a wholly opaque tile takes a texel of that tile alone,
+// which is its own result blended or not, so those tiles are drawn with
+// blending off (the cheaper fill) and the rest blended, as their runs.
+bool GlRenderer::drawOpaqueTilesUnblended(const TextureInfo& t, const Quad& q, const BlendState& b)
+{
+    if (b.off || q.color.a != 255 || b.src != blend::kSrcAlpha || b.dst != blend::kOneMinusSrcAlpha) return false;
+    const Known& k = known(t.id);
+    if (!k.opaqueTiles || !k.blendedTiles) return false;
+    split_.clear();
+    if (!splitOverRuns(*k.opaqueTiles, q, split_)) return false;
+    const size_t opaque = split_.size();
+    if (!splitOverRuns(*k.blendedTiles, q, split_)) return false;
+    const BlendState off{b.src, b.dst, true};
+    for (size_t i = 0; i < split_.size(); ++i) queueQuad(t.id, i < opaque ? off : b, split_[i].v, q.color, true);
     return true;
 }
 

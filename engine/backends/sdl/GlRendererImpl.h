@@ -68,6 +68,8 @@ private:
         bool opaque = false;
         bool uniform = false;  // one colour throughout
         const TileMask* mask = nullptr;
+        const TileMask* opaqueTiles = nullptr;   // a large image's wholly opaque tiles
+        const TileMask* blendedTiles = nullptr;  // and the others that are drawn
         Target* target = nullptr;
     };
     // The copy of the picture shown, when the back buffer keeps nothing.
@@ -86,6 +88,7 @@ private:
     bool coversCanvas(const Quad& q) const;
     void noteCover(const TextureInfo& t, const Quad& q, const BlendState& b, bool nearest);
     bool drawMasked(const TextureInfo& t, const Quad& q, const BlendState& b, bool nearest);
+    bool drawOpaqueTilesUnblended(const TextureInfo& t, const Quad& q, const BlendState& b);
     void queueQuad(GLuint texture, const BlendState& b, const QuadVertex (&v)[4], Color4 c, bool nearest = false);
     void cutUnderlay();
     void clearIfPending(bool evenIfEmpty);
@@ -137,7 +140,8 @@ private:
     std::unordered_set<GLuint> opaque_;
     std::unordered_set<GLuint> uniform_;
     std::unordered_map<GLuint, TileMask> masks_;
-    std::unordered_map<GLuint, TileMask> opaqueTiles_;  // large images with fully opaque tiles
+    std::unordered_map<GLuint, TileMask> opaqueTiles_;   // large images with fully opaque tiles
+    std::unordered_map<GLuint, TileMask> blendedTiles_;  // their tiles drawn but not wholly opaque
     std::unordered_map<GLuint, Target> targets_;
     AtlasPacker atlas_;
     Known known_;

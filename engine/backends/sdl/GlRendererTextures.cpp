@@ -18,6 +18,10 @@ const GlRenderer::Known& GlRenderer::known(GLuint t)
         known_.uniform = uniform_.count(t) != 0;
         auto mask = masks_.find(t);
         known_.mask = mask == masks_.end() ? nullptr : &mask->second;
+        auto cover = opaqueTiles_.find(t);
+        auto blended = blendedTiles_.find(t);
+        known_.opaqueTiles = cover == opaqueTiles_.end() ? nullptr : &cover->second;
+        known_.blendedTiles = blended == blendedTiles_.end() ? nullptr : &blended->second;
         auto target = targets_.find(t);
         known_.target = target == targets_.end() ? nullptr : &target->second;
     }
@@ -54,10 +58,11 @@ TextureInfo GlRenderer::loadTexture(const std::string& path, ImageFailure& failu
     for (size_t i = 1; i < n && uniform; ++i) uniform = std::memcmp(px + i * 4, px, 4) == 0;
     TextureInfo info = uploadStandalone(w, h, px, opaque, uniform);
     if (!opaque) {
-        TileMask inked, cover;
-        buildTileMasks(w, h, px, skipBlank_ ? &inked : nullptr, &cover);
+        TileMask inked, cover, blended;
+        buildTileMasks(w, h, px, skipBlank_ ? &inked : nullptr, &cover, &blended);
         if (inked.rows) masks_[info.id] = std::move(inked);
         if (cover.rows) opaqueTiles_[info.id] = std::move(cover);
+        if (blended.rows) blendedTiles_[info.id] = std::move(blended);
     }
     return info;
 }
@@ -103,6 +108,7 @@ void GlRenderer::destroyTexture(const TextureInfo& t)
         uniform_.erase(t.id);
         masks_.erase(t.id);
         opaqueTiles_.erase(t.id);
+        blendedTiles_.erase(t.id);
         gl_.forget(t.id);
         known_ = {};
         return;
