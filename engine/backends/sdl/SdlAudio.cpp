@@ -3,7 +3,11 @@
 // and stopping an effect that has ended must not cut the one playing there now. Decoded effects are kept by path, so a sound
 // tapped again starts at once, up to a budget of decoded bytes: past it, the
 // least recently played that no channel plays go (SDL_mixer decodes a whole
-// file, and a story's narration is 15 to 30 MB of samples). SDL_mixer has no pitch control: effects play at
+// file). A long effect played once at the centre (a story's narration, 16 to 32
+// MB decoded; the title music) streams instead on the music track when no music holds it:
+// SDL_mixer's only decoder that streams. It keeps every behaviour of an effect
+// (its id, stop, pause, the effects volume and its gain); the music's own gain,
+// pause and stop leave it alone. SDL_mixer has no pitch control: effects play at
 // their own pitch whatever is asked. With no sound device (a machine without a
 // sound card) it falls back to SDL's dummy driver, says so once, and everything
 // behaves as usual, silently.
@@ -33,6 +37,11 @@ constexpr size_t kMaxSoundFileBytes = size_t(1) << 28;
 // Decoded samples kept for effects played again: every short sound of a
 // screen, not a narration past its end.
 constexpr size_t kKeepDecodedBytes = size_t(8) << 20;
+// An effect that would decode past this streams when it can: half the budget
+// above, so that one long sound never pushes out a screen's short ones. The
+// size is judged from the duration the stream reads in the file's headers.
+constexpr size_t kStreamPastBytes = size_t(4) << 20;
+constexpr double kDecodedBytesPerSecond = 44100.0 * 2 * 2;  // the device's format
 
 // Over the game's own volumes: what the person at the keyboard chose.
 std::atomic<float> masterGain{1.0f};
@@ -77,6 +86,7 @@ public:
             for (auto& [path, c] : chunks_)
                 if (c.chunk) Mix_FreeChunk(c.chunk);
             if (music_) Mix_FreeMusic(music_);
+            if (streamed_) Mix_FreeMusic(streamed_);
             Mix_CloseAudio();
             Mix_Quit();
         }
@@ -87,6 +97,11 @@ public:
     {
         sayNotice();
         if (!open_) return -1;
+        if (streamedId_ >= 0 && !streaming()) letGoStreamed();  // ended by itself
+        float p = std::clamp(std::isfinite(pan) ? pan : 0.0f, -1.0f, 1.0f);
+        // The track pans nothing and plays a file once: a looping or panned
+        // sound plays as a chunk, as does any while the track is taken.
+        if (!loop && p == 0.0f && !trackTaken() && stream(path, gain)) return nextId_++;
         Mix_Chunk* chunk = load(path);
         if (!chunk) return -1;
         letGoDecoded(chunk);
@@ -106,7 +121,6 @@ public:
         gains_[c] = std::clamp(gain, 0.0f, 1.0f);
         playing_[c] = nextId_;
         applyVolume(ch);
-        float p = std::clamp(std::isfinite(pan) ? pan : 0.0f, -1.0f, 1.0f);
         auto left = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1.0f - p)));
         auto right = static_cast<Uint8>(std::lround(255 * std::min(1.0f, 1.0f + p)));
         Mix_SetPanning(ch, left, right);  // 255, 255 removes the effect left by an earlier sound
@@ -117,6 +131,10 @@ public:
     void stopEffect(int id) override
     {
         if (!open_ || id < 0) return;
+        if (id == streamedId_) {
+            if (streaming()) Mix_HaltMusic();
+            letGoStreamed();
+        }
         for (size_t c = 0; c < playing_.size(); ++c) {
             if (playing_[c] != id) continue;
             if (Mix_Playing(static_cast<int>(c))) Mix_HaltChannel(static_cast<int>(c));
@@ -126,29 +144,42 @@ public:
 
     void stopAllEffects() override
     {
-        if (open_) Mix_HaltChannel(-1);
+        if (!open_) return;
+        Mix_HaltChannel(-1);
+        if (streaming()) Mix_HaltMusic();
+        letGoStreamed();
     }
     void pauseAllEffects() override
     {
-        if (open_) Mix_Pause(-1);
+        if (!open_) return;
+        Mix_Pause(-1);
+        if (streaming()) Mix_PauseMusic();
     }
     void resumeAllEffects() override
     {
-        if (open_) Mix_Resume(-1);
+        if (!open_) return;
+        Mix_Resume(-1);
+        if (streaming()) Mix_ResumeMusic();
     }
     void setEffectsVolume(float v) override
     {
         volume_ = std::clamp(std::isfinite(v) ? v : 1.0f, 0.0f, 1.0f);
         if (!open_) return;
         for (int ch = 0; ch < static_cast<int>(gains_.size()); ++ch) applyVolume(ch);
+        if (streaming()) applyStreamedVolume();
     }
 
     void setEffectGain(int id, float gain) override
     {
         if (!open_ || id < 0) return;
+        const float g = std::clamp(std::isfinite(gain) ? gain : 1.0f, 0.0f, 1.0f);
+        if (id == streamedId_ && streaming()) {
+            streamedGain_ = g;
+            applyStreamedVolume();
+        }
         for (size_t c = 0; c < playing_.size(); ++c) {
             if (playing_[c] != id) continue;
-            gains_[c] = std::clamp(std::isfinite(gain) ? gain : 1.0f, 0.0f, 1.0f);
+            gains_[c] = g;
             applyVolume(static_cast<int>(c));
         }
     }
@@ -160,33 +191,49 @@ public:
         // Music streams from its bytes while it plays: they live as long as it does.
         auto bytes = std::make_unique<std::string>();
         if (files().read(path, *bytes, kMaxSoundFileBytes) != ReadResult::Ok) return false;
-        bool mp3 = path.size() > 4 && path.compare(path.size() - 4, 4, ".mp3") == 0;
-        Mix_Music* m = Mix_LoadMUSType_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())),
-                                          mp3 ? MUS_MP3 : MUS_NONE, 1);
+        Mix_Music* m = openTrack(path, *bytes);
         if (!m) return false;
+        // Music takes the track from a narration streaming there, which stops
+        // as if it had ended. No screen starts music while one speaks: the
+        // spelling board, the only screen with music, is reached through the
+        // selection screen, which silences every effect as it opens.
         Mix_HaltMusic();
+        letGoStreamed();
         if (music_) Mix_FreeMusic(music_);
         music_ = m;
         musicFile_ = std::move(bytes);
+        applyMusicVolume();
         return Mix_PlayMusic(music_, loop ? -1 : 1) == 0;
     }
     void setMusicGain(float gain) override
     {
-        // SDL_mixer keeps it for every track played after.
-        float g = std::clamp(std::isfinite(gain) ? gain : 1.0f, 0.0f, 1.0f);
-        if (open_) Mix_VolumeMusic(static_cast<int>(std::lround(g * MIX_MAX_VOLUME)));
+        // SDL_mixer keeps one volume for the track: a narration streaming there
+        // keeps its own, and the music's comes back with the next music.
+        musicGain_ = std::clamp(std::isfinite(gain) ? gain : 1.0f, 0.0f, 1.0f);
+        if (open_ && !streaming()) applyMusicVolume();
     }
     void pauseMusic() override
     {
-        if (open_) Mix_PauseMusic();
+        if (open_ && !streaming()) Mix_PauseMusic();
     }
     void resumeMusic() override
     {
-        if (open_) Mix_ResumeMusic();
+        if (open_ && !streaming()) Mix_ResumeMusic();
     }
     void stopMusic() override
     {
-        if (open_) Mix_HaltMusic();
+        if (open_ && !streaming()) Mix_HaltMusic();
+    }
+
+    SoundTrack track() const
+    {
+        SoundTrack t;
+        if (!open_) return t;
+        t.playing = Mix_PlayingMusic() != 0;
+        t.paused = t.playing && Mix_PausedMusic() != 0;
+        t.effect = t.playing && streamedId_ >= 0 ? streamedId_ : -1;
+        t.volume = static_cast<float>(Mix_VolumeMusic(-1)) / MIX_MAX_VOLUME;
+        return t;
     }
 
 private:
@@ -227,6 +274,73 @@ private:
         Mix_Init(MIX_INIT_MP3);
         return Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
     }
+
+    // A stream over `bytes`, which must outlive it.
+    static Mix_Music* openTrack(const std::string& path, const std::string& bytes)
+    {
+        bool mp3 = path.size() > 4 && path.compare(path.size() - 4, 4, ".mp3") == 0;
+        return Mix_LoadMUSType_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())),
+                                  mp3 ? MUS_MP3 : MUS_NONE, 1);
+    }
+
+    // Whether the music track plays (or holds paused) anything, music or effect.
+    static bool trackTaken() { return Mix_PlayingMusic() != 0; }
+
+    // A streamed effect plays on the track now (paused counts); once it has
+    // ended its id names nothing there.
+    bool streaming() const { return streamedId_ >= 0 && Mix_PlayingMusic() != 0; }
+
+    // Plays `path` on the track when it is long enough to be worth it, as
+    // effect nextId_; false leaves it to a chunk.
+    bool stream(const std::string& path, float gain)
+    {
+        auto verdict = streams_.find(path);
+        if (verdict != streams_.end() && !verdict->second) return false;
+        auto bytes = std::make_unique<std::string>();
+        Mix_Music* m = nullptr;
+        if (files().read(path, *bytes, kMaxSoundFileBytes) == ReadResult::Ok) m = openTrack(path, *bytes);
+        if (verdict == streams_.end()) {
+            // Once a path: the headers say how long it plays without decoding it.
+            double seconds = m ? Mix_MusicDuration(m) : -1.0;
+            verdict = streams_.emplace(path, seconds * kDecodedBytesPerSecond > double(kStreamPastBytes)).first;
+        }
+        if (!verdict->second || !m) {
+            if (m) Mix_FreeMusic(m);
+            return false;
+        }
+        letGoStreamed();
+        if (music_) {
+            // The track is free: this music has ended or been stopped for good.
+            Mix_FreeMusic(music_);
+            music_ = nullptr;
+            musicFile_.reset();
+        }
+        streamed_ = m;
+        streamedFile_ = std::move(bytes);
+        streamedId_ = nextId_;
+        streamedGain_ = std::clamp(std::isfinite(gain) ? gain : 1.0f, 0.0f, 1.0f);
+        applyStreamedVolume();
+        if (Mix_PlayMusic(streamed_, 1) == 0) return true;
+        letGoStreamed();
+        applyMusicVolume();
+        return false;
+    }
+
+    // The streamed effect, stopped or ended, and its bytes.
+    void letGoStreamed()
+    {
+        streamedId_ = -1;
+        if (!streamed_) return;
+        Mix_FreeMusic(streamed_);  // halts it if it still plays
+        streamed_ = nullptr;
+        streamedFile_.reset();
+    }
+
+    void applyStreamedVolume() const
+    {
+        Mix_VolumeMusic(static_cast<int>(std::lround(streamedGain_ * volume_ * MIX_MAX_VOLUME)));
+    }
+    void applyMusicVolume() const { Mix_VolumeMusic(static_cast<int>(std::lround(musicGain_ * MIX_MAX_VOLUME))); }
 
     Mix_Chunk* load(const std::string& path)
     {
@@ -289,11 +403,24 @@ private:
     uint64_t plays_ = 0;
     Mix_Music* music_ = nullptr;
     std::unique_ptr<std::string> musicFile_;
+    float musicGain_ = 1.0f;
+    // The effect streamed on the track, with the bytes it streams from.
+    std::unordered_map<std::string, bool> streams_;  // path -> long enough to stream
+    Mix_Music* streamed_ = nullptr;
+    std::unique_ptr<std::string> streamedFile_;
+    int streamedId_ = -1;
+    float streamedGain_ = 1.0f;
 };
 
 }  // namespace
 
 std::unique_ptr<AudioDevice> createAudioDevice() { return std::make_unique<SdlAudio>(); }
+
+SoundTrack soundTrack(const AudioDevice& device)
+{
+    const auto* d = dynamic_cast<const SdlAudio*>(&device);
+    return d ? d->track() : SoundTrack{};
+}
 
 void setMasterGain(float gain) { masterGain.store(std::clamp(gain, 0.0f, 1.0f), std::memory_order_relaxed); }
 

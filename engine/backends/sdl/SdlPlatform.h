@@ -109,6 +109,16 @@ std::unique_ptr<TextRasterizer> createTextRasterizer();
 // Sound through SDL_mixer; falls back to SDL's dummy driver (and says so once)
 // when no sound device opens.
 std::unique_ptr<AudioDevice> createAudioDevice();
+// What such a device's music track plays, for tests: whether it plays (paused
+// counts), is paused, the id of the effect streamed there (-1 for music or
+// nothing) and the volume it plays at, 0 ... 1. Empty for any other device.
+struct SoundTrack {
+    bool playing = false;
+    bool paused = false;
+    int effect = -1;
+    float volume = 0.0f;
+};
+SoundTrack soundTrack(const AudioDevice& device);
 // 0 (silent) ... 1 (as the game plays it) over everything the device plays.
 void setMasterGain(float gain);
 
