@@ -21,6 +21,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "assetgen"))
 from gen import jobs, screens  # noqa: E402  (the game's table of screens, the asset jobs)
+from tally import expect, summary  # noqa: E402
 
 OVERLAYS = {"setting_penal", "ExitPopoupView"}
 
@@ -67,8 +68,7 @@ BAD_JOBS = [
 ]
 
 
-def check_own_jobs(fails):
-    passes = 0
+def check_own_jobs():
     with tempfile.TemporaryDirectory() as tmp:
         path = os.path.join(tmp, "level11.py")
         with open(path, "w", encoding="utf-8") as f:
@@ -78,22 +78,16 @@ def check_own_jobs(fails):
         want = [("level11:Level11_Bg.png", ["Level11_Bg.png", "Level11_Title.png"], "level11", "screen", ())]
         want += [("level11:Level11_Card_%d.png" % n, ["Level11_Card_%d.png" % n, "Level11_Word_%d.png" % n],
                   "level11", "card", (n,)) for n in (1, 2, 3)]
-        if got != want:
-            fails.append("JOBS read as %s, not %s" % (got, want))
-        else:
-            passes += 1
+        expect(got == want, "JOBS read as %s, not %s" % (got, want))
         for what, line, word in BAD_JOBS:
             with open(path, "w", encoding="utf-8") as f:
                 f.write(line + "\n")
             try:
                 jobs.own_jobs("level11", JOB_FAMILIES, tmp)
-                fails.append("JOBS with %s: read without complaint" % what)
+                expect(False, "JOBS with %s: read without complaint" % what)
             except SystemExit as e:
-                if "level11.py" in str(e) and word in str(e):
-                    passes += 1
-                else:
-                    fails.append("JOBS with %s: the message %r lacks the file or %r" % (what, str(e), word))
-    return passes
+                expect("level11.py" in str(e) and word in str(e),
+                       "JOBS with %s: the message %r lacks the file or %r" % (what, str(e), word))
 
 
 def game_screens(game):
@@ -137,38 +131,25 @@ def main():
     ap.add_argument("--src", required=True)
     ap.add_argument("--game", required=True)
     opts = ap.parse_args()
-    fails, passes = [], 0
 
     table = screens.read()
     menus = [s.cls for s in table if s.kind not in screens.ACTIVITY_KINDS]
     activities = [s.cls for s in table if s.kind in screens.ACTIVITY_KINDS]
 
     listed = game_screens(opts.game)
-    if listed != menus + activities:
-        fails.append("the game lists %s, the asset tools read %s" % (listed, menus + activities))
-    else:
-        passes += 1
+    expect(listed == menus + activities, "the game lists %s, the asset tools read %s" % (listed, menus + activities))
 
     with open(os.path.join(opts.src, "README.md"), encoding="utf-8") as f:
         readme = f.read()
     want = list(enumerate(activities, 1))
     got = readme_activities(readme)
-    if got != want:
-        fails.append("README.md's activity table has %s; the screen table %s" % (got, want))
-    else:
-        passes += 1
+    expect(got == want, "README.md's activity table has %s; the screen table %s" % (got, want))
     m = re.search(r"^The other screens: (.*?)\.$", readme, re.M | re.S)
     named = re.findall(r"`(\w+)`", m.group(1)) if m else []
-    if named != menus:
-        fails.append("README.md's line on the other screens names %s; the screen table %s" % (named, menus))
-    else:
-        passes += 1
+    expect(named == menus, "README.md's line on the other screens names %s; the screen table %s" % (named, menus))
 
     unlisted = sorted(factories(opts.src) - OVERLAYS - set(menus + activities))
-    if unlisted:
-        fails.append("screens with no row in app/ScreenTable.def: " + ", ".join(unlisted))
-    else:
-        passes += 1
+    expect(not unlisted, "screens with no row in app/ScreenTable.def: " + ", ".join(unlisted))
 
     with tempfile.TemporaryDirectory() as tmp:
         path = os.path.join(tmp, "ScreenTable.def")
@@ -177,30 +158,20 @@ def main():
                 f.write(text)
             try:
                 screens.read(path)
-                fails.append("%s: read without complaint" % what)
-                continue
+                expect(False, "%s: read without complaint" % what)
             except screens.TableError as e:
-                message = str(e)
-            if not message.startswith(path + ":") or word not in message:
-                fails.append("%s: the message %r names no line or lacks %r" % (what, message, word))
-            else:
-                passes += 1
+                expect(str(e).startswith(path + ":") and word in str(e),
+                       "%s: the message %r names no line or lacks %r" % (what, str(e), word))
         with open(path, "w", encoding="utf-8") as f:
             f.write("// a comment\n\n" + GOOD)
         try:
-            if [s.families for s in screens.read(path)] != [{"Story_%d.mp3": range(1, 5)}]:
-                fails.append("a good row read wrongly")
-            else:
-                passes += 1
+            expect([s.families for s in screens.read(path)] == [{"Story_%d.mp3": range(1, 5)}],
+                   "a good row read wrongly")
         except screens.TableError as e:
-            fails.append("a good row refused: %s" % e)
+            expect(False, "a good row refused: %s" % e)
 
-    passes += check_own_jobs(fails)
-
-    for line in fails:
-        print("FAIL " + line)
-    print("%d passed, %d failed" % (passes, len(fails)))
-    return 1 if fails else 0
+    check_own_jobs()
+    return summary()
 
 
 if __name__ == "__main__":
