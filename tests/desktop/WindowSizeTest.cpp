@@ -170,24 +170,41 @@ Change resize(int w, int h)
 }
 
 // A window manager on the display (openbox): frames, maximise, full screen.
+// Ready once it answers as the display's window manager. Seen once on a busy
+// machine: an openbox that never answered in 20 s, alive and silent. One that
+// has not answered in 10 s, or has ended, is replaced, three times at most.
 class WindowManager {
 public:
     WindowManager(const Home& home, const PrivateDisplay& display)
     {
         const std::vector<std::string> env = {"PATH=/usr/bin:/bin", "HOME=" + home.dir.path.string(),
                                               "DISPLAY=" + display.name()};
-        wm_ = std::make_unique<Child>(std::vector<std::string>{"openbox"}, env, (home.dir.path / "wm.out").string(),
-                                      (home.dir.path / "wm.err").string());
-        for (auto until = Clock::now() + std::chrono::seconds(20); Clock::now() < until && !ready_;) {
-            ready_ = scenario::run({"wmctrl", "-m"}, env).exitCode == 0;
-            if (!ready_) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        for (int attempt = 1; attempt <= 3 && !ready_; ++attempt) {
+            wm_.reset();  // a silent one is killed before the next starts
+            wm_ = std::make_unique<Child>(std::vector<std::string>{"openbox"}, env, (home.dir.path / "wm.out").string(),
+                                          (home.dir.path / "wm.err").string());
+            for (auto until = Clock::now() + std::chrono::seconds(10); Clock::now() < until && !ready_;) {
+                const scenario::Process answer = scenario::run({"wmctrl", "-m"}, env, {.seconds = 10});
+                ready_ = answer.exitCode == 0;
+                why_ = "openbox start " + std::to_string(attempt) + ": wmctrl -m ended " +
+                       std::to_string(answer.exitCode) + ": " + answer.err + answer.startError;
+                if (!ready_ && wm_->wait(std::chrono::seconds(0))) {
+                    why_ += "; openbox ended with status " + std::to_string(wm_->status());
+                    break;
+                }
+                if (!ready_) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
         }
+        why_ += "; openbox said: " + scenario::readFile((home.dir.path / "wm.err").string());
     }
     bool ready() const { return ready_; }
+    // Why it is not ready: the last answer and what openbox printed.
+    const std::string& why() const { return why_; }
 
 private:
     std::unique_ptr<Child> wm_;
     bool ready_ = false;
+    std::string why_;
 };
 
 // Plays the changes on one window and checks each; then the run's end.
@@ -272,7 +289,7 @@ TEST(WindowSize, MaximisedAndFullScreenShowTheWholeGame)
     PrivateDisplay display(home.dir.path, "1920x1080x24");
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
     WindowManager wm(home, display);
-    ASSERT_TRUE(wm.ready()) << scenario::readFile((home.dir.path / "wm.err").string());
+    ASSERT_TRUE(wm.ready()) << wm.why();
     auto state = [](const std::string& what, const std::string& change, int w, int h) {
         return Change{what, [change](GameWindow& g) { g.tool({"wmctrl", "-i", "-r", g.id(), "-b", change}); }, w, h};
     };
@@ -302,7 +319,7 @@ TEST(WindowSize, TheWindowFitsTheDesktopAndOpensWhereItWasLeft)
     PrivateDisplay display(home.dir.path, "1280x800x24");
     ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
     WindowManager wm(home, display);
-    ASSERT_TRUE(wm.ready()) << scenario::readFile((home.dir.path / "wm.err").string());
+    ASSERT_TRUE(wm.ready()) << wm.why();
     // The window's size, its corner on the screen and its frame's edges.
     struct Seen {
         int w = 0, h = 0, x = 0, y = 0;
