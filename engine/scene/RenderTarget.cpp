@@ -33,13 +33,21 @@ RenderTarget::~RenderTarget()
     if (!Director::isAlive()) return;
     Renderer& r = Director::get().renderer();
     if (drawing_ && texture_ && r.drawsPixels()) r.endTarget();
-    if (texture_) r.destroyRenderTarget(texture_);
+    letGoPixels();
 }
 
-bool RenderTarget::init()
+bool RenderTarget::holdPixels(Renderer& r)
 {
-    if (width_ > 0 && height_ > 0) texture_ = Director::get().renderer().createRenderTarget(width_, height_);
-    return true;
+    if (!r.drawsPixels() || width_ <= 0 || height_ <= 0) return false;
+    // A new target is cleared to transparent by the renderer.
+    if (!texture_) texture_ = r.createRenderTarget(width_, height_);
+    return static_cast<bool>(texture_);
+}
+
+void RenderTarget::letGoPixels()
+{
+    if (texture_) Director::get().renderer().destroyRenderTarget(texture_);
+    texture_ = {};
 }
 
 void RenderTarget::begin()
@@ -48,7 +56,7 @@ void RenderTarget::begin()
     if (drawing_) return;
     drawing_ = true;
     Renderer& r = Director::get().renderer();
-    if (texture_ && r.drawsPixels()) r.beginTarget(texture_, false, {0, 0, 0, 0});
+    if (holdPixels(r)) r.beginTarget(texture_, false, {0, 0, 0, 0});
 }
 
 void RenderTarget::beginWithClear(float rd, float g, float b, float a)
@@ -57,7 +65,7 @@ void RenderTarget::beginWithClear(float rd, float g, float b, float a)
     if (drawing_) return;
     drawing_ = true;
     Renderer& r = Director::get().renderer();
-    if (texture_ && r.drawsPixels()) r.beginTarget(texture_, true, {toByte(rd), toByte(g), toByte(b), toByte(a)});
+    if (holdPixels(r)) r.beginTarget(texture_, true, {toByte(rd), toByte(g), toByte(b), toByte(a)});
 }
 
 void RenderTarget::drawNode(Node& node)
@@ -83,9 +91,16 @@ void RenderTarget::clear(float rd, float g, float b, float a)
 {
     LUM_ASSERT(!drawing_, "RenderTarget::clear: call it outside begin()/end()");
     if (drawing_) return;
+    const Color4 c{toByte(rd), toByte(g), toByte(b), toByte(a)};
+    // Transparent throughout is what a target without pixels shows. A colour
+    // with no alpha is not: premultiplied, it adds to what lies beneath.
+    if (c == Color4{0, 0, 0, 0}) {
+        letGoPixels();
+        return;
+    }
     Renderer& r = Director::get().renderer();
-    if (!texture_ || !r.drawsPixels()) return;
-    r.beginTarget(texture_, true, {toByte(rd), toByte(g), toByte(b), toByte(a)});
+    if (!holdPixels(r)) return;
+    r.beginTarget(texture_, true, c);
     r.endTarget();
 }
 

@@ -25,6 +25,7 @@ public:
     std::vector<DrawnQuad> quads;
     std::vector<std::pair<lum::Rect, lum::Color4>> rects;
     int frames = 0, created = 0, destroyed = 0, targetBegins = 0, targetEnds = 0;
+    int liveTargets = 0;  // render targets made and not destroyed
 
     lum::TextureInfo loadTexture(const std::string& path, lum::ImageFailure&) override
     {
@@ -36,8 +37,16 @@ public:
     }
     lum::TextureInfo createTexture(int w, int h, const uint8_t*) override { return make(w, h); }
     void destroyTexture(const lum::TextureInfo&) override { ++destroyed; }
-    lum::TextureInfo createRenderTarget(int w, int h) override { return make(w, h); }
-    void destroyRenderTarget(const lum::TextureInfo&) override { ++destroyed; }
+    lum::TextureInfo createRenderTarget(int w, int h) override
+    {
+        ++liveTargets;
+        return make(w, h);
+    }
+    void destroyRenderTarget(const lum::TextureInfo&) override
+    {
+        --liveTargets;
+        ++destroyed;
+    }
     void beginTarget(const lum::TextureInfo&, bool, lum::Color4) override { ++targetBegins; }
     void endTarget() override { ++targetEnds; }
     void beginFrame(lum::Color4) override { ++frames; }

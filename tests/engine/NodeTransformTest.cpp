@@ -1,6 +1,8 @@
 // Node geometry and state: transforms (anchor, clockwise rotation, layers
 // positioned by their corner), hit tests through a squeezed layer, z-order,
 // ownership, cascading opacity and the dump line.
+#include <functional>
+
 #include "EngineTestKit.h"
 
 namespace {
@@ -303,6 +305,73 @@ TEST_F(NodeTransform, RenderTargetPairsBeginAndEnd)
     EXPECT_EQ(renderer->targetEnds, 1);
     EXPECT_EQ(renderer->quads.size(), 1u);
     EXPECT_FALSE(rt->isDrawing());
+}
+
+// A target is the transparent picture until something can leave a mark in it,
+// and is that again, holding nothing, after a clear to transparent.
+TEST_F(NodeTransform, RenderTargetHoldsPixelsOnlyWhileItCanShowSomething)
+{
+    renderer->pixels = true;
+    Sprite* stamp = Sprite::create("w4h4.png");
+    Ref<Sprite> keepStamp(stamp);
+    struct Case {
+        const char* what;
+        std::function<void(RenderTarget&)> draw;
+        int held;  // targets the renderer holds afterwards
+    };
+    const Case cases[] = {
+        {"made, nothing drawn", [](RenderTarget&) {}, 0},
+        {"cleared to transparent", [](RenderTarget& t) { t.clear(0, 0, 0, 0); }, 0},
+        {"a stamp",
+         [&](RenderTarget& t) {
+             t.begin();
+             t.drawNode(*stamp);
+             t.end();
+         },
+         1},
+        {"a stamp, then cleared to transparent",
+         [&](RenderTarget& t) {
+             t.begin();
+             t.drawNode(*stamp);
+             t.end();
+             t.clear(0, 0, 0, 0);
+         },
+         0},
+        {"cleared to a colour", [](RenderTarget& t) { t.clear(0.2f, 0.5f, 0.1f, 0.6f); }, 1},
+        // Premultiplied, a colour without alpha still adds to what lies beneath.
+        {"cleared to a colour with no alpha", [](RenderTarget& t) { t.clear(0.5f, 0.2f, 0.9f, 0); }, 1},
+        {"begun with a clear to a colour",
+         [](RenderTarget& t) {
+             t.beginWithClear(0.3f, 0.3f, 0.8f, 1);
+             t.end();
+         },
+         1},
+        {"drawn again after letting go",
+         [&](RenderTarget& t) {
+             t.clear(0.2f, 0.5f, 0.1f, 0.6f);
+             t.clear(0, 0, 0, 0);
+             t.begin();
+             t.drawNode(*stamp);
+             t.end();
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        renderer->quads.clear();
+        {
+            Ref<RenderTarget> t(RenderTarget::create(768, 1024));
+            c.draw(*t);
+            EXPECT_EQ(renderer->liveTargets, c.held);
+            EXPECT_EQ(static_cast<bool>(t->texture()), c.held == 1);
+            // Without pixels it draws nothing where it stands; with them, its picture.
+            renderer->quads.clear();
+            t->visit(*renderer, Affine{}, 255);
+            EXPECT_EQ(renderer->quads.size(), static_cast<size_t>(c.held));
+        }
+        AutoreleasePool::get().drain();
+        EXPECT_EQ(renderer->liveTargets, 0) << "a target gone holds nothing";
+    }
 }
 
 }  // namespace
