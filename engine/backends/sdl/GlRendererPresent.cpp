@@ -18,10 +18,27 @@ bool GlRenderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height)
     drawHeld(true);  // a picture read is always drawn whole
     // The canvas, without the bars beside it.
     const int dw = windowPass_.width, dh = windowPass_.height, stride = windowWidth_;
-    std::vector<uint8_t> raw;
-    readBackBuffer(raw);
     width = static_cast<int>(kDesignSize.width);
     height = static_cast<int>(kDesignSize.height);
+    const size_t row = static_cast<size_t>(width) * 4;
+    if (dw == width && dh == height && stride == width && windowHeight_ == height && windowPass_.x == 0 &&
+        windowPass_.y == 0) {
+        // The window is the canvas: read in place and turn the rows over, so
+        // a shot holds the picture once.
+        readBackBuffer(rgba);
+        std::vector<uint8_t> swap(row);
+        for (int y = 0; y < height / 2; ++y) {
+            uint8_t* top = &rgba[static_cast<size_t>(y) * row];
+            uint8_t* bottom = &rgba[static_cast<size_t>(height - 1 - y) * row];
+            std::memcpy(swap.data(), top, row);
+            std::memcpy(top, bottom, row);
+            std::memcpy(bottom, swap.data(), row);
+        }
+        for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the window shows no alpha
+        return true;
+    }
+    std::vector<uint8_t> raw;
+    readBackBuffer(raw);
     rgba.resize(static_cast<size_t>(width) * height * 4);
     // GL rows run bottom-up; a resized window is sampled back to the design size.
     for (int y = 0; y < height; ++y) {
@@ -29,7 +46,7 @@ bool GlRenderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height)
         const uint8_t* src = &raw[(static_cast<size_t>(sy) * stride + windowPass_.x) * 4];
         uint8_t* dst = &rgba[static_cast<size_t>(y) * width * 4];
         if (dw == width) {
-            std::memcpy(dst, src, static_cast<size_t>(width) * 4);
+            std::memcpy(dst, src, row);
         } else {
             for (int x = 0; x < width; ++x) {
                 int sx = static_cast<int>((static_cast<int64_t>(x) * dw) / width);
