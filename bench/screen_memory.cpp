@@ -7,7 +7,8 @@
 // at the same place in the round, their ratios, the
 // largest seen, and the pictures the texture cache holds; then how long a
 // return to the selection screen takes to its first frame, with the cache's
-// keep budget as set and at zero.
+// keep budget as set and at a row of other sizes (the table the budget is
+// chosen by).
 //
 //   lumora_screen_memory --assets BUILD/assets [--changes N] [--frames F] [--keep-mb MB]
 #include <unistd.h>
@@ -129,8 +130,12 @@ int main(int argc, char** argv)
                 static_cast<double>(keep) / (1024.0 * 1024.0));
 
     // An activity left for the selection screen: its first frame, with the
-    // pictures the budget kept and with none kept.
-    for (size_t budget : {keep, size_t(0)}) {
+    // pictures each budget kept.
+    std::vector<size_t> budgets = {keep};
+    for (double mb : {0.0, 4.0, 8.0, 12.0, 13.0, 16.0, 24.0}) budgets.push_back(static_cast<size_t>(mb * (1 << 20)));
+    std::sort(budgets.begin(), budgets.end());
+    budgets.erase(std::unique(budgets.begin(), budgets.end()), budgets.end());
+    for (size_t budget : budgets) {
         d.textures().setKeepBytes(budget);
         std::vector<double> ms;
         for (int n = 0; n < 15; ++n) {
@@ -144,8 +149,10 @@ int main(int argc, char** argv)
             ms.push_back(nowMs() - t0);
         }
         std::sort(ms.begin(), ms.end());
-        std::printf("back to the selection screen, keep budget %5.1f MB: first frame %6.2f ms median\n",
-                    static_cast<double>(budget) / (1024.0 * 1024.0), ms[ms.size() / 2]);
+        std::printf(
+            "back to the selection screen, keep budget %5.1f MB%s: first frame %6.2f ms median, %6.2f ms at most\n",
+            static_cast<double>(budget) / (1024.0 * 1024.0), budget == keep ? " (as set)" : "", ms[ms.size() / 2],
+            ms.back());
     }
     std::fflush(stdout);
     std::_Exit(0);  // no teardown: nothing of it is measured

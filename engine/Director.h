@@ -247,8 +247,11 @@ private:
     bool released_ = false;  // a Use went since the last trim
 
 public:
-    // Measured: keeps the selection screen's pictures across an activity.
-    static constexpr size_t kDefaultKeepBytes = 16u << 20;
+    // Measured (lumora_screen_memory): holds the selection screen's pictures
+    // (12.9 MB) across an activity, so its first frame back takes ~4 ms
+    // instead of ~108 ms with none kept (~24 ms with 12 MB); more helps no
+    // screen's start.
+    static constexpr size_t kDefaultKeepBytes = 13u << 20;
     // Measured: above the selection screen's pictures beside the largest
     // activity's, so that only a fade between two large screens drops them.
     static constexpr size_t kDefaultCeilingBytes = 40u << 20;
