@@ -11,10 +11,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/Director.h"
 #include "engine/backends/sdl/Extensions.h"
 #include "engine/backends/sdl/GlRenderer.h"
+#include "engine/backends/sdl/RasterThreads.h"
 #include "engine/backends/sdl/SdlPlatform.h"
 #include "engine/backends/sdl/X11Present.h"
 #include "engine/platform/Application.h"
@@ -360,6 +362,8 @@ std::unique_ptr<Window> Window::create(const WindowOptions& o, std::string& erro
     }
     SDL_GL_MakeCurrent(w, c);
     SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+    if (const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER)); r && std::strstr(r, "llvmpipe"))
+        holdRasterWorkersApart();
     std::optional<WindowPlace> place;
     if (o.place) {
         SDL_ShowWindow(w);
