@@ -20,6 +20,7 @@
 #include "engine/core/Trace.h"
 #include "engine/platform/GameThread.h"
 #include "engine/scene/Scheduler.h"
+#include "engine/scene/Sprite.h"
 
 namespace lum {
 
@@ -262,6 +263,7 @@ void Director::mainLoop(double dt)
         fadeElapsed_ = static_cast<float>(runningTime_ - fadeStart_);
         if (fadeElapsed_ >= fadeDuration_ - 1e-6f) finishTransition();
     }
+    holdPicturesInView();
     if (drawEveryFrame_ && renderer().drawsPixels()) drawFrame();
     AutoreleasePool::get().drain();
     // What the frame stopped showing (a screen left, a picture changed) goes now.
@@ -277,6 +279,7 @@ void Director::end()
 
 void Director::drawFrame()
 {
+    holdPicturesInView();  // a frame drawn outside the loop (a shot) shows them too
     Renderer& r = renderer();
     r.beginFrame({0, 0, 0, 255});
     Scene* shown = running_.get();
@@ -327,6 +330,7 @@ void Director::reset()
     textures_->setCeilingBytes(TextureCache::kDefaultCeilingBytes);
     stats_->release(renderer());
     dispatcher_.reset();
+    inView_.clear();
     time_ = runningTime_ = 0;
     frames_ = 0;
     interval_ = 1.0 / 60;
@@ -334,6 +338,38 @@ void Director::reset()
     displayStats_ = false;
     ended_ = false;
     drawEveryFrame_ = true;
+}
+
+void Director::holdInView(Sprite* s)
+{
+    if (std::find(inView_.begin(), inView_.end(), s) == inView_.end()) inView_.push_back(s);
+}
+
+void Director::forgetInView(Sprite* s) { inView_.erase(std::remove(inView_.begin(), inView_.end(), s), inView_.end()); }
+
+void Director::holdPicturesInView()
+{
+    const Size canvas = winSize();
+    for (Sprite* s : inView_) {
+        const Node* root = s;
+        while (root->parent()) root = root->parent();
+        bool reaches = root == running_.get() || root == next_.get();
+        if (reaches) {
+            // The box of its picture on the canvas, whatever turns and scales it.
+            const Affine w = s->nodeToWorldTransform();
+            const Size size = s->contentSize();
+            float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+            for (Vec2 corner : {Vec2{0, 0}, Vec2{size.width, 0}, Vec2{0, size.height}, Vec2{size.width, size.height}}) {
+                const Vec2 p = w.apply(corner);
+                x0 = std::min(x0, p.x);
+                y0 = std::min(y0, p.y);
+                x1 = std::max(x1, p.x);
+                y1 = std::max(y1, p.y);
+            }
+            reaches = x0 < canvas.width && x1 > 0 && y0 < canvas.height && y1 > 0;
+        }
+        s->holdPicture(reaches);
+    }
 }
 
 // --- render view ---
@@ -406,6 +442,24 @@ void TextureCache::Use::drop()
     entry_ = nullptr;
 }
 
+void TextureCache::Use::letGoAtOnce()
+{
+    if (!entry_ || !Director::isAlive() || cache_->generation_ != generation_) {
+        entry_ = nullptr;
+        return;
+    }
+    Entry* e = entry_;
+    TextureCache* cache = cache_;
+    drop();
+    if (e->uses > 0) return;
+    for (auto it = cache->cache_.begin(); it != cache->cache_.end(); ++it) {
+        if (&it->second != e) continue;
+        if (e->texture) Director::get().renderer().destroyTexture(e->texture);
+        cache->cache_.erase(it);
+        return;
+    }
+}
+
 const TextureInfo& TextureCache::Use::texture() const
 {
     static const TextureInfo kNone{};
@@ -435,6 +489,28 @@ TextureCache::Use TextureCache::use(const std::string& file)
         return use;
     }
     return Use(this, &it->second);
+}
+
+std::optional<Size> TextureCache::sizeOf(const std::string& file)
+{
+    if (auto it = sizes_.find(file); it != sizes_.end()) return it->second;
+    Director& d = Director::get();
+    const std::string path = d.assetPath(file);
+    std::string bytes;
+    if (path.empty() || d.files().read(path, bytes, kMaxImageFileBytes) != ReadResult::Ok) return std::nullopt;
+    // The signature, then IHDR first: its length, its name, the width and the height.
+    static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR";
+    if (bytes.size() < 24 || bytes.compare(0, 16, kSignature, 16) != 0) return std::nullopt;
+    auto be32 = [&](size_t at) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<uint8_t>(bytes[at + i]);
+        return v;
+    };
+    const uint32_t w = be32(16), h = be32(20);
+    if (w == 0 || h == 0 || w > uint32_t(kMaxTextureSide) || h > uint32_t(kMaxTextureSide)) return std::nullopt;
+    const Size size{static_cast<float>(w), static_cast<float>(h)};
+    sizes_.emplace(file, size);
+    return size;
 }
 
 void TextureCache::release(Entry& e)
@@ -519,6 +595,7 @@ void TextureCache::clear()
             if (e.texture) r.destroyTexture(e.texture);
     }
     cache_.clear();
+    sizes_.clear();  // another asset folder may come, with other files of the same names
     ++generation_;
     released_ = false;
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Backend.h"
 #include "engine/core/Ref.h"
@@ -22,6 +23,7 @@ namespace lum {
 
 class Scheduler;
 class ActionManager;
+class Sprite;
 class TextureCache;
 class RenderView;
 class StatsDisplay;
@@ -104,6 +106,14 @@ public:
     // Drops every scene and service state (tests, a fresh run in one process).
     void reset();
 
+    // Sprites made to hold their pictures only in view (Sprite::createInView):
+    // before every frame drawn, and every frame run, those of the running and
+    // the incoming scene that reach into the canvas take their pictures and
+    // the others let them go.
+    void holdInView(Sprite* s);
+    void forgetInView(Sprite* s);
+    void holdPicturesInView();
+
 private:
     Director();
     ~Director();
@@ -133,6 +143,7 @@ private:
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actions_;
     std::unique_ptr<TextureCache> textures_;
+    std::vector<Sprite*> inView_;
 };
 
 // The render view: a name, the frame size of the window and the design
@@ -207,6 +218,9 @@ public:
         ~Use();
         const TextureInfo& texture() const;
         explicit operator bool() const { return static_cast<bool>(texture()); }
+        // Lets go of the picture, and unloads it at once when nothing else
+        // uses it: a picture out of view is not one to keep for a screen's start.
+        void letGoAtOnce();
 
     private:
         friend class TextureCache;
@@ -218,6 +232,10 @@ public:
     };
 
     Use use(const std::string& file);
+    // A picture's size from its file's header (PNG signature and IHDR),
+    // without loading it; none for a file that is missing, not a PNG or past
+    // kMaxTextureSide, which use() then reports.
+    std::optional<Size> sizeOf(const std::string& file);
     // Textures loaded now (in use or kept), and their pixel bytes.
     size_t size() const;
     size_t bytes() const;
@@ -240,6 +258,7 @@ private:
     static size_t bytesOf(const Entry& e);
 
     std::map<std::string, Entry> cache_;  // entries stay put as it grows
+    std::map<std::string, Size> sizes_;   // read from the headers
     size_t keepBytes_ = kDefaultKeepBytes;
     size_t ceilingBytes_ = kDefaultCeilingBytes;
     uint64_t generation_ = 1;

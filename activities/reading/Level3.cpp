@@ -59,7 +59,8 @@ void Level3::addPrayer(int n)
 {
     const bool waiting = n > 1;
     for (const auto& def : kSlotParts) {
-        auto* pic = lum::Sprite::create(lum::formatString(def.image, n));
+        // Held only in view: the prayers waiting beyond the edge hold none.
+        auto* pic = lum::Sprite::createInView(lum::formatString(def.image, n));
         if (def.textScale) pic->setScale(POSX - kTextShrink, POSY - kTextShrink);
         else pic->setScale(POSX, POSY);
         if (!waiting) {

@@ -1,14 +1,26 @@
 // Sprites: one textured quad through the node's world transform.
 #include "engine/scene/Sprite.h"
 
+#include <optional>
+
 #include "engine/Director.h"
 #include "engine/scene/DrawQuad.h"
 
 namespace lum {
 
-Sprite::Sprite(std::string file) : file_(std::move(file)) { setAnchorPoint({0.5f, 0.5f}); }
+Sprite::Sprite(std::string file, bool inView) : file_(std::move(file)), inView_(inView)
+{
+    setAnchorPoint({0.5f, 0.5f});
+}
 
 Sprite* Sprite::create(const std::string& file) { return makeNode<Sprite>(file); }
+
+Sprite* Sprite::createInView(const std::string& file) { return makeNode<Sprite>(file, true); }
+
+Sprite::~Sprite()
+{
+    if (inView_ && Director::isAlive()) Director::get().forgetInView(this);
+}
 
 Sprite* Sprite::createWithTexture(const TextureInfo& texture)
 {
@@ -19,12 +31,38 @@ Sprite* Sprite::createWithTexture(const TextureInfo& texture)
 
 bool Sprite::init()
 {
+    if (inView_) {
+        std::optional<Size> size = file_.empty() ? std::nullopt : Director::get().textures().sizeOf(file_);
+        inView_ = size.has_value();
+        if (inView_) {
+            setContentSize(*size);
+            Director::get().holdInView(this);
+            return true;
+        }
+    }
     if (!file_.empty()) setTexture(file_);
     return true;
 }
 
+void Sprite::holdPicture(bool hold)
+{
+    if (!inView_ || hold == static_cast<bool>(picture_)) return;
+    if (hold) {
+        picture_ = Director::get().textures().use(file_);
+        texture_ = picture_.texture();
+    } else {
+        picture_.letGoAtOnce();
+        texture_ = {};
+    }
+}
+
 void Sprite::setTexture(const std::string& file)
 {
+    if (inView_) {
+        // A picture chosen by hand is held as any other sprite's.
+        inView_ = false;
+        Director::get().forgetInView(this);
+    }
     file_ = file;
     // The new picture is held before the old one is let go: the same file stays loaded.
     TextureCache::Use picture = Director::get().textures().use(file);
@@ -35,6 +73,10 @@ void Sprite::setTexture(const std::string& file)
 
 void Sprite::setTexture(const TextureInfo& texture)
 {
+    if (inView_) {
+        inView_ = false;
+        Director::get().forgetInView(this);
+    }
     picture_ = {};
     texture_ = texture;
     setContentSize({static_cast<float>(texture.width), static_cast<float>(texture.height)});

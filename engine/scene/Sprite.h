@@ -1,6 +1,10 @@
 // A picture from an image file, by bare file name ("MS_Btn_1.png"), looked up in
 // the asset folder. An empty name shows nothing; a missing file is logged once
 // and the sprite has content size zero (nothing drawn, nothing hit).
+// A sprite made with createInView holds its picture only while it reaches into
+// the canvas (a card on a strip of pages, a page waiting beyond the edge): its
+// size comes from the file's header, and the director loads the picture
+// before any frame that shows it and lets it go, not kept, once it is out.
 #pragma once
 #include <string>
 
@@ -14,7 +18,11 @@ public:
     static Sprite* create(const std::string& file = "");
     // A sprite over an existing texture (a render target's picture).
     static Sprite* createWithTexture(const TextureInfo& texture);
-    explicit Sprite(std::string file = "");
+    // Held only in view (above); a file whose header cannot be read is loaded
+    // at once, as by create, and says why as create does.
+    static Sprite* createInView(const std::string& file);
+    explicit Sprite(std::string file = "", bool inView = false);
+    ~Sprite() override;
     bool init() override;
 
     // Changes the picture (frame animations); the content size follows it.
@@ -23,6 +31,11 @@ public:
     void setTexture(const TextureInfo& texture);
     const std::string& file() const { return file_; }
     const TextureInfo& texture() const { return texture_; }
+    // Whether its file's picture is loaded (for one made with createInView,
+    // while it is in view).
+    bool holdsPicture() const { return static_cast<bool>(texture_); }
+    // The director's: takes or lets go of the picture of one made in view.
+    void holdPicture(bool hold);
 
     void setBlendFunc(BlendFunc b) { blend_ = b; }
     BlendFunc blendFunc() const { return blend_; }
@@ -40,6 +53,7 @@ private:
     TextureCache::Use picture_;  // keeps the file's texture loaded
     BlendFunc blend_ = kBlendNormal;
     bool flipX_ = false, flipY_ = false;
+    bool inView_ = false;  // made with createInView and sized from the header
 };
 
 }  // namespace lum

@@ -2,10 +2,13 @@
 // real GL renderer, from the selection screen into every activity and back,
 // with the file cache's keep budget at zero. After each change no picture that
 // only the screen left showed is still a texture of the renderer.
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 
 #include "RenderKit.h"
+#include "activities/reading/CardPagerContent.h"
 #include "app/GameApp.h"
 #include "app/ScreenTable.h"
 #include "desktop/ForwardingRenderer.h"
@@ -175,6 +178,63 @@ TEST_F(PictureLifetime, PicturesInUseLeaveTheKeptOnlyWhatFitsUnderTheCeiling)
     inUse.clear();
     d.mainLoop(1.0 / 60);
     EXPECT_EQ(livePictures(), (std::set<std::string>{"Level4_Bg.png", "Level6_Bg.png", "Level7_Bg.png"}));
+}
+
+// The learning cards lie on a strip of pages, most of them off the canvas: only
+// those that reach into it hold their pictures, in every frame of a page's
+// slide, and those that leave it are let go at once, not kept for a return.
+TEST_F(PictureLifetime, CardsOffTheCanvasHoldNoPictureUntilTheyReachIntoIt)
+{
+    lum::Director& d = lum::Director::get();
+    d.textures().setKeepBytes(size_t(256) << 20);  // a budget that would keep every card
+    show("Level7");
+    std::vector<lum::Sprite*> cards;
+    std::function<void(lum::Node&)> collect = [&](lum::Node& n) {
+        if (auto* s = dynamic_cast<lum::Sprite*>(&n); s && s->file().rfind("Level7_Learn_", 0) == 0) cards.push_back(s);
+        for (lum::Node* c : n.children()) collect(*c);
+    };
+    collect(*d.runningScene());
+    ASSERT_GT(cards.size(), 4u);
+    const lum::Size canvas = d.winSize();
+    auto reaches = [&](const lum::Sprite& s) {
+        // The cards lie straight: two corners give the box on the canvas.
+        const lum::Vec2 a = s.convertToWorldSpace({0, 0});
+        const lum::Vec2 b = s.convertToWorldSpace({s.contentSize().width, s.contentSize().height});
+        return std::min(a.x, b.x) < canvas.width && std::max(a.x, b.x) > 0 && std::min(a.y, b.y) < canvas.height &&
+               std::max(a.y, b.y) > 0;
+    };
+    auto heldNow = [&] {
+        int held = 0;
+        for (const lum::Sprite* c : cards) {
+            SCOPED_TRACE(c->file());
+            EXPECT_EQ(c->holdsPicture(), reaches(*c));
+            EXPECT_EQ(livePictures().count(c->file()) == 1, reaches(*c));
+            held += c->holdsPicture();
+        }
+        return held;
+    };
+    d.mainLoop(1.0 / 60);
+    EXPECT_EQ(heldNow(), 2);  // the first page's two
+
+    const lum::Vec2 next{lumora::pager::kNextX, 425};
+    d.input().pushTouch(lum::TouchPhase::Began, 0, next);
+    d.mainLoop(1.0 / 60);
+    d.input().pushTouch(lum::TouchPhase::Ended, 0, next);
+    int most = 0;
+    for (int f = 0; f < 90; ++f) {  // through the slide and past it
+        d.mainLoop(1.0 / 60);
+        most = std::max(most, heldNow());
+    }
+    EXPECT_EQ(most, 4);       // both pages while the strip slides
+    EXPECT_EQ(heldNow(), 2);  // then the second page's two alone
+    EXPECT_FALSE(d.textures().holds(cards[0]->file()));
+
+    // Sized as their pictures all the same: hit tests and the dump see no difference.
+    for (const lum::Sprite* c : cards) {
+        lum::Ref<lum::Sprite> loaded(lum::Sprite::create(c->file()));
+        EXPECT_EQ(c->contentSize().width, loaded->contentSize().width) << c->file();
+        EXPECT_EQ(c->contentSize().height, loaded->contentSize().height) << c->file();
+    }
 }
 
 }  // namespace
