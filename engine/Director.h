@@ -271,9 +271,10 @@ public:
     // instead of ~108 ms with none kept (~24 ms with 12 MB); more helps no
     // screen's start.
     static constexpr size_t kDefaultKeepBytes = 13u << 20;
-    // Measured: above the selection screen's pictures beside the largest
-    // activity's, so that only a fade between two large screens drops them.
-    static constexpr size_t kDefaultCeilingBytes = 40u << 20;
+    // Measured: above the selection screen's pictures (12.9 MB) beside the
+    // largest activity's in use (the prayers, 18.6 MB), so that only a fade
+    // between two large screens drops them.
+    static constexpr size_t kDefaultCeilingBytes = 32u << 20;
 };
 
 }  // namespace lum
