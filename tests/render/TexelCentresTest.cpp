@@ -2,7 +2,8 @@
 // pictures of one colour at any size: which quads those are, and that a frame
 // comes out as linear filtering draws it.
 // A background is drawn only where later opaque pixels leave it showing.
-// Quads that blend to nothing are left out, and only those.
+// Quads that blend to nothing are left out, and only those; so are quads
+// wholly beside the canvas.
 #include <algorithm>
 #include <cmath>
 #include <tuple>
@@ -255,4 +256,39 @@ TEST_F(TexelCentres, AQuadOfNoOpacityIsLeftOutOnlyWhereItsBlendChangesNothing)
         EXPECT_EQ(drawn.at(100, 100) == bare.at(100, 100), !c.changes) << c.what;
         EXPECT_EQ(drawn.rgba == bare.rgba, !c.changes) << c.what;
     }
+}
+
+// Beside the canvas up to its very edge, a picture reaches no pixel and is
+// not sent; one that reaches just over a pixel centre is drawn there.
+TEST_F(TexelCentres, AQuadWhollyBesideTheCanvasIsLeftOutAndOnlyThat)
+{
+    writeSolid("tile.png", 10, 10, {220, 30, 30, 255});
+    // Centres of a 10 x 10 picture: touching each edge from outside, then 0.6
+    // over it (past the centres of the edge's pixels).
+    const Vec2 beside[] = {{-5, 300}, {773, 300}, {300, -5}, {300, 1029}};
+    const Vec2 reaching[] = {{-4.4f, 600}, {772.4f, 600}, {600, -4.4f}, {600, 1028.4f}};
+    auto scene = [this](std::initializer_list<const Vec2*> groups) {
+        Scene* s = Scene::create();
+        s->addChild(fullCanvas("bg.png", {40, 80, 120, 255}));
+        for (const Vec2* at : groups)
+            for (int i = 0; i < 4; ++i) {
+                Sprite* t = Sprite::create("tile.png");
+                t->setPosition(at[i]);
+                s->addChild(t);
+            }
+        return s;
+    };
+    const Image bare = frame(scene({}));
+    const int bareQuads = Director::get().renderer().stats().quads;
+    EXPECT_EQ(frame(scene({beside})).rgba, bare.rgba);
+    EXPECT_EQ(Director::get().renderer().stats().quads, bareQuads);
+
+    const Image reached = frame(scene({beside, reaching}));
+    EXPECT_EQ(Director::get().renderer().stats().quads, bareQuads + 4);
+    const Color4 red{220, 30, 30, 255};
+    EXPECT_TRUE(rendertest::near(reached.at(0, 600), red, 1));
+    EXPECT_TRUE(rendertest::near(reached.at(767, 600), red, 1));
+    EXPECT_TRUE(rendertest::near(reached.at(600, 0), red, 1));
+    EXPECT_TRUE(rendertest::near(reached.at(600, 1023), red, 1));
+    EXPECT_EQ(reached.at(1, 600), bare.at(1, 600));
 }

@@ -224,6 +224,7 @@ void GlRenderer::drawNow(const TextureInfo& t, const Quad& q, BlendFunc blend)
 {
     if (!t.id) return;  // a texture gone since the quad was held
     const Pass& p = pass();
+    if (besidePass(q, p)) return;
     const bool onCentres = nearestOnCentres_ && onTexelCentres(t, q, static_cast<float>(p.width) / p.unitsX,
                                                                static_cast<float>(p.height) / p.unitsY);
     const bool nearest = onCentres || (nearestOnCentres_ && known(t.id).uniform);
@@ -243,6 +244,18 @@ BlendState GlRenderer::blendFor(const TextureInfo& t, const Quad& q, BlendFunc b
     BlendState b{blend.src, blend.dst, false};
     b.off = blend == kBlendNormal && q.color.a == 255 && known(t.id).opaque;
     return b;
+}
+
+// Wholly beside the pass's viewport, the quad reaches no pixel centre: the
+// pages of a strip or a pager off screen. Left out, they cost no draw call
+// (each of its own texture) nor their vertices.
+bool GlRenderer::besidePass(const Quad& q, const Pass& p)
+{
+    const float x0 = std::min({q.v[0].x, q.v[1].x, q.v[2].x, q.v[3].x});
+    const float x1 = std::max({q.v[0].x, q.v[1].x, q.v[2].x, q.v[3].x});
+    const float y0 = std::min({q.v[0].y, q.v[1].y, q.v[2].y, q.v[3].y});
+    const float y1 = std::max({q.v[0].y, q.v[1].y, q.v[2].y, q.v[3].y});
+    return x1 <= 0 || y1 <= 0 || x0 >= p.unitsX || y0 >= p.unitsY;
 }
 
 bool GlRenderer::coversCanvas(const Quad& q) const

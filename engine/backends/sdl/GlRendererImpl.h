@@ -85,6 +85,7 @@ private:
     void applyPass(const Pass& p);
     void drawNow(const TextureInfo& t, const Quad& q, BlendFunc blend);
     BlendState blendFor(const TextureInfo& t, const Quad& q, BlendFunc blend);
+    static bool besidePass(const Quad& q, const Pass& p);
     bool coversCanvas(const Quad& q) const;
     void noteCover(const TextureInfo& t, const Quad& q, const BlendState& b, bool nearest);
     bool drawMasked(const TextureInfo& t, const Quad& q, const BlendState& b, bool nearest);
