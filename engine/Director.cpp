@@ -263,7 +263,7 @@ void Director::mainLoop(double dt)
         fadeElapsed_ = static_cast<float>(runningTime_ - fadeStart_);
         if (fadeElapsed_ >= fadeDuration_ - 1e-6f) finishTransition();
     }
-    holdPicturesInView();
+    holdPicturesInView(true);
     if (drawEveryFrame_ && renderer().drawsPixels()) drawFrame();
     AutoreleasePool::get().drain();
     // What the frame stopped showing (a screen left, a picture changed) goes now.
@@ -279,7 +279,7 @@ void Director::end()
 
 void Director::drawFrame()
 {
-    holdPicturesInView();  // a frame drawn outside the loop (a shot) shows them too
+    holdPicturesInView(false);  // a frame drawn outside the loop (a shot) shows them too
     Renderer& r = renderer();
     r.beginFrame({0, 0, 0, 255});
     Scene* shown = running_.get();
@@ -347,28 +347,41 @@ void Director::holdInView(Sprite* s)
 
 void Director::forgetInView(Sprite* s) { inView_.erase(std::remove(inView_.begin(), inView_.end(), s), inView_.end()); }
 
-void Director::holdPicturesInView()
+void Director::holdPicturesInView(bool ahead)
 {
     const Size canvas = winSize();
+    bool loadedAhead = false;
     for (Sprite* s : inView_) {
         const Node* root = s;
         while (root->parent()) root = root->parent();
-        bool reaches = root == running_.get() || root == next_.get();
-        if (reaches) {
-            // The box of its picture on the canvas, whatever turns and scales it.
-            const Affine w = s->nodeToWorldTransform();
-            const Size size = s->contentSize();
-            float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-            for (Vec2 corner : {Vec2{0, 0}, Vec2{size.width, 0}, Vec2{0, size.height}, Vec2{size.width, size.height}}) {
-                const Vec2 p = w.apply(corner);
-                x0 = std::min(x0, p.x);
-                y0 = std::min(y0, p.y);
-                x1 = std::max(x1, p.x);
-                y1 = std::max(y1, p.y);
-            }
-            reaches = x0 < canvas.width && x1 > 0 && y0 < canvas.height && y1 > 0;
+        if (root != running_.get() && root != next_.get()) {
+            s->holdPicture(false);
+            continue;
         }
-        s->holdPicture(reaches);
+        // The box of its picture on the canvas, whatever turns and scales it.
+        const Affine w = s->nodeToWorldTransform();
+        const Size size = s->contentSize();
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (Vec2 corner : {Vec2{0, 0}, Vec2{size.width, 0}, Vec2{0, size.height}, Vec2{size.width, size.height}}) {
+            const Vec2 p = w.apply(corner);
+            x0 = std::min(x0, p.x);
+            y0 = std::min(y0, p.y);
+            x1 = std::max(x1, p.x);
+            y1 = std::max(y1, p.y);
+        }
+        auto within = [&](float margin) {
+            return x0 < canvas.width + margin && x1 > -margin && y0 < canvas.height + margin && y1 > -margin;
+        };
+        if (within(0)) {
+            s->holdPicture(true);
+        } else if (!within(s->reach())) {
+            s->holdPicture(false);
+        } else if (ahead && !loadedAhead && !s->holdsPicture()) {
+            // Near: loaded ahead, one picture a frame, so that a page turned
+            // finds its pictures ready and no frame decodes a whole page.
+            s->holdPicture(true);
+            loadedAhead = true;
+        }
     }
 }
 

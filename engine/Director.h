@@ -108,11 +108,12 @@ public:
 
     // Sprites made to hold their pictures only in view (Sprite::createInView):
     // before every frame drawn, and every frame run, those of the running and
-    // the incoming scene that reach into the canvas take their pictures and
-    // the others let them go.
+    // the incoming scene that reach into the canvas take their pictures, those
+    // within their reach of it keep theirs (and, with `ahead`, one a frame
+    // takes its picture), and the others let them go.
     void holdInView(Sprite* s);
     void forgetInView(Sprite* s);
-    void holdPicturesInView();
+    void holdPicturesInView(bool ahead);
 
 private:
     Director();

@@ -59,8 +59,9 @@ void CardPager::addCards()
     for (int c = 1; c <= def_.cards; ++c) {
         const int page = (c - 1) / perPage;
         const lum::Vec2 slot = slots_[(c - 1) % perPage + 1];
-        // Only the cards in view hold their pictures: a strip of 26 would be 18 MB.
-        auto* card = lum::Sprite::createInView(lum::formatString(def_.cardImage, c));
+        // Only the cards in view and a page beside it hold their pictures: a
+        // strip of 26 would be 18 MB.
+        auto* card = lum::Sprite::createInView(lum::formatString(def_.cardImage, c), kPageWidth);
         card->setPosition({slot.x + kPageWidth * page, slot.y});
         card->setScale(POSX);
         addChild(card, 0);

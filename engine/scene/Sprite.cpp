@@ -1,6 +1,7 @@
 // Sprites: one textured quad through the node's world transform.
 #include "engine/scene/Sprite.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/Director.h"
@@ -15,7 +16,12 @@ Sprite::Sprite(std::string file, bool inView) : file_(std::move(file)), inView_(
 
 Sprite* Sprite::create(const std::string& file) { return makeNode<Sprite>(file); }
 
-Sprite* Sprite::createInView(const std::string& file) { return makeNode<Sprite>(file, true); }
+Sprite* Sprite::createInView(const std::string& file, float reach)
+{
+    Sprite* s = makeNode<Sprite>(file, true);
+    if (s) s->reach_ = std::max(reach, 0.0f);
+    return s;
+}
 
 Sprite::~Sprite()
 {

@@ -18,9 +18,10 @@ public:
     static Sprite* create(const std::string& file = "");
     // A sprite over an existing texture (a render target's picture).
     static Sprite* createWithTexture(const TextureInfo& texture);
-    // Held only in view (above); a file whose header cannot be read is loaded
-    // at once, as by create, and says why as create does.
-    static Sprite* createInView(const std::string& file);
+    // Held only in view (above), and kept, or loaded ahead, while within
+    // `reach` points of the canvas; a file whose header cannot be read is
+    // loaded at once, as by create, and says why as create does.
+    static Sprite* createInView(const std::string& file, float reach = 0);
     explicit Sprite(std::string file = "", bool inView = false);
     ~Sprite() override;
     bool init() override;
@@ -36,6 +37,7 @@ public:
     bool holdsPicture() const { return static_cast<bool>(texture_); }
     // The director's: takes or lets go of the picture of one made in view.
     void holdPicture(bool hold);
+    float reach() const { return reach_; }
 
     void setBlendFunc(BlendFunc b) { blend_ = b; }
     BlendFunc blendFunc() const { return blend_; }
@@ -54,6 +56,7 @@ private:
     BlendFunc blend_ = kBlendNormal;
     bool flipX_ = false, flipY_ = false;
     bool inView_ = false;  // made with createInView and sized from the header
+    float reach_ = 0;
 };
 
 }  // namespace lum

@@ -180,10 +180,11 @@ TEST_F(PictureLifetime, PicturesInUseLeaveTheKeptOnlyWhatFitsUnderTheCeiling)
     EXPECT_EQ(livePictures(), (std::set<std::string>{"Level4_Bg.png", "Level6_Bg.png", "Level7_Bg.png"}));
 }
 
-// The learning cards lie on a strip of pages, most of them off the canvas: only
-// those that reach into it hold their pictures, in every frame of a page's
-// slide, and those that leave it are let go at once, not kept for a return.
-TEST_F(PictureLifetime, CardsOffTheCanvasHoldNoPictureUntilTheyReachIntoIt)
+// The learning cards lie on a strip of pages, most of them off the canvas:
+// those that reach into it hold their pictures in every frame of a page's
+// slide; those within a page of it take theirs ahead, one a frame; the others
+// hold none, and one that goes out of reach is let go at once, not kept.
+TEST_F(PictureLifetime, CardsOffTheCanvasHoldNoPictureUntilTheyComeNear)
 {
     lum::Director& d = lum::Director::get();
     d.textures().setKeepBytes(size_t(256) << 20);  // a budget that would keep every card
@@ -194,40 +195,62 @@ TEST_F(PictureLifetime, CardsOffTheCanvasHoldNoPictureUntilTheyReachIntoIt)
         for (lum::Node* c : n.children()) collect(*c);
     };
     collect(*d.runningScene());
-    ASSERT_GT(cards.size(), 4u);
+    ASSERT_GT(cards.size(), 8u);
     const lum::Size canvas = d.winSize();
-    auto reaches = [&](const lum::Sprite& s) {
-        // The cards lie straight: two corners give the box on the canvas.
+    constexpr float kPage = 768;  // a page beside the canvas, either way
+    // The cards lie straight: two corners give the box on the canvas.
+    auto within = [&](const lum::Sprite& s, float margin) {
         const lum::Vec2 a = s.convertToWorldSpace({0, 0});
         const lum::Vec2 b = s.convertToWorldSpace({s.contentSize().width, s.contentSize().height});
-        return std::min(a.x, b.x) < canvas.width && std::max(a.x, b.x) > 0 && std::min(a.y, b.y) < canvas.height &&
-               std::max(a.y, b.y) > 0;
+        return std::min(a.x, b.x) < canvas.width + margin && std::max(a.x, b.x) > -margin &&
+               std::min(a.y, b.y) < canvas.height + margin && std::max(a.y, b.y) > -margin;
     };
-    auto heldNow = [&] {
-        int held = 0;
+    std::set<const lum::Sprite*> heldBefore;
+    // One frame's rule; how many cards off the canvas took their pictures in it.
+    auto check = [&] {
+        int aheadNow = 0;
+        std::set<const lum::Sprite*> held;
         for (const lum::Sprite* c : cards) {
             SCOPED_TRACE(c->file());
-            EXPECT_EQ(c->holdsPicture(), reaches(*c));
-            EXPECT_EQ(livePictures().count(c->file()) == 1, reaches(*c));
-            held += c->holdsPicture();
+            if (within(*c, 0)) {
+                EXPECT_TRUE(c->holdsPicture());
+            }
+            if (!within(*c, kPage)) {
+                EXPECT_FALSE(c->holdsPicture());
+            }
+            EXPECT_EQ(livePictures().count(c->file()) == 1, c->holdsPicture());
+            if (!c->holdsPicture()) continue;
+            held.insert(c);
+            if (!within(*c, 0) && !heldBefore.count(c)) ++aheadNow;
         }
-        return held;
+        heldBefore = held;
+        return aheadNow;
     };
-    d.mainLoop(1.0 / 60);
-    EXPECT_EQ(heldNow(), 2);  // the first page's two
+    auto settled = [&] {
+        for (const lum::Sprite* c : cards) EXPECT_EQ(c->holdsPicture(), within(*c, kPage)) << c->file();
+        return heldBefore.size();
+    };
+    check();  // as the screen's first frames left them
+    for (int f = 0; f < 10; ++f) {
+        d.mainLoop(1.0 / 60);
+        EXPECT_LE(check(), 1);
+    }
+    const size_t atRest = settled();
+    EXPECT_LT(atRest, cards.size() / 2);
 
     const lum::Vec2 next{lumora::pager::kNextX, 425};
-    d.input().pushTouch(lum::TouchPhase::Began, 0, next);
-    d.mainLoop(1.0 / 60);
-    d.input().pushTouch(lum::TouchPhase::Ended, 0, next);
-    int most = 0;
-    for (int f = 0; f < 90; ++f) {  // through the slide and past it
+    for (int turn = 1; turn <= 2; ++turn) {
+        SCOPED_TRACE(turn);
+        d.input().pushTouch(lum::TouchPhase::Began, 0, next);
         d.mainLoop(1.0 / 60);
-        most = std::max(most, heldNow());
+        d.input().pushTouch(lum::TouchPhase::Ended, 0, next);
+        for (int f = 0; f < 90; ++f) {  // through the slide and past it
+            d.mainLoop(1.0 / 60);
+            EXPECT_LE(check(), 1) << "frame " << f;
+        }
+        settled();
     }
-    EXPECT_EQ(most, 4);       // both pages while the strip slides
-    EXPECT_EQ(heldNow(), 2);  // then the second page's two alone
-    EXPECT_FALSE(d.textures().holds(cards[0]->file()));
+    EXPECT_FALSE(d.textures().holds(cards[0]->file())) << "the first card, two pages away";
 
     // Sized as their pictures all the same: hit tests and the dump see no difference.
     for (const lum::Sprite* c : cards) {
