@@ -374,7 +374,7 @@ void Director::holdPicturesInView(bool ahead)
         };
         if (within(0)) {
             s->holdPicture(true);
-        } else if (!within(s->reach())) {
+        } else if (!s->isNear() && !within(s->reach())) {
             s->holdPicture(false);
         } else if (ahead && !loadedAhead && !s->holdsPicture()) {
             // Near: loaded ahead, one picture a frame, so that a page turned

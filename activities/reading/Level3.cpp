@@ -3,6 +3,8 @@
 // Entering plays nothing: prayer 1 is heard only after turning back to it.
 #include "Level3.h"
 
+#include <cstdlib>
+
 #include "app/ScreenFrame.h"
 
 namespace lumora {
@@ -38,6 +40,7 @@ void Level3::createPAObjects()
 
     addPanels();
     for (int n = 1; n <= kPrayers; ++n) addPrayer(n);
+    holdNeighbours();
 
     overlay_ = addSprite(kOverlayImage, design(kCentrePos), 0);
     overlay_->setScale(POSX, POSY);
@@ -82,6 +85,17 @@ void Level3::addPrayer(int n)
                 : homeOf(Caption));
     addChild(caption, kOverOverlayZ);
     pictures_[Caption][n] = caption;
+}
+
+// The waiting prayers all lie at one place beyond the edge: the one shown
+// (still sliding in) and the two a turn brings in next take their pictures
+// ahead, one a frame; the others hold none, so no turn decodes a whole
+// prayer in one frame.
+void Level3::holdNeighbours()
+{
+    const int shown = pageIndex_ + 1;
+    for (int n = 1; n <= kPrayers; ++n)
+        for (const auto& def : kSlotParts) pictures_[def.part][n]->setNear(std::abs(n - shown) <= 1);
 }
 
 void Level3::addArrows()
@@ -135,6 +149,7 @@ void Level3::NextImage()
     slideOut(i + 1, Side::Left);
     slideIn(i + 2);
     ++pageIndex_;
+    holdNeighbours();
     playNarration(pageIndex_ + 1);
     if (pageIndex_ == kLastPage) next_->setOpacity(kInactive);
 }
@@ -152,6 +167,7 @@ void Level3::PreviousImage()
     slideIn(i);
     playNarration(i);
     --pageIndex_;
+    holdNeighbours();
     if (pageIndex_ == 0) prev_->setOpacity(kInactive);
 }
 

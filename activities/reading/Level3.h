@@ -37,6 +37,7 @@ private:
     void slideIn(int prayer);
     void lockInputForTurn();
     void playNarration(int prayer);
+    void holdNeighbours();
 
     // [part][prayer], both from 1.
     std::array<std::array<lum::Sprite*, level3::kPrayers + 1>, level3::Caption + 1> pictures_{};

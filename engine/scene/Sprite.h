@@ -38,6 +38,10 @@ public:
     // The director's: takes or lets go of the picture of one made in view.
     void holdPicture(bool hold);
     float reach() const { return reach_; }
+    // Kept, or loaded ahead, wherever it lies, as if within reach: for one
+    // that waits off the canvas where its screen knows it comes in next.
+    void setNear(bool near) { near_ = near; }
+    bool isNear() const { return near_; }
 
     void setBlendFunc(BlendFunc b) { blend_ = b; }
     BlendFunc blendFunc() const { return blend_; }
@@ -57,6 +61,7 @@ private:
     bool flipX_ = false, flipY_ = false;
     bool inView_ = false;  // made with createInView and sized from the header
     float reach_ = 0;
+    bool near_ = false;
 };
 
 }  // namespace lum

@@ -9,9 +9,11 @@
 
 #include "RenderKit.h"
 #include "activities/reading/CardPagerContent.h"
+#include "activities/reading/Level3Content.h"
 #include "app/GameApp.h"
 #include "app/ScreenTable.h"
 #include "desktop/ForwardingRenderer.h"
+#include "support/Targets.h"
 
 namespace {
 
@@ -258,6 +260,67 @@ TEST_F(PictureLifetime, CardsOffTheCanvasHoldNoPictureUntilTheyComeNear)
         EXPECT_EQ(c->contentSize().width, loaded->contentSize().width) << c->file();
         EXPECT_EQ(c->contentSize().height, loaded->contentSize().height) << c->file();
     }
+}
+
+// The waiting prayers all lie at one place beyond the edge: besides those on
+// the canvas, only the two a turn brings in next hold their pictures, taken
+// ahead one a frame, so a turn decodes no whole prayer in one frame.
+TEST_F(PictureLifetime, OnlyThePrayersATurnBringsInNextWaitWithTheirPictures)
+{
+    using lumora::level3::kPrayers;
+    lum::Director& d = lum::Director::get();
+    d.textures().setKeepBytes(size_t(256) << 20);  // a budget that would keep every prayer
+    show("Level3");
+    std::map<std::string, int> prayerOf;
+    for (int n = 1; n <= kPrayers; ++n)
+        for (const auto& def : lumora::level3::kSlotParts) prayerOf[lum::formatString(def.image, n)] = n;
+    std::vector<lum::Sprite*> pictures;
+    std::function<void(lum::Node&)> collect = [&](lum::Node& n) {
+        if (auto* s = dynamic_cast<lum::Sprite*>(&n); s && prayerOf.count(s->file())) pictures.push_back(s);
+        for (lum::Node* c : n.children()) collect(*c);
+    };
+    collect(*d.runningScene());
+    ASSERT_EQ(pictures.size(), prayerOf.size());
+    const lum::Size canvas = d.winSize();
+    auto onCanvas = [&](const lum::Sprite& s) {
+        const lum::Vec2 a = s.convertToWorldSpace({0, 0});
+        const lum::Vec2 b = s.convertToWorldSpace({s.contentSize().width, s.contentSize().height});
+        return std::min(a.x, b.x) < canvas.width && std::max(a.x, b.x) > 0 && std::min(a.y, b.y) < canvas.height &&
+               std::max(a.y, b.y) > 0;
+    };
+    std::set<std::string> before = livePictures();
+    // At most one prayer picture taken in a frame that brings none onto the canvas.
+    auto frame = [&] {
+        d.mainLoop(1.0 / 60);
+        const std::set<std::string> now = livePictures();
+        int taken = 0;
+        for (const std::string& f : now)
+            if (prayerOf.count(f) && !before.count(f)) ++taken;
+        before = now;
+        return taken;
+    };
+    auto settled = [&](int shown) {
+        for (int f = 0; f < 30; ++f) EXPECT_LE(frame(), 1) << "frame " << f;
+        for (const lum::Sprite* s : pictures) {
+            const int n = prayerOf[s->file()];
+            const bool wanted = onCanvas(*s) || std::abs(n - shown) <= 1;
+            EXPECT_EQ(s->holdsPicture(), wanted) << s->file() << " with prayer " << shown << " shown";
+            EXPECT_EQ(livePictures().count(s->file()) == 1, s->holdsPicture()) << s->file();
+        }
+    };
+    settled(1);
+    auto turn = [&](lum::Vec2 arrow, int shown) {
+        SCOPED_TRACE(shown);
+        d.input().pushTouch(lum::TouchPhase::Began, 0, arrow);
+        d.input().pushTouch(lum::TouchPhase::Ended, 0, arrow);
+        for (int f = 0; f < 90; ++f) EXPECT_LE(frame(), 1) << "frame " << f;  // through the slide and past it
+        settled(shown);
+    };
+    turn(target::prayerNext, 2);
+    turn(target::prayerNext, 3);
+    turn(target::prayerPrev, 2);
+    EXPECT_FALSE(d.textures().holds(lum::formatString(lumora::level3::kSlotParts[0].image, 4)))
+        << "prayer 4, two turns away, is let go at once";
 }
 
 }  // namespace
