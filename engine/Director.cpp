@@ -264,7 +264,7 @@ void Director::mainLoop(double dt)
         if (fadeElapsed_ >= fadeDuration_ - 1e-6f) finishTransition();
     }
     holdPicturesInView(true);
-    if (drawEveryFrame_ && renderer().drawsPixels()) drawFrame();
+    if (drawEveryFrame_ && renderer().drawsPixels()) drawShown();
     AutoreleasePool::get().drain();
     // What the frame stopped showing (a screen left, a picture changed) goes now.
     textures_->trim();
@@ -280,6 +280,11 @@ void Director::end()
 void Director::drawFrame()
 {
     holdPicturesInView(false);  // a frame drawn outside the loop (a shot) shows them too
+    drawShown();
+}
+
+void Director::drawShown()
+{
     Renderer& r = renderer();
     r.beginFrame({0, 0, 0, 255});
     Scene* shown = running_.get();

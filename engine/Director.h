@@ -120,6 +120,8 @@ private:
     ~Director();
     void deliverInput();
     void finishTransition();
+    // The frame as the pictures in view stand (mainLoop has just held them).
+    void drawShown();
 
     Backends backends_;
     std::unique_ptr<RenderView> view_;
