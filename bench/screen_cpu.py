@@ -4,11 +4,15 @@ drawing on the CPU) on each screen, for SECONDS after it settles, as the
 process's CPU time per second of wall time, with the frames shown and skipped.
 
     python3 bench/screen_cpu.py [--before BUILD] [--build BUILD] [--no-build]
-                                [--seconds 10] [--settle 5] [--repeat 1] [SCREEN ...]
+                                [--assets DIR] [--seconds 10] [--settle 5]
+                                [--repeat 1] [SCREEN ...]
 
 --before BUILD runs another build's binary too (one built from an older commit
 into a folder of its own), interleaved screen by screen with this one so both
 see the same load. Such a binary may not count frames; its counts read "-".
+Each binary is given its own build's assets (BUILD/assets); a build folder
+without them is given --assets DIR (by default the assets of --build) rather
+than run with no pictures. Which folder each used is printed first.
 The machine's load average is printed with the figures: other work on a
 shared machine moves them.
 """
@@ -61,12 +65,13 @@ def frame_counts(err_path, nth):
     return int(parts["shown"]), int(parts["skipped"])
 
 
-def measure(binary, screen, display, args, counts):
+def measure(binary, assets, screen, display, args, counts):
     work = tempfile.mkdtemp(prefix="lumora-screen-cpu-")
     err_path = os.path.join(work, "stderr.txt")
     env = dict(os.environ, DISPLAY=display, HOME=work, XDG_CONFIG_HOME=work)
     env.pop("WAYLAND_DISPLAY", None)
-    command = [binary, "--scene", screen, "--settings", os.path.join(work, "settings.json"), "--seed", "1"]
+    command = [binary, "--scene", screen, "--settings", os.path.join(work, "settings.json"), "--seed", "1",
+               "--assets", assets]
     if counts:
         command.append("--frame-counts")
     with open(err_path, "w") as err:
@@ -113,6 +118,7 @@ def main():
     p.add_argument("--settle", type=float, default=5)
     p.add_argument("--repeat", type=int, default=1)
     p.add_argument("--no-build", action="store_true", help="use the binaries as they are")
+    p.add_argument("--assets", help="assets for a build folder that has none of its own (default: --build's)")
     p.add_argument("screens", nargs="*", default=SCREENS)
     args = p.parse_args()
 
@@ -121,9 +127,18 @@ def main():
                        stdout=subprocess.DEVNULL)
         subprocess.run(["cmake", "--build", args.build, "--target", "lumora", "assets"], check=True,
                        stdout=subprocess.DEVNULL)
-    runs = [("after", os.path.join(args.build, "lumora"))]
+    builds = [("after", args.build)]
     if args.before:
-        runs.insert(0, ("before", os.path.join(args.before, "lumora")))
+        builds.insert(0, ("before", args.before))
+    fallback = os.path.abspath(args.assets or os.path.join(args.build, "assets"))
+    runs, assets = [], {}
+    for name, folder in builds:
+        own = os.path.join(folder, "assets")
+        assets[name] = os.path.abspath(own if os.path.isdir(own) else fallback)
+        if not os.path.isdir(assets[name]):
+            sys.exit(f"screen_cpu: no assets for {folder} (build them, or pass --assets DIR)")
+        runs.append((name, os.path.abspath(os.path.join(folder, "lumora"))))
+        print(f"{name}: {runs[-1][1]} with assets {assets[name]}")
     counting = {name: counts_frames(binary) for name, binary in runs}
 
     xvfb, display = start_xvfb()
@@ -135,7 +150,7 @@ def main():
             for _ in range(args.repeat):
                 row = f"{screen:<12}"
                 for name, binary in runs:
-                    result = measure(binary, screen, display, args, counting[name])
+                    result = measure(binary, assets[name], screen, display, args, counting[name])
                     if result is None:
                         row += f"{'ended':>14}{'-':>8}{'-':>9}"
                         continue
