@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -136,6 +137,13 @@ inline std::string unusedDisplay()
         if (!fs::exists(socket) && !fs::exists(lock)) return std::string(":").append(number);
     }
 }
+
+// Paints boxes ({x, y, w, h} from the top left) of one colour straight onto an
+// X window (`window`: its id in decimal, as xdotool gives it), as any X client
+// may: the window shows them until its own client sends pixels there. False
+// when the display or the window cannot be reached.
+bool paintOnWindow(const std::string& display, const std::string& window, const std::vector<std::array<int, 4>>& boxes,
+                   std::array<uint8_t, 3> rgb);
 
 // The screen of a display run with a screen file (an X window dump, 32 bits
 // a pixel, blue first), as RGB rows from the top; empty if it cannot be read.

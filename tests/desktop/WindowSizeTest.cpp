@@ -15,6 +15,7 @@
 #include "desktop/WindowKit.h"
 #include "engine/backends/image/PngImage.h"
 #include "support/Scenario.h"
+#include "support/Targets.h"
 
 namespace {
 
@@ -455,4 +456,72 @@ TEST(WindowSize, ClicksAreMappedThroughTheCanvasRectangle)
         EXPECT_NEAR(heardY, c.atY, 2.5f) << c.windowW << " x " << c.windowH << " at " << c.x << ", " << c.y;
     }
     EXPECT_EQ(game.close(), 0);
+}
+
+namespace {
+
+constexpr uint8_t kMark[3] = {255, 0, 255};
+
+// How many pixels of the box in the window's dump (w wide) are the mark.
+int marked(const std::vector<uint8_t>& rgb, int w, const Box& b)
+{
+    int n = 0;
+    for (int y = b.y; y < b.y + b.h; ++y)
+        for (int x = b.x; x < b.x + b.w; ++x) n += std::equal(kMark, kMark + 3, &rgb[(size_t(y) * w + x) * 3]);
+    return n;
+}
+
+}  // namespace
+
+// A frame that changes a small box sends that box to the screen and nothing
+// else, at whatever size the window opened (the canvas's own, one a little
+// smaller, twice it): a mark painted onto the window beside the wiggling
+// more-apps button stays while the button goes on being shown, and one
+// painted over the button is drawn over. A frame sent whole would cover both.
+TEST(WindowSize, ASmallChangeIsSentAsItsBoxAloneAtTheSizeTheWindowOpened)
+{
+    struct Desktop {
+        const char* screen;
+        int w, h;  // the window it opens, with no window manager
+    };
+    for (const Desktop& d :
+         {Desktop{"768x1024x24", 768, 1024}, Desktop{"768x1008x24", 756, 1008}, Desktop{"1600x2100x24", 1536, 2048}}) {
+        SCOPED_TRACE(d.screen);
+        Home home;
+        PrivateDisplay display(home.dir.path, d.screen);
+        ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+        GameWindow game(home, display);  // the pillars: only the more-apps button wiggles
+        ASSERT_TRUE(game.found()) << "no window: " << scenario::readFile(game.err().string());
+        int w = 0, h = 0;
+        ASSERT_TRUE(game.size(w, h));
+        EXPECT_EQ(w, d.w);
+        EXPECT_EQ(h, d.h);
+        std::this_thread::sleep_for(std::chrono::seconds(2));  // the first frames, drawn whole, are shown
+        const Box c = canvasIn(w, h);
+        auto onWindow = [&](lum::Vec2 design, int side) {
+            const int s = std::max(4, side * c.w / 768);
+            return Box{c.x + static_cast<int>(design.x * c.w / 768) - s / 2,
+                       c.y + static_cast<int>((1024 - design.y) * c.h / 1024) - s / 2, s, s};
+        };
+        const Box beside = onWindow({120, 200}, 40), over = onWindow(target::panelMoreApps, 16);
+        ASSERT_TRUE(paintOnWindow(display.name(), game.id(),
+                                  {{beside.x, beside.y, beside.w, beside.h}, {over.x, over.y, over.w, over.h}},
+                                  {kMark[0], kMark[1], kMark[2]}));
+        // Shown over within the time of a few wiggles, or never.
+        std::vector<uint8_t> rgb;
+        int dw = 0, dh = 0;
+        for (auto until = Clock::now() + std::chrono::seconds(20); Clock::now() < until;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            rgb = game.dump(dw, dh);
+            if (dw == w && dh == h && marked(rgb, w, over) == 0) break;
+        }
+        ASSERT_EQ(dw, w);
+        ASSERT_EQ(dh, h);
+        EXPECT_EQ(marked(rgb, w, over), 0) << "the button was not shown over the mark";
+        std::this_thread::sleep_for(std::chrono::seconds(1));  // a second more of wiggles
+        rgb = game.dump(dw, dh);
+        ASSERT_EQ(dw, w);
+        EXPECT_EQ(marked(rgb, w, beside), beside.w * beside.h) << "pixels beside the button were sent again";
+        EXPECT_EQ(game.close(), 0);
+    }
 }
