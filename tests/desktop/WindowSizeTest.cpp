@@ -496,7 +496,6 @@ TEST(WindowSize, ASmallChangeIsSentAsItsBoxAloneAtTheSizeTheWindowOpened)
         ASSERT_TRUE(game.size(w, h));
         EXPECT_EQ(w, d.w);
         EXPECT_EQ(h, d.h);
-        std::this_thread::sleep_for(std::chrono::seconds(2));  // the first frames, drawn whole, are shown
         const Box c = canvasIn(w, h);
         auto onWindow = [&](lum::Vec2 design, int side) {
             const int s = std::max(4, side * c.w / 768);
@@ -504,20 +503,27 @@ TEST(WindowSize, ASmallChangeIsSentAsItsBoxAloneAtTheSizeTheWindowOpened)
                        c.y + static_cast<int>((1024 - design.y) * c.h / 1024) - s / 2, s, s};
         };
         const Box beside = onWindow({120, 200}, 40), over = onWindow(target::panelMoreApps, 16);
-        ASSERT_TRUE(paintOnWindow(display.name(), game.id(),
-                                  {{beside.x, beside.y, beside.w, beside.h}, {over.x, over.y, over.w, over.h}},
-                                  {kMark[0], kMark[1], kMark[2]}));
-        // Shown over within the time of a few wiggles, or never.
         std::vector<uint8_t> rgb;
         int dw = 0, dh = 0;
-        for (auto until = Clock::now() + std::chrono::seconds(20); Clock::now() < until;) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            rgb = game.dump(dw, dh);
-            if (dw == w && dh == h && marked(rgb, w, over) == 0) break;
-        }
-        ASSERT_EQ(dw, w);
-        ASSERT_EQ(dh, h);
-        EXPECT_EQ(marked(rgb, w, over), 0) << "the button was not shown over the mark";
+        // Paints the boxes and waits (a few wiggles, or 20 s on a loaded
+        // machine) for the button to be shown over its mark.
+        auto paintAndWaitForTheButton = [&](const std::vector<Box>& boxes) {
+            std::vector<std::array<int, 4>> marks;
+            for (const Box& b : boxes) marks.push_back({b.x, b.y, b.w, b.h});
+            if (!paintOnWindow(display.name(), game.id(), marks, {kMark[0], kMark[1], kMark[2]})) return false;
+            for (auto until = Clock::now() + std::chrono::seconds(20); Clock::now() < until;) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                rgb = game.dump(dw, dh);
+                if (dw == w && dh == h && marked(rgb, w, over) == 0) return true;
+            }
+            return false;
+        };
+        // The first frames are drawn whole, however long a loaded machine
+        // takes over them: the button drawn over its mark twice means the
+        // game is past them, wiggling.
+        ASSERT_TRUE(paintAndWaitForTheButton({over})) << "the button was not shown over the mark";
+        ASSERT_TRUE(paintAndWaitForTheButton({over})) << "the button was not shown over the mark";
+        ASSERT_TRUE(paintAndWaitForTheButton({beside, over})) << "the button was not shown over the mark";
         std::this_thread::sleep_for(std::chrono::seconds(1));  // a second more of wiggles
         rgb = game.dump(dw, dh);
         ASSERT_EQ(dw, w);
