@@ -57,6 +57,10 @@ public:
     // The whole file into `out`. Missing only when there is no such file;
     // TooLarge (nothing read) past maxBytes.
     virtual ReadResult read(const std::string& path, std::string& out, size_t maxBytes) = 0;
+    // At most the first `bytes` of the file into `out` (all of a shorter
+    // one): a header, without reading the rest. Missing only when there is
+    // no such file.
+    virtual ReadResult readStart(const std::string& path, std::string& out, size_t bytes) = 0;
     virtual FileInfo info(const std::string& path) = 0;
     // Replaces the file with `data` so that a kill at any moment leaves either
     // the old or the new content, and the new one is on disk when it returns.

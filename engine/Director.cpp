@@ -514,10 +514,10 @@ std::optional<Size> TextureCache::sizeOf(const std::string& file)
     if (auto it = sizes_.find(file); it != sizes_.end()) return it->second;
     Director& d = Director::get();
     const std::string path = d.assetPath(file);
-    std::string bytes;
-    if (path.empty() || d.files().read(path, bytes, kMaxImageFileBytes) != ReadResult::Ok) return std::nullopt;
     // The signature, then IHDR first: its length, its name, the width and the height.
     static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR";
+    std::string bytes;
+    if (path.empty() || d.files().readStart(path, bytes, 24) != ReadResult::Ok) return std::nullopt;
     if (bytes.size() < 24 || bytes.compare(0, 16, kSignature, 16) != 0) return std::nullopt;
     auto be32 = [&](size_t at) {
         uint32_t v = 0;

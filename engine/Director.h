@@ -235,9 +235,9 @@ public:
     };
 
     Use use(const std::string& file);
-    // A picture's size from its file's header (PNG signature and IHDR),
-    // without loading it; none for a file that is missing, not a PNG or past
-    // kMaxTextureSide, which use() then reports.
+    // A picture's size from its file's header (PNG signature and IHDR: the
+    // first 24 bytes, read alone), without loading it; none for a file that
+    // is missing, not a PNG or past kMaxTextureSide, which use() then reports.
     std::optional<Size> sizeOf(const std::string& file);
     // Textures loaded now (in use or kept), and their pixel bytes.
     size_t size() const;

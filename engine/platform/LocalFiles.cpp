@@ -91,6 +91,28 @@ public:
         return ReadResult::Ok;
     }
 
+    ReadResult readStart(const std::string& path, std::string& out, size_t bytes) override
+    {
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+        out.assign(bytes, '\0');
+        size_t got = 0;
+        while (got < bytes) {
+            ssize_t n = ::read(fd, out.data() + got, bytes - got);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                ::close(fd);
+                out.clear();
+                return ReadResult::Failed;
+            }
+            if (n == 0) break;
+            got += static_cast<size_t>(n);
+        }
+        ::close(fd);
+        out.resize(got);
+        return ReadResult::Ok;
+    }
+
     FileInfo info(const std::string& path) override
     {
         struct stat st {};

@@ -1,5 +1,7 @@
 #include "engine/platform/PackageFiles.h"
 
+#include <algorithm>
+
 namespace lum {
 
 namespace {
@@ -19,6 +21,21 @@ public:
         if (*size > maxBytes) return ReadResult::TooLarge;
         out.clear();
         if (!package_->read(*name, out) || out.size() != *size) {
+            out.clear();
+            return ReadResult::Failed;
+        }
+        return ReadResult::Ok;
+    }
+
+    ReadResult readStart(const std::string& path, std::string& out, size_t bytes) override
+    {
+        auto name = inPackage(path);
+        if (!name) return device_->readStart(path, out, bytes);
+        auto size = package_->size(*name);
+        if (!size) return ReadResult::Missing;
+        out.clear();
+        const size_t want = static_cast<size_t>(std::min<uint64_t>(*size, bytes));
+        if (!package_->readStart(*name, out, want) || out.size() != want) {
             out.clear();
             return ReadResult::Failed;
         }

@@ -22,6 +22,9 @@ public:
     virtual std::optional<uint64_t> size(const std::string& name) = 0;
     // The whole file; false when it cannot be read.
     virtual bool read(const std::string& name, std::string& out) = 0;
+    // The first `bytes` of the file (no more than it has); false when they
+    // cannot be read.
+    virtual bool readStart(const std::string& name, std::string& out, size_t bytes) = 0;
 };
 
 // Writes and renames under the root fail ("the package is read-only").

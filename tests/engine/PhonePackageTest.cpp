@@ -24,6 +24,12 @@ struct MemoryPackage : lum::Package {
         if (name == shortRead) out.resize(out.size() / 2);
         return true;
     }
+    bool readStart(const std::string& name, std::string& out, size_t bytes) override
+    {
+        out = files.at(name).substr(0, bytes);
+        if (name == shortRead) out.resize(out.size() / 2);
+        return true;
+    }
 };
 
 struct Phone {
@@ -71,6 +77,37 @@ TEST(PhonePackage, ReadsUnderTheRootComeFromThePackageAndNothingElseDoes)
     EXPECT_EQ(phone.files->info("assets/big.png").size, 100u);
     EXPECT_TRUE(phone.files->info("assets/big.png").regular);
     EXPECT_FALSE(phone.files->info("assets/none.png").exists);
+}
+
+// A header read takes the file's first bytes alone, from where a whole read
+// would take them.
+TEST(PhonePackage, TheStartOfAFileComesFromWhereTheWholeWould)
+{
+    struct Case {
+        const char* path;
+        size_t bytes;
+        lum::ReadResult result;
+        const char* content;
+    };
+    const Case cases[] = {
+        {"assets/pop.mp3", 3, lum::ReadResult::Ok, "mp3"},
+        {"assets/pop.mp3", 1000, lum::ReadResult::Ok, "mp3 bytes"},  // a shorter file: all of it
+        {"assets/pop2.mp3", 3, lum::ReadResult::Missing, nullptr},
+        {"assets/torn.png", 8, lum::ReadResult::Failed, ""},  // fewer than it has: no start either
+        {"assets-old/pop.mp3", 2, lum::ReadResult::Ok, "ol"},
+    };
+    Phone phone;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string out = "stale";
+        EXPECT_EQ(phone.files->readStart(c.path, out, c.bytes), c.result);
+        if (c.content) {
+            EXPECT_EQ(out, c.content);
+        }
+    }
+    EXPECT_TRUE(phone.device->reads.empty());  // the device's file, only its start
+    ASSERT_EQ(phone.device->startReads.size(), 1u);
+    EXPECT_EQ(phone.device->startReads[0], (std::pair<std::string, size_t>{"assets-old/pop.mp3", 2}));
 }
 
 TEST(PhonePackage, ThePackageIsReadOnlyAndTheStoreLivesOnTheDevice)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -132,6 +133,86 @@ TEST(RunnerBackends, NullRendererTakesWholeValidPngsOnly)
     lum::TextureInfo target = r->createRenderTarget(768, 1024);
     EXPECT_NE(target.id, 0u);
     EXPECT_EQ(target.width, 768);
+}
+
+// A picture's size before it is loaded comes from its header alone: the first
+// 24 bytes, never the whole file (a picture made in view, the room a load makes).
+TEST(RunnerBackends, APicturesSizeIsReadFromItsHeaderAlone)
+{
+    TempDir dir;
+    std::vector<unsigned char> rgba(37 * 21 * 4, 0x80);
+    ASSERT_TRUE(lumora::desktop::writePng((dir.path / "made.png").string(), rgba, 37, 21));
+    const std::string png = scenario::readFile((dir.path / "made.png").string());
+    // The signature and IHDR's length, name and sides: nothing after them.
+    auto header = [](uint32_t w, uint32_t h) {
+        std::string b("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+        for (uint32_t v : {w, h})
+            for (int shift = 24; shift >= 0; shift -= 8) b += static_cast<char>((v >> shift) & 0xff);
+        return b;
+    };
+    auto files = std::make_shared<support::MemoryFiles>();
+    Headless h("pkg");
+    lum::Backends b;
+    b.files = files;
+    b.renderer = lum::headless::createNullRenderer();
+    lum::Director::get().setBackends(std::move(b));
+
+    struct Case {
+        const char* file;
+        std::optional<std::string> bytes;  // none: no such file
+        std::optional<lum::Size> size;
+    };
+    const Case cases[] = {
+        {"whole.png", png, lum::Size{37, 21}},
+        {"header.png", header(37, 21), lum::Size{37, 21}},
+        {"4096-wide.png", header(4096, 1), lum::Size{4096, 1}},
+        {"4097-wide.png", header(4097, 1), std::nullopt},
+        {"4097-high.png", header(1, 4097), std::nullopt},
+        {"zero-high.png", header(5, 0), std::nullopt},
+        {"cut-in-header.png", header(37, 21).substr(0, 23), std::nullopt},
+        {"not-ihdr.png", header(37, 21).replace(12, 1, "i"), std::nullopt},
+        {"text.png", std::string("not a picture at all, just some text"), std::nullopt},
+        {"missing.png", std::nullopt, std::nullopt},
+    };
+    lum::TextureCache& cache = lum::Director::get().textures();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        if (c.bytes) files->files[std::string("pkg/") + c.file] = *c.bytes;
+        EXPECT_EQ(cache.sizeOf(c.file), c.size);
+    }
+    EXPECT_EQ(cache.sizeOf("../whole.png"), std::nullopt);  // outside the folder: not even looked at
+    EXPECT_TRUE(files->reads.empty());
+    EXPECT_EQ(files->startReads.size(), std::size(cases));
+    for (const auto& [path, bytes] : files->startReads) EXPECT_EQ(bytes, 24u) << path;
+}
+
+TEST(RunnerBackends, LocalFilesReadAFilesStartAlone)
+{
+    TempDir dir;
+    dir.file("ten.bin", "0123456789");
+    dir.file("empty.bin", "");
+    fs::create_directory(dir.path / "folder");
+    struct Case {
+        const char* file;
+        size_t bytes;
+        lum::ReadResult result;
+        const char* content;
+    };
+    const Case cases[] = {
+        {"ten.bin", 4, lum::ReadResult::Ok, "0123"},        {"ten.bin", 10, lum::ReadResult::Ok, "0123456789"},
+        {"ten.bin", 64, lum::ReadResult::Ok, "0123456789"},  // a shorter file: all of it
+        {"empty.bin", 24, lum::ReadResult::Ok, ""},         {"missing.bin", 24, lum::ReadResult::Missing, ""},
+        {"folder", 24, lum::ReadResult::Failed, ""},
+    };
+    auto files = lum::localFiles();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.bytes));
+        std::string out = "stale";
+        EXPECT_EQ(files->readStart((dir.path / c.file).string(), out, c.bytes), c.result);
+        if (c.result == lum::ReadResult::Ok) {
+            EXPECT_EQ(out, c.content);
+        }
+    }
 }
 
 TEST(RunnerBackends, EveryLoadAndTheSettingsGoThroughTheFileSystemHandedOver)

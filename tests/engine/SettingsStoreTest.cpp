@@ -500,6 +500,10 @@ public:
     {
         return local_->read(path, out, maxBytes);
     }
+    lum::ReadResult readStart(const std::string& path, std::string& out, size_t bytes) override
+    {
+        return local_->readStart(path, out, bytes);
+    }
     lum::FileInfo info(const std::string& path) override { return local_->info(path); }
     bool writeAtomically(const std::string&, std::string_view, lum::FileError& error) override
     {

@@ -175,6 +175,10 @@ struct CountingFiles : lum::FileSystem {
     {
         return disk->read(p, out, max);
     }
+    lum::ReadResult readStart(const std::string& p, std::string& out, size_t bytes) override
+    {
+        return disk->readStart(p, out, bytes);
+    }
     lum::FileInfo info(const std::string& p) override { return disk->info(p); }
     bool writeAtomically(const std::string& p, std::string_view data, lum::FileError& e) override
     {

@@ -1,9 +1,11 @@
 // Files kept in memory, the way a phone serves its package: nothing on disk.
-// Records every path read, so a test sees that a load went through it.
+// Records every path read (whole, or only its start), so a test sees that a
+// load went through it.
 #pragma once
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/Backend.h"
@@ -21,6 +23,15 @@ public:
         if (it == files.end()) return lum::ReadResult::Missing;
         if (it->second.size() > maxBytes) return lum::ReadResult::TooLarge;
         out = it->second;
+        return lum::ReadResult::Ok;
+    }
+    std::vector<std::pair<std::string, size_t>> startReads;  // the path and the bytes asked for
+    lum::ReadResult readStart(const std::string& path, std::string& out, size_t bytes) override
+    {
+        startReads.emplace_back(path, bytes);
+        auto it = files.find(path);
+        if (it == files.end()) return lum::ReadResult::Missing;
+        out = it->second.substr(0, bytes);
         return lum::ReadResult::Ok;
     }
     lum::FileInfo info(const std::string& path) override

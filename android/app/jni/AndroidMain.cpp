@@ -87,6 +87,28 @@ public:
         return ok;
     }
 
+    bool readStart(const std::string& name, std::string& out, size_t bytes) override
+    {
+        AAsset* a = AAssetManager_open(manager_, name.c_str(), AASSET_MODE_STREAMING);
+        if (!a) return false;
+        out.assign(bytes, '\0');
+        size_t got = 0;
+        bool ok = true;
+        while (got < bytes) {
+            const size_t want = std::min<size_t>(bytes - got, 64 * 1024);
+            int n = AAsset_read(a, out.data() + got, want);
+            if (n == 0) break;
+            if (n < 0) {
+                ok = false;
+                break;
+            }
+            got += static_cast<size_t>(n);
+        }
+        AAsset_close(a);
+        out.resize(ok ? got : 0);
+        return ok;
+    }
+
 private:
     JavaVM* vm_;
     jobject javaManager_;
