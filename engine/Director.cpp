@@ -493,6 +493,10 @@ TextureCache::Use TextureCache::use(const std::string& file)
         std::string path = d.assetPath(file);
         TextureInfo t;
         ImageFailure failure = ImageFailure::Missing;
+        // Room first, from the size its header gives: the kept pictures it
+        // pushes past the budget go before it is decoded, not beside it.
+        if (std::optional<Size> s = sizeOf(file))
+            letGoUnused(static_cast<size_t>(s->width) * static_cast<size_t>(s->height) * 4);
         if (!path.empty()) t = d.renderer().loadTexture(path, failure);
         if (!t) {
             const char* why = failure == ImageFailure::TooLarge     ? "too large"
@@ -503,7 +507,7 @@ TextureCache::Use TextureCache::use(const std::string& file)
         }
         it = cache_.emplace(file, Entry{t}).first;
         Use use(this, &it->second);
-        if (t) letGoUnused();  // room for it
+        if (t) letGoUnused();  // room for it, should its header have told nothing
         return use;
     }
     return Use(this, &it->second);
@@ -581,11 +585,11 @@ void TextureCache::trim()
     letGoUnused();
 }
 
-void TextureCache::letGoUnused()
+void TextureCache::letGoUnused(size_t coming)
 {
     // The unused ones, most recently used first: those that fit the budget stay.
     std::vector<std::map<std::string, Entry>::iterator> unused;
-    size_t inUse = 0;
+    size_t inUse = coming;
     for (auto it = cache_.begin(); it != cache_.end(); ++it) {
         if (it->second.uses > 0) inUse += bytesOf(it->second);
         else if (it->second.texture) unused.push_back(it);

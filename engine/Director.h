@@ -197,9 +197,9 @@ private:
 // then starts without decoding its pictures again. So when a screen is
 // replaced, what only it showed goes with it, on a phone's memory as here.
 // The budget shrinks as the pictures in use grow: kept ones stay only while
-// all that is held fits under the ceiling, and a new picture makes room at
-// once. A fade into a large screen, when both screens are in use, then holds
-// no more than that ceiling besides.
+// all that is held fits under the ceiling, and a new picture makes room
+// before it is decoded. A fade into a large screen, when both screens are in
+// use, then holds no more than that ceiling besides.
 // Missing files are logged once and give a texture with id 0 and size zero.
 class TextureCache {
     struct Entry {
@@ -256,8 +256,9 @@ public:
 
 private:
     void release(Entry& e);
-    // Lets go of the unused past the budget that the pictures in use leave.
-    void letGoUnused();
+    // Lets go of the unused past the budget that the pictures in use leave,
+    // with `coming` bytes of a picture about to be loaded counted as in use.
+    void letGoUnused(size_t coming = 0);
     static size_t bytesOf(const Entry& e);
 
     std::map<std::string, Entry> cache_;  // entries stay put as it grows

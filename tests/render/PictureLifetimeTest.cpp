@@ -17,16 +17,20 @@
 
 namespace {
 
-// The picture files whose textures the renderer holds now.
+// The picture files whose textures the renderer holds now, and how many it
+// held as each one began to load.
 class LivePictures final : public lumora::desktop::ForwardingRenderer {
 public:
-    LivePictures(std::unique_ptr<lum::Renderer> inner, std::map<uint32_t, std::string>* live)
-        : ForwardingRenderer(std::move(inner)), live_(live)
+    LivePictures(std::unique_ptr<lum::Renderer> inner, std::map<uint32_t, std::string>* live,
+                 std::map<std::string, size_t>* liveAtLoad)
+        : ForwardingRenderer(std::move(inner)), live_(live), liveAtLoad_(liveAtLoad)
     {}
     lum::TextureInfo loadTexture(const std::string& path, lum::ImageFailure& f) override
     {
+        const std::string file = path.substr(path.rfind('/') + 1);
+        (*liveAtLoad_)[file] = live_->size();
         lum::TextureInfo t = inner_->loadTexture(path, f);
-        if (t) (*live_)[t.id] = path.substr(path.rfind('/') + 1);
+        if (t) (*live_)[t.id] = file;
         return t;
     }
     void destroyTexture(const lum::TextureInfo& t) override
@@ -37,6 +41,7 @@ public:
 
 private:
     std::map<uint32_t, std::string>* live_;
+    std::map<std::string, size_t>* liveAtLoad_;
 };
 
 // The picture files the nodes of a tree show (hidden ones too).
@@ -56,7 +61,8 @@ protected:
         lum::Settings::get().open("");
         lum::Director& d = lum::Director::get();
         lum::Backends b;
-        b.renderer = std::make_unique<LivePictures>(rendertest::offscreenWindow().createRenderer(), &live_);
+        b.renderer =
+            std::make_unique<LivePictures>(rendertest::offscreenWindow().createRenderer(), &live_, &liveAtLoad_);
         b.text = lum::sdl::createTextRasterizer();
         d.setBackends(std::move(b));
         d.setAssetRoot(LUMORA_ASSETS_DIR);
@@ -79,6 +85,7 @@ protected:
     }
 
     std::map<uint32_t, std::string> live_;
+    std::map<std::string, size_t> liveAtLoad_;
 };
 
 TEST_F(PictureLifetime, AScreenLeftHoldsNoneOfItsOwnPictures)
@@ -162,11 +169,16 @@ TEST_F(PictureLifetime, PicturesInUseLeaveTheKeptOnlyWhatFitsUnderTheCeiling)
     d.mainLoop(1.0 / 60);  // none in use: all three fit
     EXPECT_EQ(livePictures(), (std::set<std::string>{"Level1_Bg.png", "Level2_Bg.png", "Level3_Bg.png"}));
 
-    // A new picture makes room at once, before the frame ends: the least recently used goes.
+    // A new picture makes room at once, before the frame ends: the least
+    // recently used goes, and before the new one is decoded, so that no
+    // moment holds four.
     auto inUse = held({"Level4_Bg.png"});
     EXPECT_EQ(livePictures(), (std::set<std::string>{"Level2_Bg.png", "Level3_Bg.png", "Level4_Bg.png"}));
+    EXPECT_EQ(liveAtLoad_.at("Level4_Bg.png"), 2u);
     auto more = held({"Level5_Bg.png", "Level6_Bg.png"});
     EXPECT_EQ(livePictures(), (std::set<std::string>{"Level4_Bg.png", "Level5_Bg.png", "Level6_Bg.png"}));
+    EXPECT_EQ(liveAtLoad_.at("Level5_Bg.png"), 2u);
+    EXPECT_EQ(liveAtLoad_.at("Level6_Bg.png"), 2u);
 
     // In use past the ceiling: they stay, and nothing besides them.
     auto past = held({"Level7_Bg.png"});
