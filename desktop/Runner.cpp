@@ -327,6 +327,9 @@ private:
         }
         lum::sdl::RendererOptions ro;
         ro.checkFrames = !o_.checkFrames.empty();
+        // Headless, only shots draw, each whole, and nothing is presented:
+        // there is no picture shown to draw changes against, nor one to copy.
+        ro.redrawChangesOnly = drawsEveryFrame();
         // An off-screen buffer keeps its picture: it may stand for one two
         // presents old, or for one whose boxes are shown without a swap.
         if (o_.checkFrames == "age") ro.bufferAge = [] { return 2; };

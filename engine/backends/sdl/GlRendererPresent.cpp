@@ -35,6 +35,7 @@ bool GlRenderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height)
             std::memcpy(bottom, swap.data(), row);
         }
         for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the window shows no alpha
+        gl_.releaseDrawnTextures();  // headless, nothing may draw again until the next shot
         return true;
     }
     std::vector<uint8_t> raw;
@@ -55,6 +56,7 @@ bool GlRenderer::readPixels(std::vector<uint8_t>& rgba, int& width, int& height)
         }
         for (int x = 0; x < width; ++x) dst[x * 4 + 3] = 255;  // the window shows no alpha
     }
+    gl_.releaseDrawnTextures();
     return true;
 }
 

@@ -131,6 +131,8 @@ GlState::GlState()
 
 GlState::~GlState()
 {
+    if (scratchFbo_) glDeleteFramebuffers(1, &scratchFbo_);
+    if (scratchTexture_) glDeleteTextures(1, &scratchTexture_);
     glDeleteBuffers(1, &vbo_);
     glDeleteBuffers(1, &ibo_);
     glDeleteProgram(program_);
@@ -169,6 +171,23 @@ void GlState::framebuffer(GLuint fbo)
     if (fbo != fbo_ && finishOnSwitch_) glFinish();
     fbo_ = fbo;
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+}
+
+void GlState::releaseDrawnTextures()
+{
+    if (!finishOnSwitch_) return;
+    const GLuint drawing = fbo_;
+    if (!scratchFbo_) {
+        scratchTexture_ = newTexture();
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glGenFramebuffers(1, &scratchFbo_);
+        framebuffer(scratchFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, scratchTexture_, 0);
+    } else {
+        framebuffer(scratchFbo_);
+    }
+    glClear(GL_COLOR_BUFFER_BIT);
+    framebuffer(drawing);
 }
 
 void GlState::target(GLuint fbo, int x, int y, int w, int h, float unitsX, float unitsY)

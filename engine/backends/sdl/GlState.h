@@ -53,6 +53,11 @@ public:
     void framebuffer(GLuint fbo);
     // The vertices uploaded once, then one draw call per command; adds to the counts.
     void draw(const std::vector<Vertex>& verts, const std::vector<Command>& cmds, int& drawCalls, int& quads);
+    // After the last drawing for a while (a shot read back headless): the
+    // textures it drew from leave memory as soon as they are deleted, not at
+    // the next drawing. On llvmpipe an empty clear of a scratch framebuffer
+    // takes its scene up again (see finishOnSwitch_); nothing elsewhere.
+    void releaseDrawnTextures();
 
 private:
     void applyBlend(const BlendState& b);
@@ -65,6 +70,7 @@ private:
     BlendState blend_;
     bool blendKnown_ = false;
     GLuint fbo_ = 0;
+    GLuint scratchFbo_ = 0, scratchTexture_ = 0;  // 1 x 1, for releaseDrawnTextures
     // Mesa's llvmpipe bins each framebuffer's drawing into a "scene" and lets
     // go of the textures a scene drew from only when it takes that scene up
     // again, the first idle one in turn. A switch of framebuffer while the
