@@ -119,10 +119,11 @@ int main(int argc, char** argv)
     }
     const double last = residentMb();
     std::printf("resident after 10 changes   %8.1f MB\n", after10);
-    if (changes >= 120)
+    // A run of exactly 120 ends there: its last line is the one after 120.
+    if (changes > 120)
         std::printf("resident after 120   changes %8.1f MB  (%+.1f %%)\n", after120, (after120 / after10 - 1) * 100);
     std::printf("resident after %-5d changes %8.1f MB  (%+.1f %% on 10", changes, last, (last / after10 - 1) * 100);
-    if (changes >= 120) std::printf(", %+.1f %% on 120", (last / after120 - 1) * 100);
+    if (changes > 120) std::printf(", %+.1f %% on 120", (last / after120 - 1) * 100);
     std::printf(")\n");
     std::printf("resident at most            %8.1f MB\n", peak);
     std::printf("pictures held               %8zu (%.1f MB, keep budget %.1f MB)\n", d.textures().size(),
