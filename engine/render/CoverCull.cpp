@@ -50,6 +50,47 @@ double openBand(const std::vector<PixelBox>& covered, float x0, float x1, float 
     return shown;
 }
 
+// Whether the quad's corners make an upright rectangle, u along its first
+// edge and v along its second (the pieces' texture coordinates follow them).
+bool upright(const Quad& q)
+{
+    return q.v[0].y == q.v[1].y && q.v[0].x == q.v[2].x && q.v[3].x == q.v[1].x && q.v[3].y == q.v[2].y &&
+           q.v[0].x != q.v[1].x && q.v[0].y != q.v[2].y;
+}
+
+// The pieces of [x0, x1) x [y0, y1) outside the covered boxes, band by band
+// between their top and bottom edges; returns the area they show.
+double openPieces(const std::vector<PixelBox>& covered, float x0, float x1, float y0, float y1,
+                  std::vector<Piece>& pieces)
+{
+    std::vector<float> edges = {y0, y1};
+    for (const PixelBox& b : covered)
+        for (float e : {static_cast<float>(b.y0), static_cast<float>(b.y1)})
+            if (e > y0 && e < y1) edges.push_back(e);
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::vector<std::pair<float, float>> spans;
+    double shown = 0;
+    for (size_t i = 0; i + 1 < edges.size(); ++i)
+        shown += openBand(covered, x0, x1, edges[i], edges[i + 1], spans, pieces);
+    return shown;
+}
+
+// The pieces as quads sampling `q` where they lie. Their outer edges are the
+// quad's own, so its rim covers the same pixels.
+void piecesOf(const Quad& q, const std::vector<Piece>& pieces, std::vector<Quad>& out)
+{
+    const QuadVertex &c0 = q.v[0], &c1 = q.v[1], &c2 = q.v[2];
+    auto uAt = [&](float x) { return c0.u + (x - c0.x) / (c1.x - c0.x) * (c1.u - c0.u); };
+    auto vAt = [&](float y) { return c0.v + (y - c0.y) / (c2.y - c0.y) * (c2.v - c0.v); };
+    for (const Piece& p : pieces)
+        out.push_back({{{p.x0, p.y0, uAt(p.x0), vAt(p.y0)},
+                        {p.x1, p.y0, uAt(p.x1), vAt(p.y0)},
+                        {p.x0, p.y1, uAt(p.x0), vAt(p.y1)},
+                        {p.x1, p.y1, uAt(p.x1), vAt(p.y1)}},
+                       q.color});
+}
+
 }  // namespace
 
 void CoverCull::first(const Quad& q, bool blendOff)
@@ -102,28 +143,11 @@ bool CoverCull::cut(std::vector<Quad>& out) const
     const QuadVertex &c0 = q.v[0], &c1 = q.v[1], &c2 = q.v[2];
     const float x0 = std::min(c0.x, c1.x), x1 = std::max(c0.x, c1.x);
     const float y0 = std::min(c0.y, c2.y), y1 = std::max(c0.y, c2.y);
-    std::vector<float> edges = {y0, y1};
-    for (const PixelBox& b : covered_)
-        for (float e : {static_cast<float>(b.y0), static_cast<float>(b.y1)})
-            if (e > y0 && e < y1) edges.push_back(e);
-    std::sort(edges.begin(), edges.end());
-    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
     std::vector<Piece> pieces;
-    std::vector<std::pair<float, float>> spans;
-    double shown = 0;
-    for (size_t i = 0; i + 1 < edges.size(); ++i)
-        shown += openBand(covered_, x0, x1, edges[i], edges[i + 1], spans, pieces);
+    const double shown = openPieces(covered_, x0, x1, y0, y1, pieces);
     // Not worth the pieces when little is hidden.
     if (shown > 0.95 * double(x1 - x0) * (y1 - y0)) return false;
-    auto uAt = [&](float x) { return c0.u + (x - c0.x) / (c1.x - c0.x) * (c1.u - c0.u); };
-    auto vAt = [&](float y) { return c0.v + (y - c0.y) / (c2.y - c0.y) * (c2.v - c0.v); };
-    // The outer edges are the quad's own, so its rim covers the same pixels.
-    for (const Piece& p : pieces)
-        out.push_back({{{p.x0, p.y0, uAt(p.x0), vAt(p.y0)},
-                        {p.x1, p.y0, uAt(p.x1), vAt(p.y0)},
-                        {p.x0, p.y1, uAt(p.x0), vAt(p.y1)},
-                        {p.x1, p.y1, uAt(p.x1), vAt(p.y1)}},
-                       q.color});
+    piecesOf(q, pieces, out);
     return true;
 }
 
@@ -132,5 +156,40 @@ void CoverCull::reset()
     valid_ = false;
     covered_.clear();
 }
+
+LaterCovers::Fate LaterCovers::fate(const Quad& q, bool onCentres, std::vector<Quad>& out)
+{
+    const float x0 = std::min({q.v[0].x, q.v[1].x, q.v[2].x, q.v[3].x});
+    const float x1 = std::max({q.v[0].x, q.v[1].x, q.v[2].x, q.v[3].x});
+    const float y0 = std::min({q.v[0].y, q.v[1].y, q.v[2].y, q.v[3].y});
+    const float y1 = std::max({q.v[0].y, q.v[1].y, q.v[2].y, q.v[3].y});
+    // Every pixel whose centre the quad's bounds hold lies within these.
+    const PixelBox reach{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
+                         static_cast<int>(std::ceil(x1)), static_cast<int>(std::ceil(y1))};
+    near_.clear();
+    for (const PixelBox& b : covered_)
+        if (b.intersects(reach)) near_.push_back(b);
+    if (near_.empty()) return Fate::Kept;
+    std::vector<Piece> pieces;
+    const double shown = openPieces(near_, x0, x1, y0, y1, pieces);
+    if (shown <= 0) return Fate::Hidden;
+    if (!onCentres || !upright(q) || shown > 0.95 * double(x1 - x0) * (y1 - y0)) return Fate::Kept;
+    piecesOf(q, pieces, out);
+    return Fate::Cut;
+}
+
+void LaterCovers::cover(const Quad& q)
+{
+    if (covered_.size() >= kMaxCovers) return;
+    const bool turned = q.v[0].x == q.v[1].x && q.v[0].y == q.v[2].y && q.v[3].y == q.v[1].y && q.v[3].x == q.v[2].x;
+    if (!upright(q) && !turned) return;
+    const float x0 = std::min(q.v[0].x, q.v[3].x), x1 = std::max(q.v[0].x, q.v[3].x);
+    const float y0 = std::min(q.v[0].y, q.v[3].y), y1 = std::max(q.v[0].y, q.v[3].y);
+    // Whole pixels only: their centres are inside, so each is painted.
+    const PixelBox box = inside(x0, x1, y0, y1);
+    if (!box.empty()) covered_.push_back(box);
+}
+
+void LaterCovers::reset() { covered_.clear(); }
 
 }  // namespace lum

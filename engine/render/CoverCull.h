@@ -40,4 +40,29 @@ private:
     std::vector<PixelBox> covered_;
 };
 
+// Any quad of a pass beneath later ones drawn with blending off: those
+// overwrite every pixel they reach, whatever lay there, so what is wholly
+// beneath them is not drawn at all (sampled any way), and what is partly
+// beneath them and sampled on texel centres is drawn around them, as the
+// background is above. Upright quads cover; the quads beneath may be turned.
+//
+// How to use, per pass, walking its quads from the last drawn to the first:
+// fate(quad) for each, then cover(quad) if it is drawn with blending off;
+// reset() before the next pass.
+class LaterCovers {
+public:
+    enum class Fate { Kept, Hidden, Cut };
+    // Hidden: no pixel of it shows. Cut: the pieces of it that show are
+    // appended to `out` (only when `onCentres` and upright, and worth it).
+    Fate fate(const Quad& q, bool onCentres, std::vector<Quad>& out);
+    void cover(const Quad& q);
+    void reset();
+
+    static constexpr size_t kMaxCovers = 256;  // past this, later quads hide nothing more
+
+private:
+    std::vector<PixelBox> covered_;
+    std::vector<PixelBox> near_;  // scratch: the covers over one quad
+};
+
 }  // namespace lum

@@ -1,7 +1,8 @@
 // The hidden background: which later quads cover it, and the pieces of it
-// that are still drawn.
+// that are still drawn; and any quad beneath later opaque ones.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/render/CoverCull.h"
@@ -100,6 +101,88 @@ TEST(CoverCull, ThePictureOpaqueTilesCoverWhereItIsDrawnOverThem)
             EXPECT_EQ(piecesAt(pieces, 135.5f, 110.5f), 1);  // under the clear half
         }
     }
+}
+
+// A quad turned by `degrees` about its centre.
+Quad turned(const Quad& q, float degrees)
+{
+    const float cx = (q.v[0].x + q.v[3].x) / 2, cy = (q.v[0].y + q.v[3].y) / 2;
+    const float c = std::cos(degrees * 3.14159265f / 180), s = std::sin(degrees * 3.14159265f / 180);
+    Quad t = q;
+    for (QuadVertex& v : t.v) {
+        const float dx = v.x - cx, dy = v.y - cy;
+        v.x = cx + dx * c - dy * s;
+        v.y = cy + dx * s + dy * c;
+    }
+    return t;
+}
+
+TEST(LaterCovers, WhatLaterOpaqueQuadsPaintOverIsLeftOutOrDrawnAroundThem)
+{
+    using Fate = LaterCovers::Fate;
+    struct Case {
+        const char* what;
+        std::vector<Quad> covers;
+        Quad beneath;
+        bool onCentres;
+        Fate fate;
+    };
+    const Case cases[] = {
+        {"wholly beneath one", {box(100, 100, 300, 300)}, box(150, 150, 50, 50), false, Fate::Hidden},
+        {"beneath two side by side",
+         {box(100, 100, 100, 300), box(200, 100, 200, 300)},
+         box(150, 150, 100, 50),
+         false,
+         Fate::Hidden},
+        {"turned, wholly beneath", {box(100, 100, 300, 300)}, turned(box(200, 200, 60, 30), 30), false, Fate::Hidden},
+        {"a cover on whole pixels reaches the quad's edge",
+         {box(9.5f, 9.5f, 100, 100)},
+         box(10, 10, 50, 50),
+         false,
+         Fate::Hidden},
+        {"one pixel column past a cover's whole pixels",
+         {box(10.5f, 10, 100, 100)},
+         box(10, 10, 50, 50),
+         true,
+         Fate::Cut},
+        {"half beneath, on texel centres", {box(100, 100, 300, 300)}, box(50, 150, 100, 50), true, Fate::Cut},
+        {"half beneath, sampled between texels", {box(100, 100, 300, 300)}, box(50, 150, 100, 50), false, Fate::Kept},
+        {"turned, half beneath", {box(100, 100, 300, 300)}, turned(box(70, 200, 60, 30), 30), true, Fate::Kept},
+        {"a twentieth beneath", {box(100, 100, 300, 300)}, box(0, 150, 104, 50), true, Fate::Kept},
+        {"beneath a turned cover", {turned(box(100, 100, 300, 300), 10)}, box(230, 230, 20, 20), false, Fate::Kept},
+        {"beside the cover", {box(100, 100, 300, 300)}, box(400, 100, 50, 50), true, Fate::Kept},
+    };
+    for (const Case& c : cases) {
+        LaterCovers later;
+        for (const Quad& q : c.covers) later.cover(q);
+        std::vector<Quad> pieces;
+        EXPECT_EQ(later.fate(c.beneath, c.onCentres, pieces), c.fate) << c.what;
+        EXPECT_EQ(pieces.empty(), c.fate != Fate::Cut) << c.what;
+        later.reset();
+        pieces.clear();
+        EXPECT_EQ(later.fate(c.beneath, c.onCentres, pieces), Fate::Kept) << c.what << ": after a reset";
+    }
+}
+
+TEST(LaterCovers, TheCutPiecesShowEachUncoveredPixelOnceAndSampleWhereTheyLie)
+{
+    LaterCovers later;
+    later.cover(box(100, 100, 300, 300));
+    later.cover(box(350, 50, 100, 100));  // overlaps the first
+    const Quad beneath = box(60, 80, 400, 200);
+    std::vector<Quad> pieces;
+    ASSERT_EQ(later.fate(beneath, true, pieces), LaterCovers::Fate::Cut);
+    for (float y = 80.5f; y < 280; y += 3)
+        for (float x = 60.5f; x < 460; x += 3) {
+            const bool covered =
+                (x >= 100 && x < 400 && y >= 100 && y < 400) || (x >= 350 && x < 450 && y >= 50 && y < 150);
+            ASSERT_EQ(piecesAt(pieces, x, y), covered ? 0 : 1) << x << " " << y;
+        }
+    for (const Quad& p : pieces)
+        for (const QuadVertex& c : p.v) {
+            EXPECT_FLOAT_EQ(c.u, (c.x - 60) / 400);
+            EXPECT_FLOAT_EQ(c.v, 1 - (c.y - 80) / 200);
+        }
 }
 
 }  // namespace

@@ -13,7 +13,8 @@
 //    usual full-screen background), the frame's clear is skipped;
 //  - a quad that blends to nothing (no opacity) is not drawn;
 //  - the pixels of a background that later opaque pixels cover are not drawn
-//    (CoverCull);
+//    (CoverCull), nor any quad wholly beneath later ones drawn with blending
+//    off, and one sampled on texel centres is drawn around them (LaterCovers);
 //  - a quad whose pixel centres fall on texel centres is sampled nearest, not
 //    linearly (onTexelCentres), and so is a picture of one colour at any size
 //    (every texel linear filtering mixes is the same one);
@@ -36,6 +37,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <unordered_map>
 
 #include "engine/backends/sdl/GlRendererImpl.h"
@@ -81,6 +83,7 @@ GlRenderer::GlRenderer(SDL_Window* w, const RendererOptions& o)
     : window_(w),
       skipBlank_(o.skipBlankTiles),
       nearestOnCentres_(o.nearestOnTexelCentres),
+      hideCovered_(o.hideCovered),
       redrawChanges_(o.redrawChangesOnly),
       checkFrames_(o.checkFrames),
       showBoxes_(o.showBoxes),
@@ -272,7 +275,7 @@ bool GlRenderer::coversCanvas(const Quad& q) const
 // texel to a pixel may hide parts of it (CoverCull).
 void GlRenderer::noteCover(const TextureInfo& t, const Quad& q, const BlendState& b, bool nearest)
 {
-    if (!passes_.empty() || !nearest || windowPass_.width != windowPass_.unitsX ||
+    if (!hideCovered_ || !passes_.empty() || !nearest || windowPass_.width != windowPass_.unitsX ||
         windowPass_.height != windowPass_.unitsY)
         return;
     if (cmds_.empty()) {
@@ -358,6 +361,58 @@ void GlRenderer::cutUnderlay()
     cmds_[0].quads = static_cast<int>(pieces_.size());
 }
 
+// The window pass's quads beneath later ones drawn with blending off, as
+// LaterCovers decides, walking back from the last: left out, or drawn as the
+// pieces that show, in the same place of their draw call.
+void GlRenderer::cullHidden()
+{
+    if (!hideCovered_ || !passes_.empty() || windowPass_.width != windowPass_.unitsX ||
+        windowPass_.height != windowPass_.unitsY)
+        return;
+    later_.reset();
+    pieces_.clear();
+    fates_.assign(verts_.size() / 4, {LaterCovers::Fate::Kept, 0, 0});
+    bool changed = false;
+    int total = 0;
+    for (size_t ci = cmds_.size(); ci-- > 0;) {
+        const Command& c = cmds_[ci];
+        for (int qi = c.firstQuad + c.quads; qi-- > c.firstQuad;) {
+            const Vertex* v = &verts_[static_cast<size_t>(qi) * 4];
+            const Quad q{{{v[0].x, v[0].y, v[0].u, v[0].v},
+                          {v[1].x, v[1].y, v[1].u, v[1].v},
+                          {v[2].x, v[2].y, v[2].u, v[2].v},
+                          {v[3].x, v[3].y, v[3].u, v[3].v}},
+                         {v[0].r, v[0].g, v[0].b, v[0].a}};
+            QuadFate& f = fates_[static_cast<size_t>(qi)];
+            f.first = static_cast<int>(pieces_.size());
+            f.fate = later_.fate(q, c.nearest, pieces_);
+            f.count = static_cast<int>(pieces_.size()) - f.first;
+            changed = changed || f.fate != LaterCovers::Fate::Kept;
+            total += f.fate == LaterCovers::Fate::Kept ? 1 : f.count;
+            if (c.blend.off) later_.cover(q);
+        }
+    }
+    if (!changed || total > kMaxQuadsPerPass) return;
+    culled_.clear();
+    for (Command& c : cmds_) {
+        const int first = static_cast<int>(culled_.size() / 4);
+        for (int qi = c.firstQuad; qi < c.firstQuad + c.quads; ++qi) {
+            const QuadFate& f = fates_[static_cast<size_t>(qi)];
+            const auto at = verts_.begin() + static_cast<std::ptrdiff_t>(qi) * 4;
+            if (f.fate == LaterCovers::Fate::Kept) {
+                culled_.insert(culled_.end(), at, at + 4);
+                continue;
+            }
+            for (int p = f.first; p < f.first + f.count; ++p)
+                for (const QuadVertex& corner : pieces_[static_cast<size_t>(p)].v)
+                    culled_.push_back({corner.x, corner.y, corner.u, corner.v, at->r, at->g, at->b, at->a});
+        }
+        c.firstQuad = first;
+        c.quads = static_cast<int>(culled_.size() / 4) - first;
+    }
+    verts_.swap(culled_);
+}
+
 // The window frame's clear, made once: before the frame's first draw call, or
 // at its end when it drew nothing (`evenIfEmpty`).
 void GlRenderer::clearIfPending(bool evenIfEmpty)
@@ -371,7 +426,10 @@ void GlRenderer::clearIfPending(bool evenIfEmpty)
 void GlRenderer::flushPass()
 {
     clearIfPending(false);
-    if (passes_.empty()) cutUnderlay();
+    if (passes_.empty()) {
+        cutUnderlay();
+        cullHidden();
+    }
     cover_.reset();
     if (cmds_.empty()) return;
     countShaded();

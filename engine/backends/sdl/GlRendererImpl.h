@@ -92,6 +92,7 @@ private:
     bool drawOpaqueTilesUnblended(const TextureInfo& t, const Quad& q, const BlendState& b);
     void queueQuad(GLuint texture, const BlendState& b, const QuadVertex (&v)[4], Color4 c, bool nearest = false);
     void cutUnderlay();
+    void cullHidden();
     void clearIfPending(bool evenIfEmpty);
     void flushPass();
     // Overdraw: the pixels shaded since the figures were last taken.
@@ -120,7 +121,7 @@ private:
     void readBackBuffer(std::vector<uint8_t>& out);
 
     SDL_Window* window_;
-    const bool skipBlank_, nearestOnCentres_, redrawChanges_, checkFrames_;
+    const bool skipBlank_, nearestOnCentres_, hideCovered_, redrawChanges_, checkFrames_;
     ShowBoxes showBoxes_;
     GlState gl_;
 
@@ -135,7 +136,15 @@ private:
     Color4 clearColor_{};
     CoverCull cover_;
     std::vector<Quad> split_;   // scratch: a quad cut along the runs of its tiles
-    std::vector<Quad> pieces_;  // scratch: the background cut around what covers it
+    std::vector<Quad> pieces_;  // scratch: the background, or quads beneath covers, cut around them
+    LaterCovers later_;
+    // Scratch of cullHidden: each queued quad's fate, and where its pieces are.
+    struct QuadFate {
+        LaterCovers::Fate fate;
+        int first, count;  // into pieces_
+    };
+    std::vector<QuadFate> fates_;
+    std::vector<Vertex> culled_;
 
     std::unordered_set<GLuint> standalone_;
     std::unordered_set<GLuint> opaque_;

@@ -51,6 +51,9 @@ struct RendererOptions {
     // Sample nearest, not linearly, where pixel centres fall on texel centres
     // (the same pixels; off only to compare against).
     bool nearestOnTexelCentres = true;
+    // Leave out what later opaque pictures paint over, and draw a background
+    // only around them (the same pixels; off only to compare against).
+    bool hideCovered = true;
     // Present only frames that differ from the picture shown, drawing only where
     // they differ (off: every frame drawn in full, as the frame workloads measure).
     bool redrawChangesOnly = true;
