@@ -34,6 +34,26 @@ struct TileMask {
 // get none.
 void buildTileMasks(int w, int h, const uint8_t* rgba, TileMask* inked, TileMask* opaque, TileMask* blended = nullptr);
 
+// The part of a picture a quad must draw under blending that keeps the
+// destination where the source is transparent: its texels holding any
+// alpha and the one around each that linear filtering reaches, as a box of
+// the picture's texture coordinates. What lies beside it samples clear
+// texels only, filtered any way. For pictures drawn whole (no tile masks):
+// a label's transparent margin, a button's clear corners.
+struct InkedBox {
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // empty when the picture is clear throughout
+    bool whole = true;                     // every texel counts: nothing to leave out
+    bool empty() const { return !whole && (u1 <= u0 || v1 <= v0); }
+};
+
+// The box of a w x h picture lying at [u0, u1] x [v0, v1] of its texture (v0 its top row).
+InkedBox inkedBox(int w, int h, const uint8_t* rgba, float u0 = 0, float v0 = 0, float u1 = 1, float v1 = 1);
+
+// The quad as the part of it inside the box (appended to `out`, nothing when
+// it shows none of it), under the same conditions as splitOverRuns. False
+// when it is to be drawn whole.
+bool cutToBox(const InkedBox& box, const Quad& q, std::vector<Quad>& out);
+
 // The runs of the set cells of a cols x rows grid of tiles, row by row.
 void maskRuns(const std::vector<uint8_t>& cells, int cols, int rows, TileMask& out);
 

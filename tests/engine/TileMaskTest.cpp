@@ -1,5 +1,6 @@
 // Tile masks: which tiles of a picture hold ink or are opaque, a quad cut
-// along their runs, and the tiles a render target was drawn into.
+// along their runs, and the tiles a render target was drawn into; the box of
+// a picture drawn whole that holds its ink, and a quad cut to it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -127,6 +128,79 @@ TEST(TileMask, ATargetCountsTheTilesDrawnIntoSinceItsLastClear)
     EXPECT_FALSE(tiles.whole());
     tiles.blank(true);
     EXPECT_TRUE(tiles.whole());  // cleared to a colour
+}
+
+TEST(InkedBox, TheBoxHoldsTheInkAndTheTexelAroundItOnlyWhereThatLeavesSomethingOut)
+{
+    struct Case {
+        const char* what;
+        bool (*ink)(int x, int y);
+        InkedBox box;  // of a 40 x 20 picture at [0.5, 0.9] x [0.2, 0.4] of its texture
+    };
+    const Case cases[] = {
+        {"ink in the middle",
+         [](int x, int y) { return x >= 10 && x < 30 && y == 5; },
+         {0.59f, 0.24f, 0.81f, 0.27f, false}},
+        {"ink on every edge", [](int x, int y) { return x == 0 || y == 19; }, {}},
+        {"ink one texel from the edges", [](int x, int y) { return x == 1 || x == 38 || y == 1 || y == 18; }, {}},
+        {"clear throughout", [](int, int) { return false; }, {0, 0, 0, 0, false}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> px = pictureWith(40, 20, c.ink);
+        const InkedBox box = inkedBox(40, 20, px.data(), 0.5f, 0.2f, 0.9f, 0.4f);
+        EXPECT_EQ(box.whole, c.box.whole) << c.what;
+        EXPECT_EQ(box.empty(), c.box.empty()) << c.what;
+        if (box.whole || box.empty()) continue;
+        EXPECT_NEAR(box.u0, c.box.u0, 1e-6) << c.what;
+        EXPECT_NEAR(box.v0, c.box.v0, 1e-6) << c.what;
+        EXPECT_NEAR(box.u1, c.box.u1, 1e-6) << c.what;
+        EXPECT_NEAR(box.v1, c.box.v1, 1e-6) << c.what;
+    }
+}
+
+TEST(InkedBox, AQuadIsCutToTheBoxWhereverItShowsThePicture)
+{
+    const InkedBox box{0.25f, 0.5f, 0.75f, 1, false};  // the middle half across, the bottom half down
+    struct Case {
+        const char* what;
+        Quad q;
+        bool cut;
+        float x0, y0, x1, y1;  // the piece's corners on the screen
+    };
+    Quad flipped = upright(100, 100, 200, 100);
+    std::swap(flipped.v[0].u, flipped.v[1].u);
+    std::swap(flipped.v[2].u, flipped.v[3].u);
+    Quad tilted = upright(100, 100, 200, 100);
+    tilted.v[1].y += 10;
+    tilted.v[3].y += 10;
+    Quad left = upright(100, 100, 200, 100);  // the picture's left quarter only
+    for (QuadVertex& v : left.v) v.u *= 0.25f;
+    const Case cases[] = {
+        {"upright", upright(100, 100, 200, 100), true, 150, 100, 250, 150},
+        {"flipped", flipped, true, 150, 100, 250, 150},
+        {"tilted: drawn whole", tilted, false, 0, 0, 0, 0},
+        {"showing only clear texels", left, true, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<Quad> out;
+        ASSERT_EQ(cutToBox(box, c.q, out), c.cut) << c.what;
+        if (!c.cut) continue;
+        if (c.x1 == 0) {
+            EXPECT_TRUE(out.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(out.size(), 1u) << c.what;
+        const Quad& p = out[0];
+        EXPECT_FLOAT_EQ(p.v[0].x, c.x0) << c.what;
+        EXPECT_FLOAT_EQ(p.v[0].y, c.y0) << c.what;
+        EXPECT_FLOAT_EQ(p.v[3].x, c.x1) << c.what;
+        EXPECT_FLOAT_EQ(p.v[3].y, c.y1) << c.what;
+        EXPECT_FLOAT_EQ(std::min(p.v[0].u, p.v[1].u), 0.25f) << c.what;
+        EXPECT_FLOAT_EQ(p.v[0].v, 1) << c.what;
+        EXPECT_FLOAT_EQ(p.v[2].v, 0.5f) << c.what;
+    }
+    std::vector<Quad> out;
+    EXPECT_FALSE(cutToBox(InkedBox{}, upright(0, 0, 10, 10), out)) << "a whole picture";
 }
 
 }  // namespace

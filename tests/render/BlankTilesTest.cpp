@@ -1,6 +1,7 @@
 // Large pictures with transparent areas and render targets are drawn as their
-// inked tiles only: the frame must come out as the whole quads would draw it,
-// under every transform and blend a screen uses.
+// inked tiles only, smaller pictures and labels as the box of their ink: the
+// frame must come out as the whole quads would draw it, under every transform
+// and blend a screen uses.
 #include <cmath>
 
 #include "RenderKit.h"
@@ -19,9 +20,11 @@ protected:
         useRenderer({.skipBlankTiles = false});
         Image whole = frame(build());
         quadsWhole_ = Director::get().renderer().stats().quads;
+        overdrawWhole_ = Director::get().renderer().stats().overdraw;
         useRenderer({.skipBlankTiles = true});
         Image tiled = frame(build());
         quadsTiled_ = Director::get().renderer().stats().quads;
+        overdrawTiled_ = Director::get().renderer().stats().overdraw;
         keep(tiled, shot);
         int worst = 0;
         for (size_t i = 0; i < whole.rgba.size(); ++i)
@@ -45,6 +48,7 @@ protected:
     }
 
     int quadsWhole_ = 0, quadsTiled_ = 0;
+    double overdrawWhole_ = 0, overdrawTiled_ = 0;
 };
 
 Sprite* background()
@@ -112,6 +116,67 @@ TEST_F(BlankTiles, PictureWithClearAreasDrawsAsTheWholeQuad)
         },
         "blank-tiles-picture.png");
     EXPECT_GT(quadsTiled_, quadsWhole_);
+}
+
+// A button-sized picture with clear margins (a soft dot, a lone texel by the
+// margin that filtering spreads) and a label were drawn whole: now only the
+// box holding their ink is shaded, where the blend leaves the rest as it is.
+TEST_F(BlankTiles, PictureDrawnWholeDrawsAsTheWholeQuad)
+{
+    writeImage("bg.png", 64, 64, [](int x, int y) -> Color4 {
+        return {static_cast<uint8_t>(x * 4), static_cast<uint8_t>(y * 4), 90, 255};
+    });
+    writeImage("button.png", 120, 80, [](int x, int y) -> Color4 {
+        if (x == 21 && y == 60) return {10, 20, 30, 255};
+        const double d = std::hypot(x - 60.5, y - 40.5);
+        if (d < 25) return {240, 200, 30, static_cast<uint8_t>(255 - d * 8)};
+        return {255, 0, 255, 0};
+    });
+    linkFont("font.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    struct Case {
+        const char* what;
+        float x, y, rotation, scale;
+        bool flip;
+        uint8_t opacity;
+        BlendFunc blend;
+        bool less;  // fewer pixels shaded
+    };
+    const Case cases[] = {
+        {"as it is", 200, 300, 0, 1, false, 255, kBlendNormal, true},
+        {"between pixels, magnified and flipped", 200.5f, 300.25f, 0, 1.7f, true, 255, kBlendNormal, true},
+        {"shrunk and faded", 310.3f, 517.6f, 0, 0.6f, false, 120, kBlendNormal, true},
+        {"turned a right angle", 200, 300, 90, 1.2f, false, 255, kBlendNormal, true},
+        {"tilted: drawn whole", 200, 300, 21, 1, false, 255, kBlendNormal, false},
+        {"additive", 200, 300, 0, 1, false, 255, {blend::kSrcAlpha, blend::kOne}, true},
+        {"erasing", 200, 300, 0, 1, false, 200, kBlendErase, true},
+        {"premultiplied: clear texels count", 200, 300, 0, 1, false, 255, kBlendPremultiplied, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int worst = compare(
+            [&] {
+                Scene* scene = Scene::create();
+                scene->addChild(background());
+                Sprite* button = Sprite::create("button.png");
+                button->setFlippedX(c.flip);
+                button->setBlendFunc(c.blend);
+                // A label has no blend of its own: it stands in for normal blending.
+                Label* label = c.blend == kBlendNormal ? Label::create("Hello", "font.ttf", 60) : nullptr;
+                for (Node* n : {static_cast<Node*>(button), static_cast<Node*>(label)}) {
+                    if (!n) continue;
+                    n->setPosition(c.x, n == label ? c.y + 300 : c.y);
+                    n->setRotation(c.rotation);
+                    n->setScale(c.scale);
+                    n->setOpacity(c.opacity);
+                    scene->addChild(n);
+                }
+                return scene;
+            },
+            "blank-tiles-button.png");
+        EXPECT_LE(worst, 1);
+        if (c.less) EXPECT_LT(overdrawTiled_, overdrawWhole_ - 0.003);
+        else EXPECT_DOUBLE_EQ(overdrawTiled_, overdrawWhole_);
+    }
 }
 
 TEST_F(BlankTiles, RenderTargetShowsWhatWasDrawnSinceItsLastClear)

@@ -22,6 +22,8 @@
 //    outline picture) is drawn, under normal blending, as the runs of its
 //    tiles that hold any alpha (TileMask). On a software rasteriser the fill
 //    rate is the frame's cost; a phone's GPU is spared the bandwidth;
+//  - a picture drawn whole (a label, a button) is drawn, under the same
+//    blending, as the box of its texels that hold any alpha (InkedBox);
 //  - drawn one texel to a pixel at full opacity, such an image's wholly
 //    opaque tiles are drawn with blending off;
 //  - a render target likewise keeps which of its tiles anything was drawn into
@@ -237,6 +239,7 @@ void GlRenderer::drawNow(const TextureInfo& t, const Quad& q, BlendFunc blend)
     noteCover(t, q, b, onCentres);
     if (onCentres && drawOpaqueTilesUnblended(t, q, b)) return;
     if (skipBlank_ && drawMasked(t, q, b, nearest)) return;
+    if (skipBlank_ && drawInked(t, q, b, nearest)) return;
     queueQuad(t.id, b, q.v, q.color, nearest);
 }
 
@@ -304,6 +307,23 @@ bool GlRenderer::drawMasked(const TextureInfo& t, const Quad& q, const BlendStat
         runs = &k.target->inked.runs();
     split_.clear();
     if (!runs || !splitOverRuns(*runs, q, split_)) return false;
+    for (const Quad& piece : split_) queueQuad(t.id, b, piece.v, q.color, nearest);
+    return true;
+}
+
+// A picture drawn whole as the part of it holding any alpha, under blending
+// that keeps the destination where the source is transparent (as drawMasked).
+bool GlRenderer::drawInked(const TextureInfo& t, const Quad& q, const BlendState& b, bool nearest)
+{
+    if (b.off || !(b.dst == blend::kOneMinusSrcAlpha || b.dst == blend::kOne) ||
+        !(b.src == blend::kSrcAlpha || b.src == blend::kZero))
+        return false;
+    const Known& k = known(t.id);
+    const InkedBox* box = k.inked;
+    if (k.page)
+        if (auto it = regionBoxes_.find({t.id, t.u0, t.v0}); it != regionBoxes_.end()) box = &it->second;
+    split_.clear();
+    if (!box || !cutToBox(*box, q, split_)) return false;
     for (const Quad& piece : split_) queueQuad(t.id, b, piece.v, q.color, nearest);
     return true;
 }

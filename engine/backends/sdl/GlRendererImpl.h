@@ -70,7 +70,21 @@ private:
         const TileMask* mask = nullptr;
         const TileMask* opaqueTiles = nullptr;   // a large image's wholly opaque tiles
         const TileMask* blendedTiles = nullptr;  // and the others that are drawn
+        const InkedBox* inked = nullptr;         // a picture drawn whole: the part that holds anything
         Target* target = nullptr;
+        bool page = false;  // an atlas page: each picture on it has its own box
+    };
+    // An atlas picture, by its page and corner.
+    struct Region {
+        GLuint page;
+        float u0, v0;
+        bool operator==(const Region&) const = default;
+    };
+    struct RegionHash {
+        size_t operator()(const Region& r) const
+        {
+            return std::hash<GLuint>()(r.page) ^ (std::hash<float>()(r.u0) * 31) ^ (std::hash<float>()(r.v0) * 961);
+        }
     };
     // The copy of the picture shown, when the back buffer keeps nothing.
     struct KeptCopy {
@@ -90,6 +104,7 @@ private:
     void noteCover(const TextureInfo& t, const Quad& q, const BlendState& b, bool nearest);
     bool drawMasked(const TextureInfo& t, const Quad& q, const BlendState& b, bool nearest);
     bool drawOpaqueTilesUnblended(const TextureInfo& t, const Quad& q, const BlendState& b);
+    bool drawInked(const TextureInfo& t, const Quad& q, const BlendState& b, bool nearest);
     void queueQuad(GLuint texture, const BlendState& b, const QuadVertex (&v)[4], Color4 c, bool nearest = false);
     void cutUnderlay();
     void cullHidden();
@@ -152,6 +167,8 @@ private:
     std::unordered_map<GLuint, TileMask> masks_;
     std::unordered_map<GLuint, TileMask> opaqueTiles_;   // large images with fully opaque tiles
     std::unordered_map<GLuint, TileMask> blendedTiles_;  // their tiles drawn but not wholly opaque
+    std::unordered_map<GLuint, InkedBox> inkedBoxes_;    // pictures of their own drawn whole, with clear margins
+    std::unordered_map<Region, InkedBox, RegionHash> regionBoxes_;  // atlas pictures with clear margins
     std::unordered_map<GLuint, Target> targets_;
     AtlasPacker atlas_;
     Known known_;

@@ -24,6 +24,9 @@ const GlRenderer::Known& GlRenderer::known(GLuint t)
         known_.blendedTiles = blended == blendedTiles_.end() ? nullptr : &blended->second;
         auto target = targets_.find(t);
         known_.target = target == targets_.end() ? nullptr : &target->second;
+        auto inked = inkedBoxes_.find(t);
+        known_.inked = inked == inkedBoxes_.end() ? nullptr : &inked->second;
+        known_.page = !known_.target && standalone_.count(t) == 0;
     }
     return known_;
 }
@@ -63,6 +66,8 @@ TextureInfo GlRenderer::loadTexture(const std::string& path, ImageFailure& failu
         if (inked.rows) masks_[info.id] = std::move(inked);
         if (cover.rows) opaqueTiles_[info.id] = std::move(cover);
         if (blended.rows) blendedTiles_[info.id] = std::move(blended);
+        if (!masks_.count(info.id))
+            if (InkedBox box = inkedBox(w, h, px); !box.whole) inkedBoxes_[info.id] = box;
     }
     return info;
 }
@@ -70,7 +75,11 @@ TextureInfo GlRenderer::loadTexture(const std::string& path, ImageFailure& failu
 TextureInfo GlRenderer::createTexture(int width, int height, const uint8_t* rgba)
 {
     if (width <= 0 || height <= 0 || !rgba) return {};
-    if (!AtlasPacker::fits(width, height)) return uploadStandalone(width, height, rgba, false);
+    if (!AtlasPacker::fits(width, height)) {
+        TextureInfo info = uploadStandalone(width, height, rgba, false);
+        if (InkedBox box = inkedBox(width, height, rgba); !box.whole) inkedBoxes_[info.id] = box;
+        return info;
+    }
     if (std::optional<TextureInfo> shared = atlas_.findShared(width, height, rgba)) return *shared;
     return atlasAllocate(width, height, rgba);
 }
@@ -92,7 +101,12 @@ TextureInfo GlRenderer::atlasAllocate(int w, int h, const uint8_t* rgba)
                     bordered.data());
     // A slot may be one that another picture left: its quads must not pass
     // for the same as that picture's.
-    return atlas_.keep(*place, w, h, rgba, ++contentSerial_);
+    const TextureInfo kept = atlas_.keep(*place, w, h, rgba, ++contentSerial_);
+    // The slot may have held another picture, with a box of its own.
+    const Region region{kept.id, kept.u0, kept.v0};
+    if (InkedBox box = inkedBox(w, h, rgba, kept.u0, kept.v0, kept.u1, kept.v1); !box.whole) regionBoxes_[region] = box;
+    else regionBoxes_.erase(region);
+    return kept;
 }
 
 void GlRenderer::destroyTexture(const TextureInfo& t)
@@ -109,6 +123,7 @@ void GlRenderer::destroyTexture(const TextureInfo& t)
         masks_.erase(t.id);
         opaqueTiles_.erase(t.id);
         blendedTiles_.erase(t.id);
+        inkedBoxes_.erase(t.id);
         gl_.forget(t.id);
         known_ = {};
         return;
@@ -119,6 +134,7 @@ void GlRenderer::destroyTexture(const TextureInfo& t)
         if (const GLuint page = atlas_.forget(*region)) {
             flushPass();  // queued quads may still sample it
             glDeleteTextures(1, &page);
+            std::erase_if(regionBoxes_, [page](const auto& r) { return r.first.page == page; });
             texturesWent_ = true;
             gl_.forget(page);
             known_ = {};
