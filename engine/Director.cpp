@@ -363,19 +363,19 @@ void Director::holdPicturesInView(bool ahead)
             s->holdPicture(false);
             continue;
         }
-        // The box of its picture on the canvas, whatever turns and scales it.
-        const Affine w = s->nodeToWorldTransform();
-        const Size size = s->contentSize();
-        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-        for (Vec2 corner : {Vec2{0, 0}, Vec2{size.width, 0}, Vec2{0, size.height}, Vec2{size.width, size.height}}) {
-            const Vec2 p = w.apply(corner);
-            x0 = std::min(x0, p.x);
-            y0 = std::min(y0, p.y);
-            x1 = std::max(x1, p.x);
-            y1 = std::max(y1, p.y);
+        // The box of its picture on the canvas, whatever turns and scales it,
+        // and the part of the canvas it can be seen in.
+        const Rect box = s->nodeToWorldTransform().applyRect({0, 0, s->contentSize().width, s->contentSize().height});
+        Rect view{0, 0, canvas.width, canvas.height};
+        if (const Sprite* cover = s->cover();
+            cover && cover->holdsPicture() && cover->isVisible() && cover->displayedOpacity() == 255) {
+            const Node* coverRoot = cover;
+            while (coverRoot->parent()) coverRoot = coverRoot->parent();
+            if (coverRoot == root) view = cover->nodeToWorldTransform().applyRect(s->coverWindow());
         }
         auto within = [&](float margin) {
-            return x0 < canvas.width + margin && x1 > -margin && y0 < canvas.height + margin && y1 > -margin;
+            return box.minX() < view.maxX() + margin && box.maxX() > view.minX() - margin &&
+                   box.minY() < view.maxY() + margin && box.maxY() > view.minY() - margin;
         };
         if (within(0)) {
             s->holdPicture(true);

@@ -44,6 +44,9 @@ void Level3::createPAObjects()
 
     overlay_ = addSprite(kOverlayImage, design(kCentrePos), 0);
     overlay_->setScale(POSX, POSY);
+    // An illustration is seen only through the overlay's window: those waiting
+    // beyond the edge reach into the canvas, but only under the overlay.
+    for (int n = 1; n <= kPrayers; ++n) pictures_[Illustration][n]->setSeenThrough(overlay_, kOverlayWindow);
 
     addArrows();
 }

@@ -24,6 +24,10 @@ inline constexpr float yOnScreen(float y, float posY) { return posY * y - kYOffs
 
 inline constexpr const char* kBackgroundImage = "Level3_Bg.png";
 inline constexpr const char* kOverlayImage = "Level3_Bg1.png";  // over the illustrations
+// Where the illustrations show through the overlay, in its own pixels (origin
+// bottom left); it is opaque everywhere else, over the prayers that wait
+// beyond the right edge too.
+inline constexpr lum::Rect kOverlayWindow{134, 453, 490, 342};
 inline constexpr const char* kPanelImage = "PA_panel_%d.png";
 inline constexpr const char* kCaptionImage = "English_Translate.png";
 inline constexpr const char* kArrowImage = "NextBtn.png";  // points left unrotated

@@ -62,6 +62,12 @@ void Sprite::holdPicture(bool hold)
     }
 }
 
+void Sprite::setSeenThrough(Sprite* cover, Rect window)
+{
+    cover_ = Ref<Sprite>(cover);
+    coverWindow_ = window;
+}
+
 void Sprite::setTexture(const std::string& file)
 {
     if (inView_) {

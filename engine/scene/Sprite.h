@@ -42,6 +42,13 @@ public:
     // that waits off the canvas where its screen knows it comes in next.
     void setNear(bool near) { near_ = near; }
     bool isNear() const { return near_; }
+    // Seen only through `window` (in the cover's own units) of `cover`, a
+    // picture drawn above it and opaque everywhere else: in view only while
+    // it reaches into that window (or within reach of it), for as long as the
+    // cover shows its picture. Null: the whole canvas.
+    void setSeenThrough(Sprite* cover, Rect window);
+    const Sprite* cover() const { return cover_.get(); }
+    Rect coverWindow() const { return coverWindow_; }
 
     void setBlendFunc(BlendFunc b) { blend_ = b; }
     BlendFunc blendFunc() const { return blend_; }
@@ -62,6 +69,8 @@ private:
     bool inView_ = false;  // made with createInView and sized from the header
     float reach_ = 0;
     bool near_ = false;
+    Ref<Sprite> cover_;
+    Rect coverWindow_;
 };
 
 }  // namespace lum

@@ -3,6 +3,7 @@
 // with the file cache's keep budget at zero. After each change no picture that
 // only the screen left showed is still a texture of the renderer.
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <set>
@@ -13,6 +14,7 @@
 #include "app/GameApp.h"
 #include "app/ScreenTable.h"
 #include "desktop/ForwardingRenderer.h"
+#include "engine/backends/image/PngImage.h"
 #include "support/Targets.h"
 
 namespace {
@@ -276,7 +278,9 @@ TEST_F(PictureLifetime, CardsOffTheCanvasHoldNoPictureUntilTheyComeNear)
 
 // The waiting prayers all lie at one place beyond the edge: besides those on
 // the canvas, only the two a turn brings in next hold their pictures, taken
-// ahead one a frame, so a turn decodes no whole prayer in one frame.
+// ahead one a frame, so a turn decodes no whole prayer in one frame. The
+// waiting illustrations reach into the canvas under the overlay, opaque
+// there: they hold none either, and what they would show is hidden.
 TEST_F(PictureLifetime, OnlyThePrayersATurnBringsInNextWaitWithTheirPictures)
 {
     using lumora::level3::kPrayers;
@@ -294,11 +298,50 @@ TEST_F(PictureLifetime, OnlyThePrayersATurnBringsInNextWaitWithTheirPictures)
     collect(*d.runningScene());
     ASSERT_EQ(pictures.size(), prayerOf.size());
     const lum::Size canvas = d.winSize();
-    auto onCanvas = [&](const lum::Sprite& s) {
+    auto boxOf = [](const lum::Sprite& s) {
         const lum::Vec2 a = s.convertToWorldSpace({0, 0});
         const lum::Vec2 b = s.convertToWorldSpace({s.contentSize().width, s.contentSize().height});
-        return std::min(a.x, b.x) < canvas.width && std::max(a.x, b.x) > 0 && std::min(a.y, b.y) < canvas.height &&
-               std::max(a.y, b.y) > 0;
+        return lum::Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    };
+    auto reaches = [](const lum::Rect& box, const lum::Rect& area) {
+        return box.minX() < area.maxX() && box.maxX() > area.minX() && box.minY() < area.maxY() &&
+               box.maxY() > area.minY();
+    };
+    // The overlay covers the canvas whole: where its pixels are not all opaque.
+    lum::image::Picture overlay;
+    ASSERT_EQ(lum::image::loadPng(*lum::localFiles(),
+                                  std::string(LUMORA_ASSETS_DIR) + "/" + lumora::level3::kOverlayImage, overlay),
+              lum::ImageFailure::None);
+    ASSERT_EQ(overlay.width, canvas.width);
+    ASSERT_EQ(overlay.height, canvas.height);
+    auto alphaAt = [&](int x, int y) {  // canvas pixel, origin bottom left
+        return overlay.rgba[(static_cast<size_t>(overlay.height - 1 - y) * overlay.width + x) * 4 + 3];
+    };
+    int wx0 = overlay.width, wy0 = overlay.height, wx1 = 0, wy1 = 0;
+    for (int y = 0; y < overlay.height; ++y)
+        for (int x = 0; x < overlay.width; ++x)
+            if (alphaAt(x, y) < 255) {
+                wx0 = std::min(wx0, x);
+                wy0 = std::min(wy0, y);
+                wx1 = std::max(wx1, x + 1);
+                wy1 = std::max(wy1, y + 1);
+            }
+    const lum::Rect window{float(wx0), float(wy0), float(wx1 - wx0), float(wy1 - wy0)};
+    auto hiddenUnderOverlay = [&](const lum::Rect& box) {
+        for (int y = std::max(0, int(std::floor(box.minY()))); y < std::min(overlay.height, int(std::ceil(box.maxY())));
+             ++y)
+            for (int x = std::max(0, int(std::floor(box.minX())));
+                 x < std::min(overlay.width, int(std::ceil(box.maxX()))); ++x)
+                if (alphaAt(x, y) < 255) return false;
+        return true;
+    };
+    std::set<std::string> illustrations;
+    for (int n = 1; n <= kPrayers; ++n)
+        for (const auto& def : lumora::level3::kSlotParts)
+            if (def.part == lumora::level3::Illustration) illustrations.insert(lum::formatString(def.image, n));
+    auto isIllustration = [&](const lum::Sprite& s) { return illustrations.count(s.file()) == 1; };
+    auto seen = [&](const lum::Sprite& s) {
+        return reaches(boxOf(s), isIllustration(s) ? window : lum::Rect{0, 0, canvas.width, canvas.height});
     };
     std::set<std::string> before = livePictures();
     // At most one prayer picture taken in a frame that brings none onto the canvas.
@@ -313,12 +356,20 @@ TEST_F(PictureLifetime, OnlyThePrayersATurnBringsInNextWaitWithTheirPictures)
     };
     auto settled = [&](int shown) {
         for (int f = 0; f < 30; ++f) EXPECT_LE(frame(), 1) << "frame " << f;
+        int hiddenWaiting = 0;
         for (const lum::Sprite* s : pictures) {
             const int n = prayerOf[s->file()];
-            const bool wanted = onCanvas(*s) || std::abs(n - shown) <= 1;
+            const bool wanted = seen(*s) || std::abs(n - shown) <= 1;
             EXPECT_EQ(s->holdsPicture(), wanted) << s->file() << " with prayer " << shown << " shown";
             EXPECT_EQ(livePictures().count(s->file()) == 1, s->holdsPicture()) << s->file();
+            // Whatever holds no picture would show nothing on the canvas.
+            if (!s->holdsPicture() && reaches(boxOf(*s), {0, 0, canvas.width, canvas.height})) {
+                EXPECT_TRUE(isIllustration(*s)) << s->file();
+                EXPECT_TRUE(hiddenUnderOverlay(boxOf(*s))) << s->file() << " would show beside the overlay";
+                ++hiddenWaiting;
+            }
         }
+        EXPECT_GT(hiddenWaiting, 0);  // the waiting illustrations reach into the canvas
     };
     settled(1);
     auto turn = [&](lum::Vec2 arrow, int shown) {
