@@ -276,9 +276,10 @@ public:
     // screen's start.
     static constexpr size_t kDefaultKeepBytes = 13u << 20;
     // Measured: above the selection screen's pictures (12.9 MB) beside the
-    // largest activity's in use (the prayers, 18.6 MB), so that only a fade
-    // between two large screens drops them.
-    static constexpr size_t kDefaultCeilingBytes = 32u << 20;
+    // largest activity's in use (the tracing screen, 12.4 MB), so that only a
+    // fade between two large screens drops them; the first frame back stays
+    // ~4 ms from every activity.
+    static constexpr size_t kDefaultCeilingBytes = 26u << 20;
 };
 
 }  // namespace lum
