@@ -389,6 +389,10 @@ void GlRenderer::cullHidden()
     if (!hideCovered_ || !passes_.empty() || windowPass_.width != windowPass_.unitsX ||
         windowPass_.height != windowPass_.unitsY)
         return;
+    // Only what is drawn after an unblended draw call can hide anything.
+    if (std::none_of(cmds_.begin() + (cmds_.empty() ? 0 : 1), cmds_.end(),
+                     [](const Command& c) { return c.blend.off; }))
+        return;
     later_.reset();
     pieces_.clear();
     fates_.assign(verts_.size() / 4, {LaterCovers::Fate::Kept, 0, 0});
