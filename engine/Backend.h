@@ -13,6 +13,7 @@
 //   FileSystem      local files, the APK's package   none (tests keep files in memory)
 //                   (platform/LocalFiles, PackageFiles)
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -144,6 +145,15 @@ struct Quad {
     QuadVertex v[4];
     Color4 color;  // tint rgb and opacity: source = texel * color / 255
 };
+// The box a quad's corners span, however it is turned.
+struct QuadBounds {
+    float x0, y0, x1, y1;
+};
+inline QuadBounds boundsOf(const QuadVertex (&v)[4])
+{
+    return {std::min({v[0].x, v[1].x, v[2].x, v[3].x}), std::min({v[0].y, v[1].y, v[2].y, v[3].y}),
+            std::max({v[0].x, v[1].x, v[2].x, v[3].x}), std::max({v[0].y, v[1].y, v[2].y, v[3].y})};
+}
 
 struct RenderStats {
     int drawCalls = 0;

@@ -357,9 +357,8 @@ void Director::holdPicturesInView(bool ahead)
     const Size canvas = winSize();
     bool loadedAhead = false;
     for (Sprite* s : inView_) {
-        const Node* root = s;
-        while (root->parent()) root = root->parent();
-        if (root != running_.get() && root != next_.get()) {
+        const Scene* scene = s->scene();
+        if (!scene || (scene != running_.get() && scene != next_.get())) {
             s->holdPicture(false);
             continue;
         }
@@ -367,12 +366,9 @@ void Director::holdPicturesInView(bool ahead)
         // and the part of the canvas it can be seen in.
         const Rect box = s->nodeToWorldTransform().applyRect({0, 0, s->contentSize().width, s->contentSize().height});
         Rect view{0, 0, canvas.width, canvas.height};
-        if (const Sprite* cover = s->cover();
-            cover && cover->holdsPicture() && cover->isVisible() && cover->displayedOpacity() == 255) {
-            const Node* coverRoot = cover;
-            while (coverRoot->parent()) coverRoot = coverRoot->parent();
-            if (coverRoot == root) view = cover->nodeToWorldTransform().applyRect(s->coverWindow());
-        }
+        if (const Sprite* cover = s->cover(); cover && cover->holdsPicture() && cover->isVisible() &&
+                                              cover->displayedOpacity() == 255 && cover->scene() == scene)
+            view = cover->nodeToWorldTransform().applyRect(s->coverWindow());
         auto within = [&](float margin) {
             return box.minX() < view.maxX() + margin && box.maxX() > view.minX() - margin &&
                    box.minY() < view.maxY() + margin && box.maxY() > view.minY() - margin;

@@ -7,8 +7,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -56,6 +58,23 @@ private:
     int fd_;
 };
 
+// Appends what `fd` holds to `out` until `out` has `limit` bytes or the file
+// ends; false on a read error.
+bool readUpTo(int fd, std::string& out, size_t limit)
+{
+    char buf[65536];
+    while (out.size() < limit) {
+        ssize_t n = ::read(fd, buf, std::min(sizeof buf, limit - out.size()));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) break;
+        out.append(buf, static_cast<size_t>(n));
+    }
+    return true;
+}
+
 class LocalFiles final : public FileSystem {
 public:
     ReadResult read(const std::string& path, std::string& out, size_t maxBytes) override
@@ -71,23 +90,14 @@ public:
             }
             out.reserve(static_cast<size_t>(st.st_size));
         }
-        char buf[65536];
-        for (;;) {
-            ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                ::close(fd);
-                return ReadResult::Failed;
-            }
-            if (n == 0) break;
-            if (out.size() + static_cast<size_t>(n) > maxBytes) {  // grew while read, or not a plain file
-                ::close(fd);
-                out.clear();
-                return ReadResult::TooLarge;
-            }
-            out.append(buf, static_cast<size_t>(n));
-        }
+        // One byte past the limit tells a file that grew while read, or is not a plain file.
+        const bool ok = readUpTo(fd, out, maxBytes == SIZE_MAX ? maxBytes : maxBytes + 1);
         ::close(fd);
+        if (!ok) return ReadResult::Failed;
+        if (out.size() > maxBytes) {
+            out.clear();
+            return ReadResult::TooLarge;
+        }
         return ReadResult::Ok;
     }
 
@@ -95,22 +105,12 @@ public:
     {
         int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
-        out.assign(bytes, '\0');
-        size_t got = 0;
-        while (got < bytes) {
-            ssize_t n = ::read(fd, out.data() + got, bytes - got);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                ::close(fd);
-                out.clear();
-                return ReadResult::Failed;
-            }
-            if (n == 0) break;
-            got += static_cast<size_t>(n);
-        }
+        out.clear();
+        const bool ok = readUpTo(fd, out, bytes);
         ::close(fd);
-        out.resize(got);
-        return ReadResult::Ok;
+        if (ok) return ReadResult::Ok;
+        out.clear();
+        return ReadResult::Failed;
     }
 
     FileInfo info(const std::string& path) override

@@ -159,10 +159,7 @@ void CoverCull::reset()
 
 LaterCovers::Fate LaterCovers::fate(const Quad& q, bool onCentres, std::vector<Quad>& out)
 {
-    const float x0 = std::min({q.v[0].x, q.v[1].x, q.v[2].x, q.v[3].x});
-    const float x1 = std::max({q.v[0].x, q.v[1].x, q.v[2].x, q.v[3].x});
-    const float y0 = std::min({q.v[0].y, q.v[1].y, q.v[2].y, q.v[3].y});
-    const float y1 = std::max({q.v[0].y, q.v[1].y, q.v[2].y, q.v[3].y});
+    const auto [x0, y0, x1, y1] = boundsOf(q.v);
     // Every pixel whose centre the quad's bounds hold lies within these.
     const PixelBox reach{static_cast<int>(std::floor(x0)), static_cast<int>(std::floor(y0)),
                          static_cast<int>(std::ceil(x1)), static_cast<int>(std::ceil(y1))};

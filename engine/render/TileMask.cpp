@@ -182,8 +182,7 @@ void InkedTiles::blank(bool toColour)
 void InkedTiles::mark(const QuadVertex (&v)[4])
 {
     if (whole_) return;
-    float x0 = std::min({v[0].x, v[1].x, v[2].x, v[3].x}), x1 = std::max({v[0].x, v[1].x, v[2].x, v[3].x});
-    float y0 = std::min({v[0].y, v[1].y, v[2].y, v[3].y}), y1 = std::max({v[0].y, v[1].y, v[2].y, v[3].y});
+    const auto [x0, y0, x1, y1] = boundsOf(v);
     if (!(x1 >= 0 && y1 >= 0 && x0 < static_cast<float>(width_) && y0 < static_cast<float>(height_))) {
         // Off the target, or not a number: only the first can be ignored.
         if (std::isnan(x0) || std::isnan(x1) || std::isnan(y0) || std::isnan(y1)) whole_ = true;

@@ -12,6 +12,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -68,48 +69,39 @@ public:
         return static_cast<uint64_t>(n);
     }
 
-    bool read(const std::string& name, std::string& out) override
+    bool read(const std::string& name, std::string& out) override { return readUpTo(name, out, SIZE_MAX); }
+
+    bool readStart(const std::string& name, std::string& out, size_t bytes) override
+    {
+        out.clear();
+        if (readUpTo(name, out, bytes)) return true;
+        out.clear();
+        return false;
+    }
+
+private:
+    // Appends the asset to `out` until `out` has grown by `limit` bytes or the
+    // asset ends; false when it cannot be read.
+    bool readUpTo(const std::string& name, std::string& out, size_t limit)
     {
         AAsset* a = AAssetManager_open(manager_, name.c_str(), AASSET_MODE_STREAMING);
         if (!a) return false;
         char buf[64 * 1024];
         bool ok = true;
-        for (;;) {
-            int n = AAsset_read(a, buf, sizeof buf);
+        for (size_t got = 0; got < limit;) {
+            const int n = AAsset_read(a, buf, std::min(sizeof buf, limit - got));
             if (n == 0) break;
             if (n < 0) {
                 ok = false;
                 break;
             }
             out.append(buf, static_cast<size_t>(n));
-        }
-        AAsset_close(a);
-        return ok;
-    }
-
-    bool readStart(const std::string& name, std::string& out, size_t bytes) override
-    {
-        AAsset* a = AAssetManager_open(manager_, name.c_str(), AASSET_MODE_STREAMING);
-        if (!a) return false;
-        out.assign(bytes, '\0');
-        size_t got = 0;
-        bool ok = true;
-        while (got < bytes) {
-            const size_t want = std::min<size_t>(bytes - got, 64 * 1024);
-            int n = AAsset_read(a, out.data() + got, want);
-            if (n == 0) break;
-            if (n < 0) {
-                ok = false;
-                break;
-            }
             got += static_cast<size_t>(n);
         }
         AAsset_close(a);
-        out.resize(ok ? got : 0);
         return ok;
     }
 
-private:
     JavaVM* vm_;
     jobject javaManager_;
     AAssetManager* manager_;

@@ -257,19 +257,13 @@ BlendState GlRenderer::blendFor(const TextureInfo& t, const Quad& q, BlendFunc b
 // (each of its own texture) nor their vertices.
 bool GlRenderer::besidePass(const Quad& q, const Pass& p)
 {
-    const float x0 = std::min({q.v[0].x, q.v[1].x, q.v[2].x, q.v[3].x});
-    const float x1 = std::max({q.v[0].x, q.v[1].x, q.v[2].x, q.v[3].x});
-    const float y0 = std::min({q.v[0].y, q.v[1].y, q.v[2].y, q.v[3].y});
-    const float y1 = std::max({q.v[0].y, q.v[1].y, q.v[2].y, q.v[3].y});
+    const auto [x0, y0, x1, y1] = boundsOf(q.v);
     return x1 <= 0 || y1 <= 0 || x0 >= p.unitsX || y0 >= p.unitsY;
 }
 
 bool GlRenderer::coversCanvas(const Quad& q) const
 {
-    const float x0 = std::min({q.v[0].x, q.v[1].x, q.v[2].x, q.v[3].x});
-    const float x1 = std::max({q.v[0].x, q.v[1].x, q.v[2].x, q.v[3].x});
-    const float y0 = std::min({q.v[0].y, q.v[1].y, q.v[2].y, q.v[3].y});
-    const float y1 = std::max({q.v[0].y, q.v[1].y, q.v[2].y, q.v[3].y});
+    const auto [x0, y0, x1, y1] = boundsOf(q.v);
     const bool axisAligned = q.v[0].y == q.v[1].y && q.v[0].x == q.v[2].x;
     return axisAligned && x0 <= 0 && y0 <= 0 && x1 >= windowPass_.unitsX && y1 >= windowPass_.unitsY;
 }
